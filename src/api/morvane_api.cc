@@ -1,0 +1,14 @@
+// Copyright (c) libmorvaneapi developers.
+//
+// Defined here, once, so that the vtable and type information of the root
+// class live in the shared object.
+
+#include "morvane/morvane_api.h"
+
+namespace Morvane {
+
+MorvaneApi::MorvaneApi() = default;
+
+MorvaneApi::~MorvaneApi() = default;
+
+}  // namespace Morvane
