@@ -1,0 +1,44 @@
+// Copyright (c) libmorvaneapi developers.
+//
+// A replacement of every form of the global operator new and delete for
+// test programs that count allocations or make one fail on purpose. Link
+// alloc_hook.cc into the test binary (target morvane_alloc_hook); it then
+// serves every allocation of the process, the library's included.
+//
+// Not for binaries run under valgrind (which intercepts operator new unless
+// told --soname-synonyms=somalloc=nouserintercepts) or ThreadSanitizer.
+
+#ifndef MORVANE_TESTS_SUPPORT_ALLOC_HOOK_H_
+#define MORVANE_TESTS_SUPPORT_ALLOC_HOOK_H_
+
+#include <cstddef>
+
+namespace morvane_test {
+
+// Number of calls of any operator new since the last ResetAllocations().
+std::size_t AllocationCount();
+void ResetAllocations();
+
+// Makes allocation number n (1-based) from now on throw std::bad_alloc
+// (or return null for the nothrow forms); 0 switches failure off.
+void FailAllocationAfter(std::size_t n);
+
+// Counts the allocations of a scope.
+class AllocationCounter {
+ public:
+  AllocationCounter() { ResetAllocations(); }
+  std::size_t Count() const { return AllocationCount(); }
+};
+
+// Makes the n-th allocation of a scope fail; failure is off again at exit.
+class FailingAllocation {
+ public:
+  explicit FailingAllocation(std::size_t n) { FailAllocationAfter(n); }
+  ~FailingAllocation() { FailAllocationAfter(0); }
+  FailingAllocation(const FailingAllocation&) = delete;
+  FailingAllocation& operator=(const FailingAllocation&) = delete;
+};
+
+}  // namespace morvane_test
+
+#endif  // MORVANE_TESTS_SUPPORT_ALLOC_HOOK_H_
