@@ -1,0 +1,129 @@
+// Copyright (c) libmorvaneapi developers.
+//
+// The KNX two-byte float, DPT 9: a 16-bit word of sign (bit 15), exponent E
+// (bits 14..11) and the low 11 bits of a 12-bit two's-complement mantissa M
+// (bits 10..0), worth M * 2^E hundredths. The integer pair is the codec; the
+// double pair scales by exact constants and goes through it, so the size
+// rule is applied once, inside the integer accessor.
+//
+// The arithmetic is carried out exactly in the order written here: the
+// product with 0.01 is not a division by 100, and the rounding of a double
+// to hundredths is an addition, a product and a truncation, not a library
+// rounding function. Each step is one IEEE operation, so there is nothing
+// for the compiler to contract.
+
+#include <cstdint>
+#include <cstring>
+
+#include "group_value/bit_fields.h"
+#include "morvane/group_value.h"
+
+namespace Morvane {
+namespace {
+
+// The word that marks "no valid value", and the hundredths standing for it.
+constexpr unsigned short kInvalidWord = 0x7FFF;
+constexpr std::int32_t kInvalidHundredths = 0x7FFFFFFF;
+
+// The constants as exact bit patterns, written as hexadecimal literals:
+// 0x3F847AE147AE147B, 0x3F747AE147AE147B and 0x4059000000000000.
+constexpr double kHundredth = 0x1.47AE147AE147Bp-7;
+constexpr double kHalfHundredth = 0x1.47AE147AE147Bp-8;
+constexpr double kHundred = 0x1.9p+6;
+static_assert(kHundredth == 0.01, "0.01 is the nearest double");
+static_assert(kHalfHundredth == 0.005, "0.005 is the nearest double");
+static_assert(kHundred == 100.0, "100 is exact");
+
+// The quiet NaN 0x7FF8000000000000 that stands for the invalid marker.
+double InvalidValue() {
+  constexpr std::uint64_t kBits = 0x7FF8000000000000u;
+  static_assert(sizeof(double) == sizeof kBits, "IEEE 754 double");
+  double value;
+  std::memcpy(&value, &kBits, sizeof value);
+  return value;
+}
+
+// The word's value M * 2^E in hundredths, taken arithmetically (0x7FFF is
+// the caller's business). |M| <= 2^11 and E <= 15, so the product is at most
+// 2^26 in magnitude and cannot overflow.
+std::int32_t DecodeWord(unsigned short word) {
+  const unsigned int exponent = (word >> 11) & 0x0Fu;
+  // Bit 15 is the mantissa's twelfth bit, its sign.
+  const unsigned int mantissa_bits = ((word >> 4) & 0x800u) | (word & 0x7FFu);
+  const auto mantissa =
+      static_cast<std::int32_t>(bit_fields::SignExtend(mantissa_bits, 12));
+  return mantissa * (std::int32_t{1} << exponent);
+}
+
+// Halves v until it fits the 12-bit mantissa, at most fifteen times, the
+// halvings alternately truncating and rounding half away from zero; then
+// clamps what is left after the fifteenth.
+unsigned short EncodeHundredths(std::int32_t v) {
+  unsigned int exponent = 0;
+  // (v + 0x800) <= 0xFFF in unsigned 32-bit arithmetic: -2048 <= v <= 2047.
+  while (static_cast<std::uint32_t>(v) + 0x800u > 0xFFFu && exponent < 15) {
+    ++exponent;
+    // After the first (truncating) halving |v| is at most 2^30, so the step
+    // away from zero cannot overflow.
+    if (exponent % 2 == 0) v += v > 0 ? 1 : -1;
+    v /= 2;
+  }
+  if (v > 2047) v = 2047;
+  if (v < -2048) v = -2048;
+  const auto bits = static_cast<std::uint32_t>(v);
+  return static_cast<unsigned short>((exponent << 11) | (bits & 0x7FFu) |
+                                     ((bits & 0x800u) << 4));
+}
+
+// The signed 32-bit number nearest to hundredths in the direction of zero,
+// saturated at both ends: beyond the range (infinities included) it gives
+// 0x7FFFFFFF or -2147483648, which encode as the largest and smallest words.
+// REQUIRES: hundredths is not a NaN.
+std::int32_t TruncateSaturated(double hundredths) {
+  if (hundredths >= 2147483648.0) return INT32_MAX;
+  if (hundredths <= -2147483649.0) return INT32_MIN;
+  return static_cast<std::int32_t>(hundredths);
+}
+
+// A long of 64 bits beyond the signed 32-bit range counts as its nearest
+// end of that range.
+std::int32_t ClampToInt32(long value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+long GroupValue::GetAsFloat16Int() const {
+  CheckGetterSize(16);
+  const unsigned short word = _rawData.GetUInt16Value(0);
+  if (word == kInvalidWord) return kInvalidHundredths;
+  return DecodeWord(word);
+}
+
+void GroupValue::SetAsFloat16Int(long hundredths) {
+  AdoptSetterSize(16);
+  const std::int32_t v = ClampToInt32(hundredths);
+  _rawData.SetUInt16Value(
+      0, v == kInvalidHundredths ? kInvalidWord : EncodeHundredths(v));
+}
+
+double GroupValue::GetAsFloat16() const {
+  const long hundredths = GetAsFloat16Int();
+  if (hundredths == kInvalidHundredths) return InvalidValue();
+  return static_cast<double>(hundredths) * kHundredth;
+}
+
+void GroupValue::SetAsFloat16(double value) {
+  if (value != value) {  // NaN
+    SetAsFloat16Int(kInvalidHundredths);
+    return;
+  }
+  const double shifted =
+      value > 0.0 ? value + kHalfHundredth : value - kHalfHundredth;
+  const double product = shifted * kHundred;
+  SetAsFloat16Int(TruncateSaturated(product));
+}
+
+}  // namespace Morvane
