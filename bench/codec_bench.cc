@@ -1,0 +1,419 @@
+// Copyright (c) libmorvaneapi developers.
+//
+// Decoding and encoding of one value, and the receipt of one telegram,
+// against plain functions on byte arrays. Each side cycles through the
+// same 64 inputs, so that neither can be folded to a constant.
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "bench.h"
+#include "morvane/binary_data.h"
+#include "morvane/group_value.h"
+
+namespace morvane_bench {
+namespace {
+
+using Morvane::BinaryData;
+using Morvane::GroupValue;
+
+constexpr std::size_t kInputs = 64;
+
+// Plain codecs of the KNX formats on bytes, as a client program would
+// write them. They are kept out of line, as a call into the library is.
+
+// Two-byte float, DPT 9, to hundredths.
+[[gnu::noinline]] long DecodeFloat16(const unsigned char* bytes) {
+  const unsigned int word = (bytes[0] << 8) | bytes[1];
+  if (word == 0x7FFF) return 0x7FFFFFFF;
+  int mantissa = static_cast<int>(word & 0x7FF);
+  if (word & 0x8000) mantissa -= 2048;
+  return mantissa * (1 << ((word >> 11) & 0x0F));
+}
+
+// A double to the two-byte float: rounded to hundredths (halves away from
+// zero), then halved, alternately truncating and rounding, until the
+// mantissa fits.
+[[gnu::noinline]] void EncodeFloat16(double value, unsigned char* bytes) {
+  unsigned int word = 0x7FFF;
+  if (value == value) {
+    const double product = (value > 0.0 ? value + 0.005 : value - 0.005) * 100.0;
+    std::int32_t v = product >= 2147483648.0    ? INT32_MAX
+                     : product <= -2147483649.0 ? INT32_MIN
+                                                : static_cast<std::int32_t>(product);
+    if (v != INT32_MAX) {
+      unsigned int exponent = 0;
+      while ((v < -2048 || v > 2047) && exponent < 15) {
+        ++exponent;
+        if (exponent % 2 == 0) v += v > 0 ? 1 : -1;
+        v /= 2;
+      }
+      v = v > 2047 ? 2047 : v < -2048 ? -2048 : v;
+      word = (exponent << 11) | (static_cast<unsigned int>(v) & 0x7FF) |
+             (v < 0 ? 0x8000 : 0);
+    }
+  }
+  bytes[0] = static_cast<unsigned char>(word >> 8);
+  bytes[1] = static_cast<unsigned char>(word);
+}
+
+[[gnu::noinline]] unsigned long DecodeUnsigned32(const unsigned char* bytes) {
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+         (std::uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+[[gnu::noinline]] void EncodeUnsigned32(unsigned long value,
+                                        unsigned char* bytes) {
+  bytes[0] = static_cast<unsigned char>(value >> 24);
+  bytes[1] = static_cast<unsigned char>(value >> 16);
+  bytes[2] = static_cast<unsigned char>(value >> 8);
+  bytes[3] = static_cast<unsigned char>(value);
+}
+
+// Date-time, DPT 19.001.
+struct DateTime {
+  int day, month, year, hour, minutes, seconds;
+  GroupValue::DayOfWeek dayOfWeek;
+  bool fault, workingDay, noWorkingDay, noYear, noDate, noDayOfWeek, noTime,
+      summerTime, clockQuality;
+};
+
+[[gnu::noinline]] void DecodeDateTime(const unsigned char* b, DateTime* t) {
+  t->year = 1900 + b[0];
+  t->month = b[1] & 0x0F;
+  t->day = b[2] & 0x1F;
+  t->dayOfWeek = static_cast<GroupValue::DayOfWeek>(b[3] >> 5);
+  t->hour = b[3] & 0x1F;
+  t->minutes = b[4] & 0x3F;
+  t->seconds = b[5] & 0x3F;
+  t->fault = b[6] & 0x80;
+  t->workingDay = b[6] & 0x40;
+  t->noWorkingDay = b[6] & 0x20;
+  t->noYear = b[6] & 0x10;
+  t->noDate = b[6] & 0x08;
+  t->noDayOfWeek = b[6] & 0x04;
+  t->noTime = b[6] & 0x02;
+  t->summerTime = b[6] & 0x01;
+  t->clockQuality = b[7] & 0x80;
+}
+
+[[gnu::noinline]] void EncodeDateTime(const DateTime& t, unsigned char* b) {
+  b[0] = static_cast<unsigned char>(t.year - 1900);
+  b[1] = static_cast<unsigned char>(t.month & 0x0F);
+  b[2] = static_cast<unsigned char>(t.day & 0x1F);
+  b[3] = static_cast<unsigned char>((t.hour & 0x1F) | (t.dayOfWeek << 5));
+  b[4] = static_cast<unsigned char>(t.minutes & 0x3F);
+  b[5] = static_cast<unsigned char>(t.seconds & 0x3F);
+  b[6] = static_cast<unsigned char>(
+      (t.fault ? 0x80 : 0) | (t.workingDay ? 0x40 : 0) |
+      (t.noWorkingDay ? 0x20 : 0) | (t.noYear ? 0x10 : 0) |
+      (t.noDate ? 0x08 : 0) | (t.noDayOfWeek ? 0x04 : 0) |
+      (t.noTime ? 0x02 : 0) | (t.summerTime ? 0x01 : 0));
+  b[7] = t.clockQuality ? 0x80 : 0x00;
+}
+
+// The inputs: payloads of 2, 4 and 8 bytes, doubles and date-times.
+
+struct Inputs {
+  unsigned char words[kInputs][2];
+  unsigned char longs[kInputs][4];
+  unsigned char dateTimes[kInputs][8];
+  double values[kInputs];
+  unsigned long integers[kInputs];
+  DateTime times[kInputs];
+
+  Inputs() {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+      seed = seed * 1103515245u + 12345u;
+      return seed >> 8;
+    };
+    for (std::size_t i = 0; i < kInputs; ++i) {
+      const std::uint32_t r = next();
+      words[i][0] = static_cast<unsigned char>(r >> 8);
+      words[i][1] = static_cast<unsigned char>(r);
+      EncodeUnsigned32(next(), longs[i]);
+      for (auto& b : dateTimes[i]) b = static_cast<unsigned char>(next());
+      values[i] = (static_cast<double>(next() % 2000001) - 1000000.0) / 37.0;
+      integers[i] = next();
+      DecodeDateTime(dateTimes[i], &times[i]);
+      times[i].year = 1900 + static_cast<int>(next() % 256);
+    }
+  }
+};
+
+const Inputs& Input() {
+  static const Inputs kInput;
+  return kInput;
+}
+
+// Group values built from each payload, as a receiver holds them.
+template <std::size_t N>
+std::vector<GroupValue> Received(const unsigned char (&payloads)[kInputs][N]) {
+  std::vector<GroupValue> values;
+  for (const auto& p : payloads) values.emplace_back(BinaryData(p, N));
+  return values;
+}
+
+// Group values of the given size, already holding their bytes, as a sender
+// reuses them.
+std::vector<GroupValue> Sized(unsigned int bytes) {
+  return std::vector<GroupValue>(
+      kInputs, GroupValue(BinaryData(std::vector<unsigned char>(bytes)),
+                          8 * bytes));
+}
+
+// Two-byte float.
+
+void Float16DecodeLibrary(benchmark::State& state) {
+  const std::vector<GroupValue> values = Received(Input().words);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(values[i].GetAsFloat16Int());
+    i = (i + 1) % kInputs;
+  }
+}
+
+void Float16DecodeBaseline(benchmark::State& state) {
+  const Inputs& in = Input();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DecodeFloat16(in.words[i]));
+    i = (i + 1) % kInputs;
+  }
+}
+
+void Float16EncodeLibrary(benchmark::State& state) {
+  const Inputs& in = Input();
+  std::vector<GroupValue> values = Sized(2);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    values[i].SetAsFloat16(in.values[i]);
+    benchmark::ClobberMemory();
+    i = (i + 1) % kInputs;
+  }
+}
+
+void Float16EncodeBaseline(benchmark::State& state) {
+  const Inputs& in = Input();
+  unsigned char out[kInputs][2] = {};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    EncodeFloat16(in.values[i], out[i]);
+    benchmark::ClobberMemory();
+    i = (i + 1) % kInputs;
+  }
+}
+
+// 32-bit unsigned.
+
+void Unsigned32DecodeLibrary(benchmark::State& state) {
+  const std::vector<GroupValue> values = Received(Input().longs);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(values[i].GetAsUnsigned32());
+    i = (i + 1) % kInputs;
+  }
+}
+
+void Unsigned32DecodeBaseline(benchmark::State& state) {
+  const Inputs& in = Input();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DecodeUnsigned32(in.longs[i]));
+    i = (i + 1) % kInputs;
+  }
+}
+
+void Unsigned32EncodeLibrary(benchmark::State& state) {
+  const Inputs& in = Input();
+  std::vector<GroupValue> values = Sized(4);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    values[i].SetAsUnsigned32(in.integers[i]);
+    benchmark::ClobberMemory();
+    i = (i + 1) % kInputs;
+  }
+}
+
+void Unsigned32EncodeBaseline(benchmark::State& state) {
+  const Inputs& in = Input();
+  unsigned char out[kInputs][4] = {};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    EncodeUnsigned32(in.integers[i], out[i]);
+    benchmark::ClobberMemory();
+    i = (i + 1) % kInputs;
+  }
+}
+
+// Date-time with every field and flag.
+
+void GetDateTime(const GroupValue& value, DateTime* t) {
+  value.GetAsDateTime(&t->day, &t->month, &t->year, &t->hour, &t->minutes,
+                      &t->seconds, &t->dayOfWeek, &t->fault, &t->workingDay,
+                      &t->noWorkingDay, &t->noYear, &t->noDate,
+                      &t->noDayOfWeek, &t->noTime, &t->summerTime,
+                      &t->clockQuality);
+}
+
+void SetDateTime(GroupValue& value, const DateTime& t) {
+  value.SetAsDateTime(t.day, t.month, t.year, t.hour, t.minutes, t.seconds,
+                      t.dayOfWeek, t.fault, t.workingDay, t.noWorkingDay,
+                      t.noYear, t.noDate, t.noDayOfWeek, t.noTime,
+                      t.summerTime, t.clockQuality);
+}
+
+void DateTimeDecodeLibrary(benchmark::State& state) {
+  const std::vector<GroupValue> values = Received(Input().dateTimes);
+  DateTime t;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    GetDateTime(values[i], &t);
+    benchmark::DoNotOptimize(t);
+    i = (i + 1) % kInputs;
+  }
+}
+
+void DateTimeDecodeBaseline(benchmark::State& state) {
+  const Inputs& in = Input();
+  DateTime t;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    DecodeDateTime(in.dateTimes[i], &t);
+    benchmark::DoNotOptimize(t);
+    i = (i + 1) % kInputs;
+  }
+}
+
+void DateTimeEncodeLibrary(benchmark::State& state) {
+  const Inputs& in = Input();
+  std::vector<GroupValue> values = Sized(8);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    SetDateTime(values[i], in.times[i]);
+    benchmark::ClobberMemory();
+    i = (i + 1) % kInputs;
+  }
+}
+
+void DateTimeEncodeBaseline(benchmark::State& state) {
+  const Inputs& in = Input();
+  unsigned char out[kInputs][8] = {};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    EncodeDateTime(in.times[i], out[i]);
+    benchmark::ClobberMemory();
+    i = (i + 1) % kInputs;
+  }
+}
+
+// Receiving one telegram: the payload of 2 bytes wrapped in a BinaryData,
+// a GroupValue built from it and decoded, against two vector copies and
+// the plain decoder.
+
+void ReceiveLibrary(benchmark::State& state) {
+  const Inputs& in = Input();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const BinaryData payload(in.words[i], 2);
+    const GroupValue value(payload);
+    benchmark::DoNotOptimize(value.GetAsFloat16Int());
+    i = (i + 1) % kInputs;
+  }
+}
+
+void ReceiveBaseline(benchmark::State& state) {
+  const Inputs& in = Input();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::vector<unsigned char> payload(in.words[i], in.words[i] + 2);
+    const std::vector<unsigned char> value(payload);
+    benchmark::DoNotOptimize(DecodeFloat16(value.data()));
+    i = (i + 1) % kInputs;
+  }
+}
+
+bool SameDateTime(const DateTime& a, const DateTime& b) {
+  return a.day == b.day && a.month == b.month && a.year == b.year &&
+         a.hour == b.hour && a.minutes == b.minutes &&
+         a.seconds == b.seconds && a.dayOfWeek == b.dayOfWeek &&
+         a.fault == b.fault && a.workingDay == b.workingDay &&
+         a.noWorkingDay == b.noWorkingDay && a.noYear == b.noYear &&
+         a.noDate == b.noDate && a.noDayOfWeek == b.noDayOfWeek &&
+         a.noTime == b.noTime && a.summerTime == b.summerTime &&
+         a.clockQuality == b.clockQuality;
+}
+
+template <std::size_t N>
+bool SameBytes(const GroupValue& value, const unsigned char (&bytes)[N]) {
+  unsigned char out[N];
+  value.GetRawData().GetBinaryData(out, 0, N);
+  return value.GetRawData().GetSize() == N && std::memcmp(out, bytes, N) == 0;
+}
+
+// Checks that each baseline computes what the library computes, on every
+// input of the benchmarks and on the whole range of two-byte words.
+void CheckBaselines() {
+  bool float16 = true;
+  for (unsigned int w = 0; w <= 0xFFFF; ++w) {
+    const unsigned char bytes[2] = {static_cast<unsigned char>(w >> 8),
+                                    static_cast<unsigned char>(w)};
+    float16 = float16 &&
+              GroupValue(BinaryData(bytes, 2)).GetAsFloat16Int() ==
+                  DecodeFloat16(bytes);
+  }
+  Agree("Float16Decode", float16);
+  const Inputs& in = Input();
+  bool encode16 = true, decode32 = true, encode32 = true;
+  bool decodeTime = true, encodeTime = true;
+  for (std::size_t i = 0; i < kInputs; ++i) {
+    GroupValue value;
+    unsigned char b2[2], b4[4], b8[8];
+    value.SetAsFloat16(in.values[i]);
+    EncodeFloat16(in.values[i], b2);
+    encode16 = encode16 && SameBytes(value, b2);
+    decode32 = decode32 && GroupValue(BinaryData(in.longs[i], 4))
+                                   .GetAsUnsigned32() ==
+                               DecodeUnsigned32(in.longs[i]);
+    value = GroupValue();
+    value.SetAsUnsigned32(in.integers[i]);
+    EncodeUnsigned32(in.integers[i], b4);
+    encode32 = encode32 && SameBytes(value, b4);
+    DateTime mine, theirs;
+    DecodeDateTime(in.dateTimes[i], &mine);
+    GetDateTime(GroupValue(BinaryData(in.dateTimes[i], 8)), &theirs);
+    decodeTime = decodeTime && SameDateTime(mine, theirs);
+    value = GroupValue();
+    SetDateTime(value, in.times[i]);
+    EncodeDateTime(in.times[i], b8);
+    encodeTime = encodeTime && SameBytes(value, b8);
+  }
+  Agree("Float16Encode", encode16);
+  Agree("Unsigned32Decode", decode32);
+  Agree("Unsigned32Encode", encode32);
+  Agree("DateTimeDecode", decodeTime);
+  Agree("DateTimeEncode", encodeTime);
+}
+
+}  // namespace
+
+void RegisterCodecBenchmarks() {
+  CheckBaselines();
+  RegisterPair("Float16Decode", Float16DecodeLibrary, Float16DecodeBaseline,
+               2.0);
+  RegisterPair("Float16Encode", Float16EncodeLibrary, Float16EncodeBaseline,
+               2.0);
+  RegisterPair("Unsigned32Decode", Unsigned32DecodeLibrary,
+               Unsigned32DecodeBaseline, 2.0);
+  RegisterPair("Unsigned32Encode", Unsigned32EncodeLibrary,
+               Unsigned32EncodeBaseline, 2.0);
+  RegisterPair("DateTimeDecode", DateTimeDecodeLibrary,
+               DateTimeDecodeBaseline, 2.0);
+  RegisterPair("DateTimeEncode", DateTimeEncodeLibrary,
+               DateTimeEncodeBaseline, 2.0);
+  RegisterPair("Receive", ReceiveLibrary, ReceiveBaseline, 1.6);
+}
+
+}  // namespace morvane_bench
