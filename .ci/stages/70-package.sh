@@ -8,8 +8,10 @@ set -Eeuo pipefail
 
 root=$(pwd)
 host_build=$root/build/packaging
-# The ARM stage leaves its build here; another directory may be named.
+# The ARM stage leaves its build in build/arm (preset arm); without it this
+# stage makes a library-only ARM build of its own.
 arm_build=${MORVANE_ARM_BUILD:-$root/build/arm}
+[ -f "$arm_build/CMakeCache.txt" ] || arm_build=$host_build/arm
 check=$host_build/check
 version=1.0.0
 arm_root=/usr/arm-linux-gnueabihf
@@ -160,11 +162,11 @@ cpack -G DEB --config "$host_build/CPackConfig.cmake" -B "$check/deb-host" >/dev
 check_debs "host ($host_arch)" "$check/deb-host" "$host_arch" "$host_libdir" "$host_machine"
 
 echo "-- Debian packages for armhf"
-if [ -f "$arm_build/CMakeCache.txt" ]; then
-  echo "reusing $arm_build"
-else
+echo "ARM build directory: $arm_build"
+if [ ! -f "$arm_build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$arm_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/arm-linux-gnueabihf.cmake" >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/arm-linux-gnueabihf.cmake" \
+    -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >/dev/null
 fi
 cmake --build "$arm_build" -j"$(nproc)" >/dev/null
 arm_libdir=$(cache_value "$arm_build" CMAKE_INSTALL_LIBDIR)
