@@ -49,11 +49,14 @@ void BinaryData::GetBinaryData(unsigned char* destination,
 
 BinaryData BinaryData::GetRange(unsigned int position,
                                 unsigned int count) const {
+  // One allocation of exactly count bytes, and each byte written once: the
+  // bytes inside this buffer are copied, only the rest is zeroed.
   BinaryData result;
-  result._data.resize(storage::CheckedSize(result._data, count));
+  result._data.reserve(storage::CheckedSize(result._data, count));
   const std::size_t inside = BytesInside(_data.size(), position, count);
-  if (inside != 0)
-    std::memcpy(result._data.data(), _data.data() + position, inside);
+  const unsigned char* begin = _data.data() + (inside != 0 ? position : 0);
+  result._data.assign(begin, begin + inside);
+  result._data.resize(count);
   return result;
 }
 
@@ -64,15 +67,12 @@ void BinaryData::Fill(unsigned int position, unsigned int count,
 }
 
 void BinaryData::SetRange(unsigned int position, const BinaryData& source) {
-  if (&source == this) {
-    // Growing would move the bytes being copied: write from a copy.
-    const BinaryData copy(*this);
-    SetRange(position, copy);
-    return;
-  }
+  // The count is taken before the growth: from itself, a buffer copies the
+  // bytes it held on entry. Growth keeps them at the front, so after it they
+  // are still the source, and memmove copies them as if through a copy.
   const std::size_t count = source._data.size();
   unsigned char* p = storage::PrepareWrite(_data, "SetRange", position, count);
-  if (count != 0) std::memcpy(p, source._data.data(), count);
+  if (count != 0) std::memmove(p, source._data.data(), count);
 }
 
 }  // namespace Morvane
