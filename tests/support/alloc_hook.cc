@@ -10,6 +10,7 @@ namespace morvane_test {
 namespace {
 
 std::atomic<std::size_t> g_count{0};
+std::atomic<std::size_t> g_live{0};
 // Allocations left before the failing one; 0 = never fail.
 std::atomic<std::size_t> g_fail_in{0};
 
@@ -30,9 +31,20 @@ bool CountAndDecide() {
 void* Allocate(std::size_t size, std::size_t alignment) {
   if (CountAndDecide()) return nullptr;
   if (size == 0) size = 1;
-  if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
   void* p = nullptr;
-  return posix_memalign(&p, alignment, size) == 0 ? p : nullptr;
+  if (alignment <= alignof(std::max_align_t)) {
+    p = std::malloc(size);
+  } else if (posix_memalign(&p, alignment, size) != 0) {
+    p = nullptr;
+  }
+  if (p != nullptr) g_live.fetch_add(1, std::memory_order_relaxed);
+  return p;
+}
+
+void Release(void* p) {
+  if (p == nullptr) return;
+  g_live.fetch_sub(1, std::memory_order_relaxed);
+  std::free(p);
 }
 
 void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
@@ -46,6 +58,9 @@ void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
 std::size_t AllocationCount() {
   return g_count.load(std::memory_order_relaxed);
 }
+std::size_t LiveAllocations() {
+  return g_live.load(std::memory_order_relaxed);
+}
 void ResetAllocations() { g_count.store(0, std::memory_order_relaxed); }
 void FailAllocationAfter(std::size_t n) {
   g_fail_in.store(n, std::memory_order_relaxed);
@@ -55,6 +70,7 @@ void FailAllocationAfter(std::size_t n) {
 
 using morvane_test::Allocate;
 using morvane_test::AllocateOrThrow;
+using morvane_test::Release;
 
 namespace {
 constexpr std::size_t kDefault = alignof(std::max_align_t);
@@ -83,27 +99,27 @@ void* operator new[](std::size_t n, std::align_val_t a,
   return Allocate(n, static_cast<std::size_t>(a));
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
+  Release(p);
 }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete(void* p, std::align_val_t,
                      const std::nothrow_t&) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete[](void* p, std::align_val_t,
                        const std::nothrow_t&) noexcept {
-  std::free(p);
+  Release(p);
 }

@@ -19,6 +19,11 @@ namespace morvane_test {
 std::size_t AllocationCount();
 void ResetAllocations();
 
+// Number of blocks from operator new not yet given back to operator
+// delete, counted over the whole life of the process. Equal counts before
+// and after an operation mean it leaked nothing.
+std::size_t LiveAllocations();
+
 // Makes allocation number n (1-based) from now on throw std::bad_alloc
 // (or return null for the nothrow forms); 0 switches failure off.
 void FailAllocationAfter(std::size_t n);
