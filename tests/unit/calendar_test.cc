@@ -136,6 +136,13 @@ struct DateTimeFields {
                         &flags[3], &flags[4], &flags[5], &flags[6], &flags[7],
                         &flags[8]);
   }
+  // Day, month, year, hour, minutes, seconds and day of week, in order.
+  std::vector<int> Fields() const {
+    return {day, month, year, hour, minutes, seconds, day_of_week};
+  }
+  std::vector<bool> Flags() const {
+    return std::vector<bool>(flags, flags + 9);
+  }
 };
 
 TEST(DateTime, WorkedValueRoundTrips) {
@@ -147,16 +154,11 @@ TEST(DateTime, WorkedValueRoundTrips) {
             Contents(value.GetRawData()));
   DateTimeFields read;
   read.ReadFrom(value);
-  EXPECT_EQ(24, read.day);
-  EXPECT_EQ(12, read.month);
-  EXPECT_EQ(2013, read.year);
-  EXPECT_EQ(18, read.hour);
-  EXPECT_EQ(45, read.minutes);
-  EXPECT_EQ(0, read.seconds);
-  EXPECT_EQ(GroupValue::Tuesday, read.day_of_week);
-  const bool expected[9] = {false, false, true,  false, false,
-                            false, false, true,  true};
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(expected[i], read.flags[i]) << i;
+  EXPECT_EQ((std::vector<int>{24, 12, 2013, 18, 45, 0, GroupValue::Tuesday}),
+            read.Fields());
+  EXPECT_EQ((std::vector<bool>{false, false, true, false, false, false, false,
+                               true, true}),
+            read.Flags());
 }
 
 TEST(DateTime, EachFlagHasItsOwnBit) {
@@ -179,7 +181,9 @@ TEST(DateTime, EachFlagHasItsOwnBit) {
 
     DateTimeFields read;
     read.ReadFrom(value);
-    for (int j = 0; j < 9; ++j) EXPECT_EQ(i == j, read.flags[j]) << j;
+    std::vector<bool> expected_flags(9, false);
+    expected_flags[i] = true;
+    EXPECT_EQ(expected_flags, read.Flags());
   }
   // Reserved bits around the flags are ignored by the getter.
   DateTimeFields read;
@@ -211,17 +215,13 @@ TEST(DateTime, FieldsAreMaskedNotReduced) {
   }
   DateTimeFields read;
   read.ReadFrom(GroupValue(Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0})));
-  EXPECT_EQ(2155, read.year);
-  EXPECT_EQ(15, read.month);
-  EXPECT_EQ(31, read.day);
-  EXPECT_EQ(31, read.hour);
-  EXPECT_EQ(GroupValue::Sunday, read.day_of_week);
-  EXPECT_EQ(63, read.minutes);
-  EXPECT_EQ(63, read.seconds);
+  EXPECT_EQ((std::vector<int>{31, 15, 2155, 31, 63, 63, GroupValue::Sunday}),
+            read.Fields());
 }
 
 TEST(DateTime, NullOptionalPointersAreSkipped) {
-  const GroupValue value(Bytes({0x71, 0x0C, 0x18, 0x52, 0x2D, 0x07, 0xFF, 0x80}));
+  const GroupValue value(
+      Bytes({0x71, 0x0C, 0x18, 0x52, 0x2D, 0x07, 0xFF, 0x80}));
   int day = -1, month = -1, year = -1, hour = -1, minutes = -1, seconds = -1;
   value.GetAsDateTime(&day, &month, &year, &hour, &minutes, &seconds, nullptr,
                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -261,14 +261,9 @@ TEST(Calendar, EmptyValueReadsZeroFields) {
 
   DateTimeFields read;
   read.ReadFrom(empty);
-  EXPECT_EQ(0, read.day);
-  EXPECT_EQ(0, read.month);
-  EXPECT_EQ(1900, read.year);
-  EXPECT_EQ(0, read.hour);
-  EXPECT_EQ(0, read.minutes);
-  EXPECT_EQ(0, read.seconds);
-  EXPECT_EQ(GroupValue::NoDay, read.day_of_week);
-  for (int i = 0; i < 9; ++i) EXPECT_FALSE(read.flags[i]) << i;
+  EXPECT_EQ((std::vector<int>{0, 0, 1900, 0, 0, 0, GroupValue::NoDay}),
+            read.Fields());
+  EXPECT_EQ(std::vector<bool>(9, false), read.Flags());
   EXPECT_EQ(0u, empty.GetDefinedSize());
 }
 

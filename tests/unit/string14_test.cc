@@ -39,9 +39,11 @@ TEST(String14, EncodesAndReadsBack) {
       {"KNX 14 letters", Padded("KNX 14 letters"), "KNX 14 letters"},
       {"abcdefghijklmnopqrstuvwxyz", Padded("abcdefghijklmn"),
        "abcdefghijklmn"},
-      {std::string("AB\0CD", 5), {'A', 'B', 0, 'C', 'D', 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {std::string("AB\0CD", 5),
+       {'A', 'B', 0, 'C', 'D', 0, 0, 0, 0, 0, 0, 0, 0, 0},
        "AB"},
-      {"\x80\xC3\xA4\xFF", {0x80, 0xC3, 0xA4, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"\x80\xC3\xA4\xFF",
+       {0x80, 0xC3, 0xA4, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
        "\x80\xC3\xA4\xFF"},
   };
   for (const auto& c : kCases) {
