@@ -63,9 +63,9 @@ std::string StringBytes(const std::string& text) {
       .ToString();
 }
 
-std::string Fields(std::initializer_list<long long> fields) {
+std::string Fields(std::initializer_list<int> fields) {
   std::string out;
-  for (long long f : fields) {
+  for (int f : fields) {
     if (!out.empty()) out += ' ';
     out += std::to_string(f);
   }
