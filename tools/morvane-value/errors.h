@@ -1,0 +1,42 @@
+// Copyright (c) libmorvaneapi developers.
+//
+// The two kinds of failure the tool reports. A UsageError means the
+// command line itself is wrong (exit status 2); a DataError means a payload
+// or a value the user gave cannot be decoded or encoded (exit status 1).
+// Both carry one line of text for standard error.
+
+#ifndef MORVANE_VALUE_ERRORS_H_
+#define MORVANE_VALUE_ERRORS_H_
+
+#include <stdexcept>
+#include <string>
+
+namespace morvane_value {
+
+class UsageError : public std::runtime_error {
+ public:
+  // hint: where to look next, printed after the message.
+  explicit UsageError(
+      const std::string& message,
+      const std::string& hint = "morvane-value --help shows the usage")
+      : std::runtime_error(message), _hint(hint) {}
+
+  const std::string& hint() const { return _hint; }
+
+ private:
+  std::string _hint;
+};
+
+class DataError : public std::runtime_error {
+ public:
+  explicit DataError(const std::string& message)
+      : std::runtime_error(message) {}
+};
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadData = 1;
+inline constexpr int kExitUsage = 2;
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_ERRORS_H_

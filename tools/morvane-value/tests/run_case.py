@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+# Runs one command and checks its exit status, standard output and standard
+# error; the test fails with a report of what differed.
+#
+#   run_case.py [--status N] [--stdin TEXT] [--stdout TEXT | --stdout-re RE]
+#               [--stderr RE]...
+#               [--env NAME=VALUE]... -- COMMAND ARG...
+#
+# --stdout TEXT: the output must be TEXT and a newline; without it, the
+#   output must be empty.
+# --stdout-re RE: instead, the output must contain a match of RE
+#   (re.search, multi-line).
+# --stderr RE: one per expected line of standard error, matched in order
+#   (re.search); without any, standard error must be empty.
+# Texts are compared as the bytes given on the command line, whatever the
+# locale.
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--status", type=int, default=0)
+    parser.add_argument("--stdin", default="")
+    parser.add_argument("--stdout")
+    parser.add_argument("--stdout-re")
+    parser.add_argument("--stderr", action="append", default=[])
+    parser.add_argument("--env", action="append", default=[])
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args()
+    command = args.command[1:] if args.command[:1] == ["--"] else args.command
+    if not command:
+        parser.error("no command")
+
+    env = dict(os.environ)
+    for setting in args.env:
+        name, _, value = setting.partition("=")
+        env[name] = value
+
+    result = subprocess.run([os.fsencode(c) for c in command],
+                            input=os.fsencode(args.stdin),
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            env=env, check=False)
+
+    problems = []
+    if result.returncode != args.status:
+        problems.append(f"exit status {result.returncode}, "
+                        f"expected {args.status}")
+    if args.stdout_re is not None:
+        pattern = os.fsencode(args.stdout_re)
+        if not re.search(pattern, result.stdout, re.MULTILINE):
+            problems.append(f"standard output {result.stdout!r} has no "
+                            f"match of {pattern!r}")
+    else:
+        expected_out = (b"" if args.stdout is None
+                        else os.fsencode(args.stdout) + b"\n")
+        if result.stdout != expected_out:
+            problems.append(f"standard output {result.stdout!r}, "
+                            f"expected {expected_out!r}")
+    err_lines = result.stderr.splitlines()
+    patterns = [os.fsencode(p) for p in args.stderr]
+    if len(err_lines) != len(patterns) or not all(
+            re.search(p, line) for p, line in zip(patterns, err_lines)):
+        problems.append(f"standard error {result.stderr!r}, expected "
+                        f"{len(patterns)} line(s) matching {patterns!r}")
+
+    if problems:
+        print("command:", " ".join(repr(c) for c in command))
+        if args.stdin:
+            print("stdin:", repr(args.stdin))
+        for problem in problems:
+            print(problem)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,46 @@
+// Copyright (c) libmorvaneapi developers.
+
+#include "usage.h"
+
+#ifndef MORVANE_VALUE_VERSION
+#error "MORVANE_VALUE_VERSION is set by the build"
+#endif
+
+namespace morvane_value {
+
+const char kHelpText[] =
+    "Usage: morvane-value [--json] decode DPT PAYLOAD\n"
+    "       morvane-value [--json] decode DPT -\n"
+    "       morvane-value [--json] encode DPT VALUE...\n"
+    "       morvane-value list\n"
+    "       morvane-value pdt-size NAME|CODE\n"
+    "       morvane-value --help | --version\n"
+    "\n"
+    "Decodes and encodes KNX group value payloads.\n"
+    "\n"
+    "  decode    print the value of PAYLOAD, hex bytes with or without\n"
+    "            spaces, colons or 0x per byte (0C1A, \"0c 1a\", 0x0C:0x1A);\n"
+    "            with -, decode one payload per line of standard input\n"
+    "  encode    print the payload of VALUE as hex bytes (0C 1A); the\n"
+    "            words of VALUE are joined with single spaces\n"
+    "  list      print every datapoint type with id, name, unit and size\n"
+    "  pdt-size  print the size in bytes of a property datatype, by name\n"
+    "            (PDT_DATE_TIME) or code (15, 0x0F)\n"
+    "\n"
+    "  --json    print one JSON object per value\n"
+    "  --        end of options: later words are operands\n"
+    "\n"
+    "DPT is a KNX datapoint type id (9.001) or a main type alone (9).\n"
+    "Values: 1.x its two words, 0/1 or false/true; 2.x 'C V' (control\n"
+    "bit and value); 3.x 'DIRECTION STEP' (increase 3); numbers with '.'\n"
+    "as decimal point; 10.001 HH:MM:SS with an optional day name;\n"
+    "11.001 YYYY-MM-DD; 19.001 YYYY-MM-DDTHH:MM:SS, then an optional day\n"
+    "name and flags F WD NWD NY ND NDoW NT SUTI CLQ; 16.x text of up to\n"
+    "14 bytes (16.000 ASCII, 16.001 ISO-8859-1 from UTF-8).\n"
+    "\n"
+    "Exit status: 0 success, 1 bad payload or value (with -: any bad\n"
+    "line), 2 usage error (unknown command, option or type).\n";
+
+const char kVersionText[] = "morvane-value " MORVANE_VALUE_VERSION;
+
+}  // namespace morvane_value
