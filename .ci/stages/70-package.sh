@@ -57,10 +57,12 @@ run_examples() {
   echo "$label: examples run correctly"
 }
 
-# check_debs LABEL DIR ARCH LIBDIR MACHINE: the three packages exist with the
-# architecture, dependencies and files they should have.
+# check_debs LABEL DIR ARCH LIBDIR MACHINE [EMULATOR...]: the three packages
+# exist with the architecture, dependencies and files they should have, and
+# unpacked into DIR/root the packaged tool runs on the packaged library.
 check_debs() {
   local label=$1 dir=$2 arch=$3 libdir=usr/$4 machine=$5
+  shift 5
   local runtime=$dir/libmorvaneapi1_${version}_$arch.deb
   local dev=$dir/libmorvaneapi-dev_${version}_$arch.deb
   local tools=$dir/morvane-tools_${version}_$arch.deb
@@ -110,10 +112,15 @@ check_debs() {
   ! grep -qE 'libmorvaneapi|include/' <<<"$list" ||
     fail "$label: morvane-tools holds library files"
 
-  local x=$dir/extracted-runtime
-  rm -rf "$x" && dpkg-deb -x "$runtime" "$x"
+  local x=$dir/root
+  rm -rf "$x"
+  for deb in "$runtime" "$dev" "$tools"; do
+    dpkg-deb -x "$deb" "$x"
+  done
   file -L "$x/$libdir/libmorvaneapi.so.1" | grep -q "$machine" ||
     fail "$label: packaged library is not $machine: $(file -L "$x/$libdir/libmorvaneapi.so.1")"
+  LD_LIBRARY_PATH=$x/$libdir "$@" "$x/usr/bin/morvane-value" list >/dev/null ||
+    fail "$label: the packaged morvane-value does not run on the packaged library"
   echo "$label: packages $(cd "$dir" && echo *.deb) are complete"
 }
 
@@ -171,15 +178,11 @@ fi
 cmake --build "$arm_build" -j"$(nproc)" >/dev/null
 arm_libdir=$(cache_value "$arm_build" CMAKE_INSTALL_LIBDIR)
 cpack -G DEB --config "$arm_build/CPackConfig.cmake" -B "$check/deb-armhf" >/dev/null
-check_debs "armhf" "$check/deb-armhf" armhf "$arm_libdir" "ARM"
-
-echo "-- armhf examples against the armhf packages, run under qemu-arm"
-sysroot=$check/armhf-root
-for deb in "$check"/deb-armhf/libmorvaneapi*.deb; do
-  dpkg-deb -x "$deb" "$sysroot"
-done
-arm_lib=$sysroot/usr/$arm_libdir
 qemu=(qemu-arm -L "$arm_root")
+check_debs "armhf" "$check/deb-armhf" armhf "$arm_libdir" "ARM" "${qemu[@]}"
+
+echo "-- armhf examples against the unpacked armhf packages, run under qemu-arm"
+arm_lib=$check/deb-armhf/root/usr/$arm_libdir
 # The toolchain confines package searches to the target root, so the
 # package directory is named directly.
 cmake -S "$root/examples" -B "$check/examples-armhf-cmake" \
