@@ -34,7 +34,8 @@ TEST(MorvaneApi, DynamicCastToTheRightAndAWrongClass) {
   std::unique_ptr<MorvaneApi> api(new Receiver(&destroyed));
   EXPECT_NE(nullptr, dynamic_cast<Receiver*>(api.get()));
   EXPECT_EQ(nullptr, dynamic_cast<Sender*>(api.get()));
-  EXPECT_EQ(typeid(Receiver), typeid(*api));
+  const MorvaneApi& root = *api;
+  EXPECT_EQ(typeid(Receiver), typeid(root));
 }
 
 }  // namespace
