@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "words.h"
+
 namespace morvane_value {
 namespace {
 
@@ -13,16 +15,6 @@ using Morvane::GroupValue;
 constexpr const char* kDayNames[] = {"Monday",   "Tuesday", "Wednesday",
                                      "Thursday", "Friday",  "Saturday",
                                      "Sunday"};
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char x = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] - 'A' + 'a' : a[i];
-    const char y = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] - 'A' + 'a' : b[i];
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Splits text at separator into exactly three runs of digits, each of min
 // to max digits (the first up to first_max).

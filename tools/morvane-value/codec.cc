@@ -31,9 +31,12 @@ Value DecodeValue(Format format, const BinaryData& payload) {
       break;
     }
     case Format::kCharAscii:
-    case Format::kCharLatin1:
-      v.text.assign(1, group.GetAsChar());
+    case Format::kCharLatin1: {
+      // The zero byte is no character, as it ends a string.
+      const char c = group.GetAsChar();
+      if (c != '\0') v.text.assign(1, c);
       break;
+    }
     case Format::kScaled8:
     case Format::kUnsigned8:
       v.integer = group.GetAsUnsigned8();

@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "words.h"
+
 namespace morvane_value {
 namespace {
 
@@ -66,16 +68,6 @@ constexpr NamedDatatype kNames[] = {
     {"ESCAPE", PDT_ESCAPE},
 };
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-
-bool SameName(std::string_view text, std::string_view name) {
-  if (text.size() != name.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (Upper(text[i]) != name[i]) return false;
-  }
-  return true;
-}
-
 bool ParseCode(std::string_view text, int* code) {
   int base = 10;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -95,12 +87,12 @@ bool FindPropertyDatatype(std::string_view text, PropertyDatatype* datatype) {
   int code = -1;
   const bool numeric = ParseCode(text, &code);
   std::string_view name = text;
-  if (name.size() > 4 && SameName(name.substr(0, 4), "PDT_")) {
+  if (name.size() > 4 && EqualsIgnoringCase(name.substr(0, 4), "PDT_")) {
     name.remove_prefix(4);
   }
   for (const NamedDatatype& entry : kNames) {
     if ((numeric && entry.datatype == code) ||
-        (!numeric && SameName(name, entry.name))) {
+        (!numeric && EqualsIgnoringCase(name, entry.name))) {
       *datatype = entry.datatype;
       return true;
     }

@@ -11,6 +11,7 @@
 #include "charset.h"
 #include "errors.h"
 #include "numbers.h"
+#include "words.h"
 
 namespace morvane_value {
 namespace {
@@ -48,42 +49,9 @@ std::string NumberText(double x) {
   return std::string(buffer, r.ptr);
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char x = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] - 'A' + 'a' : a[i];
-    const char y = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] - 'A' + 'a' : b[i];
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  text = Trim(text);
-  while (!text.empty()) {
-    std::size_t end = text.find_first_of(" \t");
-    if (end == std::string_view::npos) end = text.size();
-    words.push_back(text.substr(0, end));
-    text = Trim(text.substr(end));
-  }
-  return words;
-}
-
-[[noreturn]] void OutOfRange(std::string_view text, const DatapointType& type,
-                             double min, double max) {
+[[noreturn]] void OutOfRange(std::string_view text, const DatapointType& type) {
   throw DataError(Quoted(text) + " is out of range for " + type.id + " (" +
-                  NumberText(min) + " to " + NumberText(max) + ")");
+                  NumberText(type.min) + " to " + NumberText(type.max) + ")");
 }
 
 [[noreturn]] void NotANumber(std::string_view text) {
@@ -95,7 +63,7 @@ double ParseNumberInRange(std::string_view text, const DatapointType& type) {
   const NumberStatus status = ParseDouble(text, &x);
   if (status == NumberStatus::kMalformed) NotANumber(text);
   if (status == NumberStatus::kOutOfRange || x < type.min || x > type.max) {
-    OutOfRange(text, type, type.min, type.max);
+    OutOfRange(text, type);
   }
   return x;
 }
@@ -116,7 +84,7 @@ long long ParseIntegerInRange(std::string_view text,
   // exactly, so the comparison is exact.
   if (status == NumberStatus::kOutOfRange ||
       static_cast<double>(n) < type.min || static_cast<double>(n) > type.max) {
-    OutOfRange(text, type, type.min, type.max);
+    OutOfRange(text, type);
   }
   return n;
 }
@@ -131,8 +99,12 @@ bool ParseBit(std::string_view text, const DatapointType& type) {
       EqualsIgnoringCase(text, "false")) {
     return false;
   }
+  const std::string words =
+      std::string(type.word0) == "0"
+          ? ""
+          : std::string(type.word0) + ", " + type.word1 + ", ";
   throw DataError(Quoted(text) + " is not a value of " + type.id + " (" +
-                  type.word0 + ", " + type.word1 + ", 0, 1, false, true)");
+                  words + "0, 1, false, true)");
 }
 
 // The text of a character or string type as the bytes it stores.
@@ -189,7 +161,7 @@ void ParseDate(std::string_view text, Value* v, int first_year, int last_year,
 Value ParseTimeOfDay(std::string_view text) {
   Value v;
   bool have_time = false, have_day = false;
-  for (std::string_view word : Words(text)) {
+  for (std::string_view word : SplitWords(text)) {
     if (!have_day && ParseDayName(word, &v.dayOfWeek)) {
       have_day = true;
     } else if (!have_time) {
@@ -205,7 +177,7 @@ Value ParseTimeOfDay(std::string_view text) {
 
 Value ParseDateTime(std::string_view text, const DatapointType& type) {
   Value v;
-  std::vector<std::string_view> words = Words(text);
+  std::vector<std::string_view> words = SplitWords(text);
   if (words.empty()) throw DataError("no date and time in " + Quoted(text));
   // "2013-12-24T18:45:00", or date and time as two words.
   std::string_view date = words[0], time;
@@ -309,7 +281,7 @@ std::string FormatValue(const DatapointType& type, const Value& v) {
 
 Value ParseValue(const DatapointType& type, std::string_view text) {
   Value v;
-  const std::string_view trimmed = Trim(text);
+  const std::string_view trimmed = TrimBlanks(text);
   switch (type.format) {
     case Format::kBoolean:
       v.bit = ParseBit(trimmed, type);
@@ -324,7 +296,7 @@ Value ParseValue(const DatapointType& type, std::string_view text) {
                         "e.g. '1 " + type.word1 + "')");
       }
       v.control = control == "1";
-      v.bit = ParseBit(Trim(trimmed.substr(space)), type);
+      v.bit = ParseBit(TrimBlanks(trimmed.substr(space)), type);
       break;
     }
     case Format::kStep: {
@@ -334,7 +306,7 @@ Value ParseValue(const DatapointType& type, std::string_view text) {
         throw DataError(Quoted(text) + " is not a direction and a step code" +
                         " (e.g. '" + type.word1 + " 3')");
       }
-      v.bit = ParseBit(Trim(trimmed.substr(0, space)), type);
+      v.bit = ParseBit(TrimBlanks(trimmed.substr(0, space)), type);
       v.integer = ParseIntegerInRange(trimmed.substr(space + 1), type);
       break;
     }
@@ -378,8 +350,8 @@ Value ParseValue(const DatapointType& type, std::string_view text) {
       if (status == NumberStatus::kMalformed) NotANumber(trimmed);
       if (status == NumberStatus::kOutOfRange) {
         throw DataError(Quoted(trimmed) + " is out of range for " + type.id +
-                        " (a 4-byte float holds -3.4028235e+38 to "
-                        "3.4028235e+38, steps from 1e-45)");
+                        " (a 4-byte float holds 0 and magnitudes from "
+                        "1.4e-45 to 3.4028235e+38)");
       }
       break;
     }
@@ -387,7 +359,7 @@ Value ParseValue(const DatapointType& type, std::string_view text) {
       v = ParseTimeOfDay(trimmed);
       break;
     case Format::kDate: {
-      const std::vector<std::string_view> words = Words(trimmed);
+      const std::vector<std::string_view> words = SplitWords(trimmed);
       if (words.size() != 1) {
         throw DataError(Quoted(text) + " is not a date YYYY-MM-DD");
       }
