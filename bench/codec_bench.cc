@@ -71,7 +71,7 @@ constexpr std::size_t kInputs = 64;
   bytes[3] = static_cast<unsigned char>(value);
 }
 
-// Date-time, DPT 19.001.
+// Date-time, DPT 19.001, with the parameters of the library's accessors.
 struct DateTime {
   int day, month, year, hour, minutes, seconds;
   GroupValue::DayOfWeek dayOfWeek;
@@ -79,38 +79,62 @@ struct DateTime {
       summerTime, clockQuality;
 };
 
-[[gnu::noinline]] void DecodeDateTime(const unsigned char* b, DateTime* t) {
-  t->year = 1900 + b[0];
-  t->month = b[1] & 0x0F;
-  t->day = b[2] & 0x1F;
-  t->dayOfWeek = static_cast<GroupValue::DayOfWeek>(b[3] >> 5);
-  t->hour = b[3] & 0x1F;
-  t->minutes = b[4] & 0x3F;
-  t->seconds = b[5] & 0x3F;
-  t->fault = b[6] & 0x80;
-  t->workingDay = b[6] & 0x40;
-  t->noWorkingDay = b[6] & 0x20;
-  t->noYear = b[6] & 0x10;
-  t->noDate = b[6] & 0x08;
-  t->noDayOfWeek = b[6] & 0x04;
-  t->noTime = b[6] & 0x02;
-  t->summerTime = b[6] & 0x01;
-  t->clockQuality = b[7] & 0x80;
+[[gnu::noinline]] void DecodeDateTime(
+    const unsigned char* b, int* day, int* month, int* year, int* hour,
+    int* minutes, int* seconds, GroupValue::DayOfWeek* dayOfWeek, bool* fault,
+    bool* workingDay, bool* noWorkingDay, bool* noYear, bool* noDate,
+    bool* noDayOfWeek, bool* noTime, bool* summerTime, bool* clockQuality) {
+  if (fault) *fault = b[6] & 0x80;
+  if (workingDay) *workingDay = b[6] & 0x40;
+  if (noWorkingDay) *noWorkingDay = b[6] & 0x20;
+  if (noYear) *noYear = b[6] & 0x10;
+  if (noDate) *noDate = b[6] & 0x08;
+  if (noDayOfWeek) *noDayOfWeek = b[6] & 0x04;
+  if (noTime) *noTime = b[6] & 0x02;
+  if (summerTime) *summerTime = b[6] & 0x01;
+  if (clockQuality) *clockQuality = b[7] & 0x80;
+  if (dayOfWeek) *dayOfWeek = static_cast<GroupValue::DayOfWeek>(b[3] >> 5);
+  *seconds = b[5] & 0x3F;
+  *minutes = b[4] & 0x3F;
+  *hour = b[3] & 0x1F;
+  *day = b[2] & 0x1F;
+  *month = b[1] & 0x0F;
+  *year = 1900 + b[0];
 }
 
-[[gnu::noinline]] void EncodeDateTime(const DateTime& t, unsigned char* b) {
-  b[0] = static_cast<unsigned char>(t.year - 1900);
-  b[1] = static_cast<unsigned char>(t.month & 0x0F);
-  b[2] = static_cast<unsigned char>(t.day & 0x1F);
-  b[3] = static_cast<unsigned char>((t.hour & 0x1F) | (t.dayOfWeek << 5));
-  b[4] = static_cast<unsigned char>(t.minutes & 0x3F);
-  b[5] = static_cast<unsigned char>(t.seconds & 0x3F);
+[[gnu::noinline]] void EncodeDateTime(
+    unsigned char* b, int day, int month, int year, int hour, int minutes,
+    int seconds, GroupValue::DayOfWeek dayOfWeek, bool fault, bool workingDay,
+    bool noWorkingDay, bool noYear, bool noDate, bool noDayOfWeek,
+    bool noTime, bool summerTime, bool clockQuality) {
+  b[0] = static_cast<unsigned char>(year - 1900);
+  b[1] = static_cast<unsigned char>(month & 0x0F);
+  b[2] = static_cast<unsigned char>(day & 0x1F);
+  b[3] = static_cast<unsigned char>((hour & 0x1F) | (dayOfWeek << 5));
+  b[4] = static_cast<unsigned char>(minutes & 0x3F);
+  b[5] = static_cast<unsigned char>(seconds & 0x3F);
   b[6] = static_cast<unsigned char>(
-      (t.fault ? 0x80 : 0) | (t.workingDay ? 0x40 : 0) |
-      (t.noWorkingDay ? 0x20 : 0) | (t.noYear ? 0x10 : 0) |
-      (t.noDate ? 0x08 : 0) | (t.noDayOfWeek ? 0x04 : 0) |
-      (t.noTime ? 0x02 : 0) | (t.summerTime ? 0x01 : 0));
-  b[7] = t.clockQuality ? 0x80 : 0x00;
+      (fault ? 0x80 : 0) | (workingDay ? 0x40 : 0) |
+      (noWorkingDay ? 0x20 : 0) | (noYear ? 0x10 : 0) | (noDate ? 0x08 : 0) |
+      (noDayOfWeek ? 0x04 : 0) | (noTime ? 0x02 : 0) |
+      (summerTime ? 0x01 : 0));
+  b[7] = clockQuality ? 0x80 : 0x00;
+}
+
+// Both sides are called through these, with every field and flag.
+
+void DecodeDateTime(const unsigned char* b, DateTime* t) {
+  DecodeDateTime(b, &t->day, &t->month, &t->year, &t->hour, &t->minutes,
+                 &t->seconds, &t->dayOfWeek, &t->fault, &t->workingDay,
+                 &t->noWorkingDay, &t->noYear, &t->noDate, &t->noDayOfWeek,
+                 &t->noTime, &t->summerTime, &t->clockQuality);
+}
+
+void EncodeDateTime(const DateTime& t, unsigned char* b) {
+  EncodeDateTime(b, t.day, t.month, t.year, t.hour, t.minutes, t.seconds,
+                 t.dayOfWeek, t.fault, t.workingDay, t.noWorkingDay, t.noYear,
+                 t.noDate, t.noDayOfWeek, t.noTime, t.summerTime,
+                 t.clockQuality);
 }
 
 // The inputs: payloads of 2, 4 and 8 bytes, doubles and date-times.

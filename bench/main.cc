@@ -1,7 +1,11 @@
 // Copyright (c) libmorvaneapi developers.
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench.h"
 
@@ -9,6 +13,13 @@ namespace morvane_bench {
 namespace {
 
 bool g_disagreement = false;
+
+// The fastest of the repetitions: on a shared machine every disturbance
+// makes a run slower, never faster, so the minimum is the figure that
+// repeats best from one run of the program to the next.
+double Fastest(const std::vector<double>& runs) {
+  return runs.empty() ? 0.0 : *std::min_element(runs.begin(), runs.end());
+}
 
 benchmark::internal::Benchmark* Register(const std::string& name, Body body,
                                          double target,
@@ -18,7 +29,8 @@ benchmark::internal::Benchmark* Register(const std::string& name, Body body,
         body(state);
         if (target > 0 && (target_from < 0 || state.range(0) >= target_from))
           state.counters["target"] = target;
-      });
+      })
+      ->ComputeStatistics("min", Fastest);
 }
 
 }  // namespace
@@ -54,6 +66,12 @@ bool Agree(const char* name, bool same) {
 }  // namespace morvane_bench
 
 int main(int argc, char** argv) {
+  // Fixed thresholds switch off glibc's adjustment of them as blocks come
+  // and go, which otherwise makes a case's timing depend on the cases run
+  // before it: blocks up to 32 MiB come from the heap and stay there, larger
+  // ones are mapped afresh for each allocation, on both sides alike.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   morvane_bench::RegisterBufferBenchmarks();
   morvane_bench::RegisterCodecBenchmarks();
   if (morvane_bench::g_disagreement) return 1;

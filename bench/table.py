@@ -27,14 +27,15 @@ TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
 def load(path):
-    """Returns {(case, side, size): (ns, target)}, taking the median of
-    repeated runs when there are any."""
+    """Returns {(case, side, size): (ns, target, order)}, taking the fastest
+    of repeated runs (the aggregate "min") when there are any; order is that
+    of registration."""
     with open(path) as f:
         benchmarks = json.load(f)["benchmarks"]
     repeated = any(b.get("run_type") == "aggregate" for b in benchmarks)
     runs = {}
     for b in benchmarks:
-        if repeated and b.get("aggregate_name") != "median":
+        if repeated and b.get("aggregate_name") != "min":
             continue
         if b.get("error_occurred"):
             raise SystemExit("table.py: %s failed: %s"
@@ -43,7 +44,8 @@ def load(path):
         case, side = parts[0], parts[1]
         size = int(parts[2]) if len(parts) > 2 else None
         ns = b["real_time"] * TO_NS[b["time_unit"]]
-        runs[(case, side, size)] = (ns, b.get("target"))
+        runs[(case, side, size)] = (ns, b.get("target"),
+                                    b.get("family_index", 0))
     return runs
 
 
@@ -59,7 +61,8 @@ def main(argv):
 
     rows = []
     spread = {}
-    for (case, side, size), (ns, target) in runs.items():
+    for (case, side, size), (ns, target, _) in sorted(
+            runs.items(), key=lambda item: item[1][2]):
         if side != "lib" or (case, "base", size) not in runs:
             continue
         base = runs[(case, "base", size)][0]

@@ -13,29 +13,67 @@
 namespace Morvane {
 namespace {
 
-// Tolerant big-endian read of width bytes at position: bytes past the end
+// The Width bytes at p as a big-endian number, written out so that the
+// compiler makes one load (and byte swap) of them where the target allows.
+template <unsigned int Width>
+std::uint32_t LoadBigEndian(const unsigned char* p) {
+  static_assert(Width >= 1 && Width <= 4, "1 to 4 bytes");
+  if constexpr (Width == 1) {
+    return p[0];
+  } else if constexpr (Width == 2) {
+    return (std::uint32_t{p[0]} << 8) | p[1];
+  } else if constexpr (Width == 3) {
+    return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+  } else {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+           (std::uint32_t{p[2]} << 8) | p[3];
+  }
+}
+
+// Tolerant big-endian read of Width bytes at position: bytes past the end
 // are absent, so a read running over the end yields the shorter number.
+template <unsigned int Width>
 std::uint32_t ReadBigEndian(const std::vector<unsigned char>& data,
-                            unsigned int position, unsigned int width) {
-  if (storage::RangeEnd(position, width) > storage::kMaxEnd) return 0;
+                            unsigned int position) {
+  if (storage::RangeEnd(position, Width) > storage::kMaxEnd) return 0;
   if (position >= data.size()) return 0;
-  const std::size_t available = data.size() - position;
-  const std::size_t count = std::min<std::size_t>(width, available);
   const unsigned char* p = data.data() + position;
+  const std::size_t available = data.size() - position;
+  if (available >= Width) return LoadBigEndian<Width>(p);
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < count; ++i) value = (value << 8) | p[i];
+  for (std::size_t i = 0; i < available; ++i) value = (value << 8) | p[i];
   return value;
 }
 
-// Growing big-endian write of the low width bytes of value at position.
+// Stores the low Width bytes of value at p, most significant first.
+template <unsigned int Width>
+void StoreBigEndian(unsigned char* p, std::uint32_t value) {
+  for (unsigned int i = 0; i < Width; ++i)
+    p[i] = static_cast<unsigned char>(value >> (8 * (Width - 1 - i)));
+}
+
+// The growing write of WriteBigEndian when the buffer is too short or the
+// range cannot be represented. Out of line, so that the common write into
+// existing bytes needs no stack frame.
+template <unsigned int Width>
+[[gnu::noinline]] void GrowAndWriteBigEndian(std::vector<unsigned char>& data,
+                                             const char* operation,
+                                             unsigned int position,
+                                             std::uint32_t value) {
+  StoreBigEndian<Width>(
+      storage::PrepareWrite(data, operation, position, Width), value);
+}
+
+// Growing big-endian write of the low Width bytes of value at position.
+template <unsigned int Width>
 void WriteBigEndian(std::vector<unsigned char>& data, const char* operation,
-                    unsigned int position, unsigned int width,
-                    std::uint32_t value) {
-  unsigned char* p = storage::PrepareWrite(data, operation, position, width);
-  for (unsigned int i = width; i-- > 0;) {
-    p[i] = static_cast<unsigned char>(value & 0xFFu);
-    value >>= 8;
+                    unsigned int position, std::uint32_t value) {
+  const std::uint64_t end = storage::RangeEnd(position, Width);
+  if (end > data.size() || end > storage::kMaxEnd) {
+    GrowAndWriteBigEndian<Width>(data, operation, position, value);
+    return;
   }
+  StoreBigEndian<Width>(data.data() + position, value);
 }
 
 }  // namespace
@@ -66,37 +104,37 @@ unsigned int BinaryData::GetSize() const {
 }
 
 unsigned char BinaryData::GetUInt8Value(unsigned int position) const {
-  return static_cast<unsigned char>(ReadBigEndian(_data, position, 1));
+  return static_cast<unsigned char>(ReadBigEndian<1>(_data, position));
 }
 
 unsigned short BinaryData::GetUInt16Value(unsigned int position) const {
-  return static_cast<unsigned short>(ReadBigEndian(_data, position, 2));
+  return static_cast<unsigned short>(ReadBigEndian<2>(_data, position));
 }
 
 unsigned long BinaryData::GetUInt24Value(unsigned int position) const {
-  return ReadBigEndian(_data, position, 3);
+  return ReadBigEndian<3>(_data, position);
 }
 
 unsigned long BinaryData::GetUInt32Value(unsigned int position) const {
-  return ReadBigEndian(_data, position, 4);
+  return ReadBigEndian<4>(_data, position);
 }
 
 void BinaryData::SetUInt8Value(unsigned int position, unsigned char value) {
-  WriteBigEndian(_data, "SetUInt8Value", position, 1, value);
+  WriteBigEndian<1>(_data, "SetUInt8Value", position, value);
 }
 
 void BinaryData::SetUInt16Value(unsigned int position, unsigned short value) {
-  WriteBigEndian(_data, "SetUInt16Value", position, 2, value);
+  WriteBigEndian<2>(_data, "SetUInt16Value", position, value);
 }
 
 void BinaryData::SetUInt24Value(unsigned int position, unsigned long value) {
-  WriteBigEndian(_data, "SetUInt24Value", position, 3,
-                 static_cast<std::uint32_t>(value & 0xFFFFFFu));
+  WriteBigEndian<3>(_data, "SetUInt24Value", position,
+                    static_cast<std::uint32_t>(value & 0xFFFFFFu));
 }
 
 void BinaryData::SetUInt32Value(unsigned int position, unsigned long value) {
-  WriteBigEndian(_data, "SetUInt32Value", position, 4,
-                 static_cast<std::uint32_t>(value & 0xFFFFFFFFu));
+  WriteBigEndian<4>(_data, "SetUInt32Value", position,
+                    static_cast<std::uint32_t>(value & 0xFFFFFFFFu));
 }
 
 }  // namespace Morvane

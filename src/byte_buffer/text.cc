@@ -20,19 +20,38 @@ std::string BinaryData::GetStringValue(unsigned int position) const {
   return std::string(begin, length);
 }
 
+namespace {
+
+// The "%02X" text of every byte value: the two digits of byte b at
+// kHexPairs.digits[2 * b].
+struct HexPairs {
+  char digits[512];
+};
+
+constexpr HexPairs MakeHexPairs() {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  HexPairs pairs{};
+  for (int b = 0; b < 256; ++b) {
+    pairs.digits[2 * b] = kDigits[b >> 4];
+    pairs.digits[2 * b + 1] = kDigits[b & 0x0F];
+  }
+  return pairs;
+}
+
+constexpr HexPairs kHexPairs = MakeHexPairs();
+
+}  // namespace
+
 std::string BinaryData::ToString() const {
   // Each byte becomes its "%02X" pair; pairs are separated by one space.
-  static const char kDigits[] = "0123456789ABCDEF";
   const std::size_t count = _data.size();
   if (count == 0) return std::string();
   std::string text;
   text.resize(storage::CheckedSize(text, 3 * std::uint64_t{count} - 1), ' ');
   char* out = &text[0];
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned char byte = _data[i];
-    out[3 * i] = kDigits[byte >> 4];
-    out[3 * i + 1] = kDigits[byte & 0x0F];
-  }
+  const unsigned char* in = _data.data();
+  for (std::size_t i = 0; i < count; ++i, out += 3)
+    std::memcpy(out, &kHexPairs.digits[2 * in[i]], 2);
   return text;
 }
 
