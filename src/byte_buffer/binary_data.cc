@@ -30,19 +30,33 @@ std::uint32_t LoadBigEndian(const unsigned char* p) {
   }
 }
 
-// Tolerant big-endian read of Width bytes at position: bytes past the end
-// are absent, so a read running over the end yields the shorter number.
-template <unsigned int Width>
-std::uint32_t ReadBigEndian(const std::vector<unsigned char>& data,
-                            unsigned int position) {
-  if (storage::RangeEnd(position, Width) > storage::kMaxEnd) return 0;
+// The tolerant read of width bytes at position when not all of them lie in
+// the buffer: a read starting at or past the end, or in a range ending
+// beyond 0xFFFFFFFF, yields 0; one running over the end yields the shorter
+// big-endian number of the bytes that exist.
+[[gnu::noinline]] unsigned long ReadOverTheEnd(
+    const std::vector<unsigned char>& data, unsigned int position,
+    unsigned int width) {
+  if (storage::RangeEnd(position, width) > storage::kMaxEnd) return 0;
   if (position >= data.size()) return 0;
   const unsigned char* p = data.data() + position;
-  const std::size_t available = data.size() - position;
-  if (available >= Width) return LoadBigEndian<Width>(p);
+  const std::size_t count = data.size() - position;
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < available; ++i) value = (value << 8) | p[i];
+  for (std::size_t i = 0; i < count; ++i) value = (value << 8) | p[i];
   return value;
+}
+
+// Tolerant big-endian read of Width bytes at position. The common case of
+// all bytes present is one comparison (the range end against the size)
+// and one load. It returns unsigned long, the result type of the widest
+// getters, so that a getter reaches the rare case by a plain jump.
+template <unsigned int Width>
+unsigned long ReadBigEndian(const std::vector<unsigned char>& data,
+                            unsigned int position) {
+  const std::uint64_t end = storage::RangeEnd(position, Width);
+  if (end <= data.size() && end <= storage::kMaxEnd)
+    return LoadBigEndian<Width>(data.data() + position);
+  return ReadOverTheEnd(data, position, Width);
 }
 
 // Stores the low Width bytes of value at p, most significant first.
