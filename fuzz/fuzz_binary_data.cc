@@ -51,8 +51,7 @@ struct Model {
 
   std::string String(std::uint32_t position) const {
     std::string text;
-    for (std::uint64_t at = position; at < bytes.size() && bytes[at] != 0;
-         ++at)
+    for (std::uint64_t at = position; at < bytes.size() && bytes[at] != 0; ++at)
       text += static_cast<char>(bytes[at]);
     return text;
   }
@@ -188,8 +187,12 @@ void Step(Input& in, BinaryData& data, Model& model) {
       const unsigned int width = op + 1;
       std::uint32_t actual = 0;
       switch (width) {
-        case 1: actual = data.GetUInt8Value(position); break;
-        case 2: actual = data.GetUInt16Value(position); break;
+        case 1:
+          actual = data.GetUInt8Value(position);
+          break;
+        case 2:
+          actual = data.GetUInt16Value(position);
+          break;
         case 3:
           actual = static_cast<std::uint32_t>(data.GetUInt24Value(position));
           break;
@@ -229,14 +232,13 @@ void Step(Input& in, BinaryData& data, Model& model) {
         const Bytes range = model.Range(position, count);
         std::copy(range.begin(), range.end(), expected.begin());
       }
-      FUZZ_CHECK(out == expected,
-                 "GetBinaryData(0x%08X, %u) on %s wrote %s", position, count,
-                 Hex(model.bytes).c_str(), Hex(out).c_str());
+      FUZZ_CHECK(out == expected, "GetBinaryData(0x%08X, %u) on %s wrote %s",
+                 position, count, Hex(model.bytes).c_str(), Hex(out).c_str());
       break;
     }
     case 6: {
-      const std::uint32_t count = in.Bool() ? in.Position(size - position)
-                                            : in.Below(300);
+      const std::uint32_t count =
+          in.Bool() ? in.Position(size - position) : in.Below(300);
       if (count > kMaxSize) break;
       const BinaryData range = data.GetRange(position, count);
       const Bytes actual = ContentsOf(range);
@@ -278,8 +280,7 @@ void Step(Input& in, BinaryData& data, Model& model) {
       break;
     }
     case 12: {
-      const std::uint32_t count =
-          in.Bool() ? in.Position(0) : in.Below(200);
+      const std::uint32_t count = in.Bool() ? in.Position(0) : in.Below(200);
       const unsigned char value = in.Byte();
       if (ExpectWrite(model, position, count) == Expect::kTooLarge) break;
       // The model's source is only made for writes that happen.
@@ -293,8 +294,7 @@ void Step(Input& in, BinaryData& data, Model& model) {
         } catch (const std::out_of_range&) {
           rejected = true;
         }
-        FUZZ_CHECK(rejected, "Fill(0x%08X, %u) not rejected", position,
-                   count);
+        FUZZ_CHECK(rejected, "Fill(0x%08X, %u) not rejected", position, count);
         CheckSame(data, model, "rejected Fill");
       } else {
         CheckWrite(data, model, "Fill", position, source,
@@ -341,8 +341,8 @@ void Step(Input& in, BinaryData& data, Model& model) {
       break;
     }
     default:
-      FUZZ_CHECK(data.GetSize() == size, "GetSize %u, model %u",
-                 data.GetSize(), size);
+      FUZZ_CHECK(data.GetSize() == size, "GetSize %u, model %u", data.GetSize(),
+                 size);
   }
 }
 

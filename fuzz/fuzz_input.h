@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#define FUZZ_CHECK(condition, ...)                                     \
-  do {                                                                 \
-    if (!(condition)) {                                                \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n  ", __FILE__,     \
-                   __LINE__, #condition);                              \
-      std::fprintf(stderr, __VA_ARGS__);                               \
-      std::fprintf(stderr, "\n");                                      \
-      std::abort();                                                    \
-    }                                                                  \
+#define FUZZ_CHECK(condition, ...)                                            \
+  do {                                                                        \
+    if (!(condition)) {                                                       \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n  ", __FILE__, __LINE__, \
+                   #condition);                                               \
+      std::fprintf(stderr, __VA_ARGS__);                                      \
+      std::fprintf(stderr, "\n");                                             \
+      std::abort();                                                           \
+    }                                                                         \
   } while (false)
 
 namespace morvane_fuzz {

@@ -81,8 +81,7 @@ int main(int argc, char** argv) {
       ok = RunFile(name) && ok;
       ++inputs;
     } else {
-      std::fprintf(stderr, "replay: no such file or directory: %s\n",
-                   argv[i]);
+      std::fprintf(stderr, "replay: no such file or directory: %s\n", argv[i]);
       ok = false;
     }
   }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -51,12 +52,11 @@ std::size_t FailEachAllocation(Operation operation, Check check) {
       }
     }
     if (!failed) return n - 1;
-    EXPECT_EQ(live, LiveAllocations()) << "leak when allocation " << n
-                                       << " failed";
+    EXPECT_EQ(live, LiveAllocations())
+        << "leak when allocation " << n << " failed";
     check();
   }
-  ADD_FAILURE() << "still failing after " << kMaxAllocations
-                << " allocations";
+  ADD_FAILURE() << "still failing after " << kMaxAllocations << " allocations";
   return kMaxAllocations;
 }
 
@@ -81,9 +81,11 @@ TEST(BinaryDataOutOfMemory, FailedGrowthLeavesTheBufferAsItWas) {
     SCOPED_TRACE(c.name);
     // Exactly three bytes of storage: every one of these writes must grow.
     BinaryData data(V{1, 2, 3});
-    const std::size_t failures = FailEachAllocation(
-        [&] { c.write(data); },
-        [&] { EXPECT_EQ((V{1, 2, 3}), Contents(data)); });
+    const std::size_t failures =
+        FailEachAllocation([&] { c.write(data); },
+                           [&] {
+                             EXPECT_EQ((V{1, 2, 3}), Contents(data));
+                           });
     EXPECT_GE(failures, 1u);
   }
 }
@@ -127,13 +129,13 @@ TEST(BinaryDataOutOfMemory, ConstructorsAndResultsLeakNothing) {
   const Sources sources;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    const std::size_t failures = FailEachAllocation(
-        [&] { c.make(sources); },
-        [&] {
-          EXPECT_EQ((V{0x41, 0x42, 0x43, 0x00, 0x44}),
-                    Contents(sources.buffer));
-          EXPECT_EQ(V(40, 0x61), Contents(sources.text));
-        });
+    const std::size_t failures =
+        FailEachAllocation([&] { c.make(sources); },
+                           [&] {
+                             EXPECT_EQ((V{0x41, 0x42, 0x43, 0x00, 0x44}),
+                                       Contents(sources.buffer));
+                             EXPECT_EQ(V(40, 0x61), Contents(sources.text));
+                           });
     EXPECT_GE(failures, 1u);
   }
 }
@@ -156,8 +158,7 @@ TEST(GroupValueOutOfMemory, ConstructorsLeakNothing) {
        [](const BinaryData& p, const GroupValue&) { GroupValue v(p); }},
       {"from bytes and size",
        [](const BinaryData& p, const GroupValue&) { GroupValue v(p, 16); }},
-      {"copy",
-       [](const BinaryData&, const GroupValue& o) { GroupValue v(o); }},
+      {"copy", [](const BinaryData&, const GroupValue& o) { GroupValue v(o); }},
       {"assignment",
        [](const BinaryData&, const GroupValue& o) {
          GroupValue v;
@@ -189,6 +190,79 @@ TEST(GroupValueOutOfMemory, FailedSetRawDataKeepsBytesAndSize) {
       });
   EXPECT_GE(failures, 1u);
   EXPECT_EQ((V{1, 2, 3, 4, 5}), Contents(value.GetRawData()));
+  EXPECT_EQ(40u, value.GetDefinedSize());
+}
+
+TEST(GroupValueOutOfMemory, FailedSetterKeepsTheAdoptedSize) {
+  static const struct {
+    const char* name;
+    unsigned int own;
+    void (*set)(GroupValue&);
+  } kCases[] = {
+      {"boolean", 1, [](GroupValue& v) { v.SetAsBoolean(true); }},
+      {"unsigned 4", 4, [](GroupValue& v) { v.SetAsUnsigned4(0xFF); }},
+      {"signed 8", 8, [](GroupValue& v) { v.SetAsSigned8(-2); }},
+      {"unsigned 16", 16, [](GroupValue& v) { v.SetAsUnsigned16(258); }},
+      {"unsigned 24", 24, [](GroupValue& v) { v.SetAsUnsigned24(0xA1B2C3); }},
+      {"float 32", 32, [](GroupValue& v) { v.SetAsFloat32(-2.5f); }},
+      {"two-byte float", 16, [](GroupValue& v) { v.SetAsFloat16(21.0); }},
+      {"time of day", 24,
+       [](GroupValue& v) { v.SetAsTimeOfDay(14, 30, 5, GroupValue::Friday); }},
+      {"date", 24, [](GroupValue& v) { v.SetAsDate(24, 12, 2013); }},
+      {"date-time", 64,
+       [](GroupValue& v) {
+         v.SetAsDateTime(24, 12, 2013, 18, 45, 1, GroupValue::Tuesday, true,
+                         false, true, false, true, false, true, false, true);
+       }},
+      {"string", 112, [](GroupValue& v) { v.SetAsString14("Hello, world!!"); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    GroupValue done;
+    c.set(done);
+    const V written = Contents(done.GetRawData());
+    std::size_t failures = 0;
+    for (std::size_t n = 1; n <= kMaxAllocations; ++n) {
+      GroupValue value;
+      bool failed = false;
+      {
+        FailingAllocation fail(n);
+        try {
+          c.set(value);
+        } catch (const std::bad_alloc&) {
+          failed = true;
+        }
+      }
+      if (!failed) break;
+      ++failures;
+      EXPECT_EQ(c.own, value.GetDefinedSize()) << "allocation " << n;
+      // Whatever was written before the failing growth stays written.
+      const V bytes = Contents(value.GetRawData());
+      ASSERT_LT(bytes.size(), written.size());
+      EXPECT_EQ(V(written.begin(), written.begin() + bytes.size()), bytes)
+          << "allocation " << n;
+    }
+    EXPECT_GE(failures, 1u);
+  }
+}
+
+TEST(GroupValueOutOfMemory, SizeMismatchNeedsNoMemory) {
+  // The size rule's exception is thrown, not std::bad_alloc or terminate,
+  // when its first allocation would fail.
+  GroupValue value(Bytes({1, 2, 3, 4, 5}));
+  bool caught = false;
+  bool text_right = false;
+  {
+    FailingAllocation fail(1);
+    try {
+      value.GetAsUnsigned8();
+    } catch (const GroupValueException& e) {
+      caught = true;
+      text_right = std::strcmp("Size mismatch", e.what()) == 0;
+    }
+  }
+  EXPECT_TRUE(caught);
+  EXPECT_TRUE(text_right);
   EXPECT_EQ(40u, value.GetDefinedSize());
 }
 

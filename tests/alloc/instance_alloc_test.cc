@@ -27,8 +27,8 @@ using morvane_test::LiveAllocations;
 // for each of the 49 datatypes, in a plain implementation).
 constexpr std::size_t kMaxAllocations = 80;
 
-class FirstInstanceOutOfMemory
-    : public ::testing::TestWithParam<std::size_t> {};
+class FirstInstanceOutOfMemory : public ::testing::TestWithParam<std::size_t> {
+};
 
 TEST_P(FirstInstanceOutOfMemory, FailedCallLeavesNothingAndNextCallWorks) {
   const std::size_t failing = GetParam();
@@ -45,8 +45,8 @@ TEST_P(FirstInstanceOutOfMemory, FailedCallLeavesNothingAndNextCallWorks) {
     }
   }
   if (failed) {
-    EXPECT_EQ(live, LiveAllocations()) << "leak when allocation " << failing
-                                       << " failed";
+    EXPECT_EQ(live, LiveAllocations())
+        << "leak when allocation " << failing << " failed";
     first = PropertyInfo::Instance();
   } else {
     // The construction got through on fewer allocations: nothing to fail.

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The unit tests and the replay of the fuzz seeds under
+# valgrind's memcheck: any invalid access, use of uninitialised memory or
+# leak fails the stage. The allocation-failure tests replace operator new
+# themselves; valgrind is told to leave that replacement alone
+# (--soname-synonyms=somalloc=nouserintercepts) and still checks the memory
+# behind it. Their PropertyInfo instance tests need a fresh process per
+# test, and the threads test is slow under valgrind's one-at-a-time
+# threads: both run outside valgrind (the README command and the sanitizer
+# stage, ThreadSanitizer for the threads).
+set -euo pipefail
+
+build=build/valgrind
+jobs=$(nproc 2>/dev/null || echo 2)
+
+fail() {
+  echo "valgrind: $*" >&2
+  exit 1
+}
+
+command -v valgrind >/dev/null || fail "valgrind not found (Debian: valgrind)"
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="-Wall -Wextra" -DMORVANE_TOOLS=OFF >/dev/null
+targets=(morvane_tests morvane_alloc_tests replay_binary_data
+         replay_group_value)
+cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null ||
+  { cmake --build "$build" -j1 --target "${targets[@]}" 2>&1 | tail -40
+    fail "build failed"; }
+
+memcheck=(valgrind --error-exitcode=1 --leak-check=full --quiet
+          --track-origins=yes)
+status=0
+run() {
+  local name=$1
+  shift
+  echo "-- $name"
+  if ! "$@" >"$build/$name.log" 2>&1; then
+    tail -60 "$build/$name.log"
+    echo "valgrind: $name failed (log: $build/$name.log)" >&2
+    status=1
+  fi
+}
+
+run unit "${memcheck[@]}" "$build/tests/morvane_tests"
+run alloc "${memcheck[@]}" --soname-synonyms=somalloc=nouserintercepts \
+  "$build/tests/alloc/morvane_alloc_tests"
+for name in binary_data group_value; do
+  run "replay_$name" "${memcheck[@]}" "$build/fuzz/replay_$name" \
+    "fuzz/corpus/$name"
+done
+[ "$status" -eq 0 ] || fail "memcheck found errors (see above)"
+echo "-- valgrind: no errors"

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The fuzz targets: built with clang and libFuzzer (MORVANE_FUZZ), first
+# run once over every committed seed in fuzz/corpus, then each fuzzed for
+# about a minute (both at once when there are two cores) with fuzz/run.
+# A finding fails the stage; the input is kept in build/fuzz/findings/.
+set -euo pipefail
+
+build=build/fuzz
+seconds=${MORVANE_FUZZ_SECONDS:-60}
+jobs=$(nproc 2>/dev/null || echo 2)
+targets=(binary_data group_value)
+
+fail() {
+  echo "fuzz: $*" >&2
+  exit 1
+}
+
+command -v clang++ >/dev/null || fail "clang++ not found (Debian: clang)"
+[ -f "$(clang++ -print-file-name="libclang_rt.fuzzer-$(uname -m).a")" ] ||
+  fail "libFuzzer is missing (Debian: libclang-rt-14-dev)"
+
+mkdir -p "$build"
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_FUZZ=ON \
+  -DBUILD_TESTING=OFF -DMORVANE_TOOLS=OFF >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log"; fail "configure failed"; }
+cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" \
+  >"$build/build.log" 2>&1 ||
+  { tail -40 "$build/build.log"; fail "build failed"; }
+
+echo "-- replay of the committed seeds"
+for name in "${targets[@]}"; do
+  seeds=(fuzz/corpus/"$name"/*)
+  [ -f "${seeds[0]}" ] || fail "no seeds in fuzz/corpus/$name"
+  "$build/fuzz/fuzz_$name" "${seeds[@]}" >"$build/replay-$name.log" 2>&1 ||
+    { tail -40 "$build/replay-$name.log"; fail "fuzz_$name fails on a committed seed"; }
+  echo "fuzz_$name: ${#seeds[@]} seeds pass"
+done
+
+echo "-- fuzzing, ${seconds}s per target"
+fuzz_one() {
+  local name=$1 status=0
+  MORVANE_FUZZ_BUILD=$build fuzz/run "$name" "$seconds" \
+    >"$build/fuzz-$name.log" 2>&1 || status=$?
+  echo "$status" >"$build/fuzz-$name.status"
+}
+for name in "${targets[@]}"; do
+  if [ "$jobs" -ge 2 ]; then fuzz_one "$name" & else fuzz_one "$name"; fi
+done
+wait
+status=0
+for name in "${targets[@]}"; do
+  if [ "$(cat "$build/fuzz-$name.status")" = 0 ]; then
+    echo "fuzz_$name: no finding;" \
+      "$(grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' \
+           "$build/fuzz-$name.log" | sed 's/^stat:://' | tr -s ' \n' ' ')"
+  else
+    grep -v -E '^#[0-9]+' "$build/fuzz-$name.log" | tail -60
+    echo "fuzz: fuzz_$name FOUND A FAULT; input in $build/findings/$name/" >&2
+    status=1
+  fi
+done
+[ "$status" -eq 0 ] || fail "fuzzing found faults (see above)"
+echo "-- fuzz: no findings"
