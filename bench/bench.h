@@ -23,8 +23,7 @@ using Body = void (*)(benchmark::State&);
 constexpr std::int64_t kSizes[] = {16, 4 << 10, 1 << 20, 64 << 20};
 
 // A pair without a size. target: the largest acceptable ratio, 0 for none.
-void RegisterPair(const char* name, Body library, Body baseline,
-                  double target);
+void RegisterPair(const char* name, Body library, Body baseline, double target);
 
 // A pair run at every size of kSizes; the target applies from
 // target_from bytes up.

@@ -231,8 +231,7 @@ void RegisterBufferBenchmarks() {
 
   constexpr std::int64_t kLarge = 64 << 20;
   RegisterSizedPair("Fill", FillLibrary, FillBaseline, 1.5, kLarge);
-  RegisterSizedPair("SetRange", SetRangeLibrary, SetRangeBaseline, 1.5,
-                    kLarge);
+  RegisterSizedPair("SetRange", SetRangeLibrary, SetRangeBaseline, 1.5, kLarge);
   RegisterSizedPair("GetRange", GetRangeLibrary, GetRangeBaseline, 1.6, 0);
   RegisterSizedPair("GrowingWrite", GrowingWriteLibrary, GrowingWriteBaseline,
                     1.6, 0);

@@ -11,6 +11,7 @@
 #include "bench.h"
 #include "morvane/binary_data.h"
 #include "morvane/group_value.h"
+#include "plain_codecs.h"
 
 namespace morvane_bench {
 namespace {
@@ -20,117 +21,17 @@ using Morvane::GroupValue;
 
 constexpr std::size_t kInputs = 64;
 
-// Plain codecs of the KNX formats on bytes, as a client program would
-// write them. They are kept out of line, as a call into the library is.
+// The plain date-time codecs with every field and flag, as GetDateTime and
+// SetDateTime below call the library's.
 
-// Two-byte float, DPT 9, to hundredths.
-[[gnu::noinline]] long DecodeFloat16(const unsigned char* bytes) {
-  const unsigned int word = (bytes[0] << 8) | bytes[1];
-  if (word == 0x7FFF) return 0x7FFFFFFF;
-  int mantissa = static_cast<int>(word & 0x7FF);
-  if (word & 0x8000) mantissa -= 2048;
-  return mantissa * (1 << ((word >> 11) & 0x0F));
-}
-
-// A double to the two-byte float: rounded to hundredths (halves away from
-// zero), then halved, alternately truncating and rounding, until the
-// mantissa fits.
-[[gnu::noinline]] void EncodeFloat16(double value, unsigned char* bytes) {
-  unsigned int word = 0x7FFF;
-  if (value == value) {
-    const double product = (value > 0.0 ? value + 0.005 : value - 0.005) * 100.0;
-    std::int32_t v = product >= 2147483648.0    ? INT32_MAX
-                     : product <= -2147483649.0 ? INT32_MIN
-                                                : static_cast<std::int32_t>(product);
-    if (v != INT32_MAX) {
-      unsigned int exponent = 0;
-      while ((v < -2048 || v > 2047) && exponent < 15) {
-        ++exponent;
-        if (exponent % 2 == 0) v += v > 0 ? 1 : -1;
-        v /= 2;
-      }
-      v = v > 2047 ? 2047 : v < -2048 ? -2048 : v;
-      word = (exponent << 11) | (static_cast<unsigned int>(v) & 0x7FF) |
-             (v < 0 ? 0x8000 : 0);
-    }
-  }
-  bytes[0] = static_cast<unsigned char>(word >> 8);
-  bytes[1] = static_cast<unsigned char>(word);
-}
-
-[[gnu::noinline]] unsigned long DecodeUnsigned32(const unsigned char* bytes) {
-  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-         (std::uint32_t{bytes[2]} << 8) | bytes[3];
-}
-
-[[gnu::noinline]] void EncodeUnsigned32(unsigned long value,
-                                        unsigned char* bytes) {
-  bytes[0] = static_cast<unsigned char>(value >> 24);
-  bytes[1] = static_cast<unsigned char>(value >> 16);
-  bytes[2] = static_cast<unsigned char>(value >> 8);
-  bytes[3] = static_cast<unsigned char>(value);
-}
-
-// Date-time, DPT 19.001, with the parameters of the library's accessors.
-struct DateTime {
-  int day, month, year, hour, minutes, seconds;
-  GroupValue::DayOfWeek dayOfWeek;
-  bool fault, workingDay, noWorkingDay, noYear, noDate, noDayOfWeek, noTime,
-      summerTime, clockQuality;
-};
-
-[[gnu::noinline]] void DecodeDateTime(
-    const unsigned char* b, int* day, int* month, int* year, int* hour,
-    int* minutes, int* seconds, GroupValue::DayOfWeek* dayOfWeek, bool* fault,
-    bool* workingDay, bool* noWorkingDay, bool* noYear, bool* noDate,
-    bool* noDayOfWeek, bool* noTime, bool* summerTime, bool* clockQuality) {
-  if (fault) *fault = b[6] & 0x80;
-  if (workingDay) *workingDay = b[6] & 0x40;
-  if (noWorkingDay) *noWorkingDay = b[6] & 0x20;
-  if (noYear) *noYear = b[6] & 0x10;
-  if (noDate) *noDate = b[6] & 0x08;
-  if (noDayOfWeek) *noDayOfWeek = b[6] & 0x04;
-  if (noTime) *noTime = b[6] & 0x02;
-  if (summerTime) *summerTime = b[6] & 0x01;
-  if (clockQuality) *clockQuality = b[7] & 0x80;
-  if (dayOfWeek) *dayOfWeek = static_cast<GroupValue::DayOfWeek>(b[3] >> 5);
-  *seconds = b[5] & 0x3F;
-  *minutes = b[4] & 0x3F;
-  *hour = b[3] & 0x1F;
-  *day = b[2] & 0x1F;
-  *month = b[1] & 0x0F;
-  *year = 1900 + b[0];
-}
-
-[[gnu::noinline]] void EncodeDateTime(
-    unsigned char* b, int day, int month, int year, int hour, int minutes,
-    int seconds, GroupValue::DayOfWeek dayOfWeek, bool fault, bool workingDay,
-    bool noWorkingDay, bool noYear, bool noDate, bool noDayOfWeek,
-    bool noTime, bool summerTime, bool clockQuality) {
-  b[0] = static_cast<unsigned char>(year - 1900);
-  b[1] = static_cast<unsigned char>(month & 0x0F);
-  b[2] = static_cast<unsigned char>(day & 0x1F);
-  b[3] = static_cast<unsigned char>((hour & 0x1F) | (dayOfWeek << 5));
-  b[4] = static_cast<unsigned char>(minutes & 0x3F);
-  b[5] = static_cast<unsigned char>(seconds & 0x3F);
-  b[6] = static_cast<unsigned char>(
-      (fault ? 0x80 : 0) | (workingDay ? 0x40 : 0) |
-      (noWorkingDay ? 0x20 : 0) | (noYear ? 0x10 : 0) | (noDate ? 0x08 : 0) |
-      (noDayOfWeek ? 0x04 : 0) | (noTime ? 0x02 : 0) |
-      (summerTime ? 0x01 : 0));
-  b[7] = clockQuality ? 0x80 : 0x00;
-}
-
-// Both sides are called through these, with every field and flag.
-
-void DecodeDateTime(const unsigned char* b, DateTime* t) {
+void PlainGetDateTime(const unsigned char* b, DateTime* t) {
   DecodeDateTime(b, &t->day, &t->month, &t->year, &t->hour, &t->minutes,
                  &t->seconds, &t->dayOfWeek, &t->fault, &t->workingDay,
                  &t->noWorkingDay, &t->noYear, &t->noDate, &t->noDayOfWeek,
                  &t->noTime, &t->summerTime, &t->clockQuality);
 }
 
-void EncodeDateTime(const DateTime& t, unsigned char* b) {
+void PlainSetDateTime(const DateTime& t, unsigned char* b) {
   EncodeDateTime(b, t.day, t.month, t.year, t.hour, t.minutes, t.seconds,
                  t.dayOfWeek, t.fault, t.workingDay, t.noWorkingDay, t.noYear,
                  t.noDate, t.noDayOfWeek, t.noTime, t.summerTime,
@@ -161,7 +62,7 @@ struct Inputs {
       for (auto& b : dateTimes[i]) b = static_cast<unsigned char>(next());
       values[i] = (static_cast<double>(next() % 2000001) - 1000000.0) / 37.0;
       integers[i] = next();
-      DecodeDateTime(dateTimes[i], &times[i]);
+      PlainGetDateTime(dateTimes[i], &times[i]);
       times[i].year = 1900 + static_cast<int>(next() % 256);
     }
   }
@@ -176,6 +77,7 @@ const Inputs& Input() {
 template <std::size_t N>
 std::vector<GroupValue> Received(const unsigned char (&payloads)[kInputs][N]) {
   std::vector<GroupValue> values;
+  values.reserve(kInputs);
   for (const auto& p : payloads) values.emplace_back(BinaryData(p, N));
   return values;
 }
@@ -184,14 +86,15 @@ std::vector<GroupValue> Received(const unsigned char (&payloads)[kInputs][N]) {
 // reuses them.
 std::vector<GroupValue> Sized(unsigned int bytes) {
   return std::vector<GroupValue>(
-      kInputs, GroupValue(BinaryData(std::vector<unsigned char>(bytes)),
-                          8 * bytes));
+      kInputs,
+      GroupValue(BinaryData(std::vector<unsigned char>(bytes)), 8 * bytes));
 }
 
 // Two-byte float.
 
 void Float16DecodeLibrary(benchmark::State& state) {
-  const std::vector<GroupValue> values = Received(Input().words);
+  const std::vector<GroupValue> received = Received(Input().words);
+  const GroupValue* values = received.data();
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(values[i].GetAsFloat16Int());
@@ -210,7 +113,8 @@ void Float16DecodeBaseline(benchmark::State& state) {
 
 void Float16EncodeLibrary(benchmark::State& state) {
   const Inputs& in = Input();
-  std::vector<GroupValue> values = Sized(2);
+  std::vector<GroupValue> sized = Sized(2);
+  GroupValue* values = sized.data();
   std::size_t i = 0;
   for (auto _ : state) {
     values[i].SetAsFloat16(in.values[i]);
@@ -233,7 +137,8 @@ void Float16EncodeBaseline(benchmark::State& state) {
 // 32-bit unsigned.
 
 void Unsigned32DecodeLibrary(benchmark::State& state) {
-  const std::vector<GroupValue> values = Received(Input().longs);
+  const std::vector<GroupValue> received = Received(Input().longs);
+  const GroupValue* values = received.data();
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(values[i].GetAsUnsigned32());
@@ -252,7 +157,8 @@ void Unsigned32DecodeBaseline(benchmark::State& state) {
 
 void Unsigned32EncodeLibrary(benchmark::State& state) {
   const Inputs& in = Input();
-  std::vector<GroupValue> values = Sized(4);
+  std::vector<GroupValue> sized = Sized(4);
+  GroupValue* values = sized.data();
   std::size_t i = 0;
   for (auto _ : state) {
     values[i].SetAsUnsigned32(in.integers[i]);
@@ -277,20 +183,20 @@ void Unsigned32EncodeBaseline(benchmark::State& state) {
 void GetDateTime(const GroupValue& value, DateTime* t) {
   value.GetAsDateTime(&t->day, &t->month, &t->year, &t->hour, &t->minutes,
                       &t->seconds, &t->dayOfWeek, &t->fault, &t->workingDay,
-                      &t->noWorkingDay, &t->noYear, &t->noDate,
-                      &t->noDayOfWeek, &t->noTime, &t->summerTime,
-                      &t->clockQuality);
+                      &t->noWorkingDay, &t->noYear, &t->noDate, &t->noDayOfWeek,
+                      &t->noTime, &t->summerTime, &t->clockQuality);
 }
 
 void SetDateTime(GroupValue& value, const DateTime& t) {
   value.SetAsDateTime(t.day, t.month, t.year, t.hour, t.minutes, t.seconds,
                       t.dayOfWeek, t.fault, t.workingDay, t.noWorkingDay,
-                      t.noYear, t.noDate, t.noDayOfWeek, t.noTime,
-                      t.summerTime, t.clockQuality);
+                      t.noYear, t.noDate, t.noDayOfWeek, t.noTime, t.summerTime,
+                      t.clockQuality);
 }
 
 void DateTimeDecodeLibrary(benchmark::State& state) {
-  const std::vector<GroupValue> values = Received(Input().dateTimes);
+  const std::vector<GroupValue> received = Received(Input().dateTimes);
+  const GroupValue* values = received.data();
   DateTime t;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -305,7 +211,7 @@ void DateTimeDecodeBaseline(benchmark::State& state) {
   DateTime t;
   std::size_t i = 0;
   for (auto _ : state) {
-    DecodeDateTime(in.dateTimes[i], &t);
+    PlainGetDateTime(in.dateTimes[i], &t);
     benchmark::DoNotOptimize(t);
     i = (i + 1) % kInputs;
   }
@@ -313,7 +219,8 @@ void DateTimeDecodeBaseline(benchmark::State& state) {
 
 void DateTimeEncodeLibrary(benchmark::State& state) {
   const Inputs& in = Input();
-  std::vector<GroupValue> values = Sized(8);
+  std::vector<GroupValue> sized = Sized(8);
+  GroupValue* values = sized.data();
   std::size_t i = 0;
   for (auto _ : state) {
     SetDateTime(values[i], in.times[i]);
@@ -327,7 +234,7 @@ void DateTimeEncodeBaseline(benchmark::State& state) {
   unsigned char out[kInputs][8] = {};
   std::size_t i = 0;
   for (auto _ : state) {
-    EncodeDateTime(in.times[i], out[i]);
+    PlainSetDateTime(in.times[i], out[i]);
     benchmark::ClobberMemory();
     i = (i + 1) % kInputs;
   }
@@ -361,13 +268,12 @@ void ReceiveBaseline(benchmark::State& state) {
 
 bool SameDateTime(const DateTime& a, const DateTime& b) {
   return a.day == b.day && a.month == b.month && a.year == b.year &&
-         a.hour == b.hour && a.minutes == b.minutes &&
-         a.seconds == b.seconds && a.dayOfWeek == b.dayOfWeek &&
-         a.fault == b.fault && a.workingDay == b.workingDay &&
-         a.noWorkingDay == b.noWorkingDay && a.noYear == b.noYear &&
-         a.noDate == b.noDate && a.noDayOfWeek == b.noDayOfWeek &&
-         a.noTime == b.noTime && a.summerTime == b.summerTime &&
-         a.clockQuality == b.clockQuality;
+         a.hour == b.hour && a.minutes == b.minutes && a.seconds == b.seconds &&
+         a.dayOfWeek == b.dayOfWeek && a.fault == b.fault &&
+         a.workingDay == b.workingDay && a.noWorkingDay == b.noWorkingDay &&
+         a.noYear == b.noYear && a.noDate == b.noDate &&
+         a.noDayOfWeek == b.noDayOfWeek && a.noTime == b.noTime &&
+         a.summerTime == b.summerTime && a.clockQuality == b.clockQuality;
 }
 
 template <std::size_t N>
@@ -384,9 +290,8 @@ void CheckBaselines() {
   for (unsigned int w = 0; w <= 0xFFFF; ++w) {
     const unsigned char bytes[2] = {static_cast<unsigned char>(w >> 8),
                                     static_cast<unsigned char>(w)};
-    float16 = float16 &&
-              GroupValue(BinaryData(bytes, 2)).GetAsFloat16Int() ==
-                  DecodeFloat16(bytes);
+    float16 = float16 && GroupValue(BinaryData(bytes, 2)).GetAsFloat16Int() ==
+                             DecodeFloat16(bytes);
   }
   Agree("Float16Decode", float16);
   const Inputs& in = Input();
@@ -398,20 +303,20 @@ void CheckBaselines() {
     value.SetAsFloat16(in.values[i]);
     EncodeFloat16(in.values[i], b2);
     encode16 = encode16 && SameBytes(value, b2);
-    decode32 = decode32 && GroupValue(BinaryData(in.longs[i], 4))
-                                   .GetAsUnsigned32() ==
-                               DecodeUnsigned32(in.longs[i]);
+    decode32 =
+        decode32 && GroupValue(BinaryData(in.longs[i], 4)).GetAsUnsigned32() ==
+                        DecodeUnsigned32(in.longs[i]);
     value = GroupValue();
     value.SetAsUnsigned32(in.integers[i]);
     EncodeUnsigned32(in.integers[i], b4);
     encode32 = encode32 && SameBytes(value, b4);
     DateTime mine, theirs;
-    DecodeDateTime(in.dateTimes[i], &mine);
+    PlainGetDateTime(in.dateTimes[i], &mine);
     GetDateTime(GroupValue(BinaryData(in.dateTimes[i], 8)), &theirs);
     decodeTime = decodeTime && SameDateTime(mine, theirs);
     value = GroupValue();
     SetDateTime(value, in.times[i]);
-    EncodeDateTime(in.times[i], b8);
+    PlainSetDateTime(in.times[i], b8);
     encodeTime = encodeTime && SameBytes(value, b8);
   }
   Agree("Float16Encode", encode16);
@@ -433,10 +338,10 @@ void RegisterCodecBenchmarks() {
                Unsigned32DecodeBaseline, 2.0);
   RegisterPair("Unsigned32Encode", Unsigned32EncodeLibrary,
                Unsigned32EncodeBaseline, 2.0);
-  RegisterPair("DateTimeDecode", DateTimeDecodeLibrary,
-               DateTimeDecodeBaseline, 2.0);
-  RegisterPair("DateTimeEncode", DateTimeEncodeLibrary,
-               DateTimeEncodeBaseline, 2.0);
+  RegisterPair("DateTimeDecode", DateTimeDecodeLibrary, DateTimeDecodeBaseline,
+               2.0);
+  RegisterPair("DateTimeEncode", DateTimeEncodeLibrary, DateTimeEncodeBaseline,
+               2.0);
   RegisterPair("Receive", ReceiveLibrary, ReceiveBaseline, 1.6);
 }
 

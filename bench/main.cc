@@ -25,11 +25,13 @@ benchmark::internal::Benchmark* Register(const std::string& name, Body body,
                                          double target,
                                          std::int64_t target_from) {
   return benchmark::RegisterBenchmark(
-      name.c_str(), [body, target, target_from](benchmark::State& state) {
-        body(state);
-        if (target > 0 && (target_from < 0 || state.range(0) >= target_from))
-          state.counters["target"] = target;
-      })
+             name.c_str(),
+             [body, target, target_from](benchmark::State& state) {
+               body(state);
+               if (target > 0 &&
+                   (target_from < 0 || state.range(0) >= target_from))
+                 state.counters["target"] = target;
+             })
       ->ComputeStatistics("min", Fastest);
 }
 

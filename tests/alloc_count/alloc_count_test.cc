@@ -78,8 +78,7 @@ const struct {
      }},
     {"DateTime", 64, GetEveryDateTimeField},
     {"DefinedSize", 0, [](const GroupValue& v) { Use(v.GetDefinedSize()); }},
-    {"RawData", 0,
-     [](const GroupValue& v) { Use(v.GetRawData().GetSize()); }},
+    {"RawData", 0, [](const GroupValue& v) { Use(v.GetRawData().GetSize()); }},
 };
 
 TEST(AllocationCount, GroupValueGettersAllocateNothing) {
@@ -142,8 +141,8 @@ TEST(AllocationCount, GrowingWriteAllocatesAtMostOnce) {
       BinaryData data(start);
       AllocationCounter counter;
       w.write(data);
-      EXPECT_LE(counter.Count(), 1u) << "starting from " << start.size()
-                                     << " bytes";
+      EXPECT_LE(counter.Count(), 1u)
+          << "starting from " << start.size() << " bytes";
     }
   }
 }
