@@ -18,11 +18,13 @@
 #include "gtest/gtest.h"
 #include "morvane/binary_data.h"
 #include "morvane/group_value.h"
+#include "support/bits.h"
 
 namespace {
 
 using Morvane::BinaryData;
 using Morvane::GroupValue;
+using morvane_test::FloatFromBits;
 
 // "0C 1A" -> the bytes 0x0C 0x1A.
 BinaryData FromHex(const char* hex) {
@@ -35,23 +37,15 @@ BinaryData FromHex(const char* hex) {
   return BinaryData(bytes);
 }
 
-float FloatFromBits(std::uint32_t bits) {
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 std::string FloatBits(float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
+  const std::uint32_t bits = morvane_test::BitsOf(value);
   char text[16];
   std::snprintf(text, sizeof text, "0x%08" PRIX32, bits);
   return text;
 }
 
 std::string DoubleBits(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
+  const std::uint64_t bits = morvane_test::BitsOf(value);
   char text[24];
   std::snprintf(text, sizeof text, "0x%016" PRIX64, bits);
   return text;

@@ -15,6 +15,7 @@
 
 #include "gtest/gtest.h"
 #include "morvane/group_value.h"
+#include "support/bits.h"
 #include "support/bytes.h"
 #include "support/expect_throw_msg.h"
 
@@ -25,25 +26,15 @@ using Morvane::GroupValue;
 using Morvane::GroupValueException;
 using morvane_test::Bytes;
 using morvane_test::Contents;
+using morvane_test::BitsOf;
 using V = std::vector<unsigned char>;
 
 constexpr std::uint64_t kQuietNaNBits = 0x7FF8000000000000u;
 
-std::uint64_t BitsOf(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
-double FromBits(std::uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-const double kHundredth = FromBits(0x3F847AE147AE147Bu);
-const double kHalfHundredth = FromBits(0x3F747AE147AE147Bu);
-const double kHundred = FromBits(0x4059000000000000u);
+const double kHundredth = morvane_test::DoubleFromBits(0x3F847AE147AE147Bu);
+const double kHalfHundredth = morvane_test::DoubleFromBits(0x3F747AE147AE147Bu);
+const double kHundred = morvane_test::DoubleFromBits(0x4059000000000000u);
 
 unsigned short WordOf(const GroupValue& value) {
   const BinaryData& raw = value.GetRawData();
@@ -158,7 +149,7 @@ TEST(Float16, EncodesDoublesLikeTheWorkedExamples) {
     EXPECT_EQ(16u, value.GetDefinedSize());
     EXPECT_EQ(c.word, WordOf(value));
     const double read_back = value.GetAsFloat16();
-    EXPECT_EQ(BitsOf(std::isnan(c.read_back) ? FromBits(kQuietNaNBits)
+    EXPECT_EQ(BitsOf(std::isnan(c.read_back) ? morvane_test::DoubleFromBits(kQuietNaNBits)
                                              : c.read_back),
               BitsOf(read_back));
   }
@@ -219,8 +210,8 @@ TEST(Float16, EveryWordDecodesByTheFormula) {
 TEST(Float16, MarkerAndNaNs) {
   const double nans[] = {std::numeric_limits<double>::quiet_NaN(),
                          -std::numeric_limits<double>::quiet_NaN(),
-                         FromBits(0x7FF0000000000001u),   // signalling
-                         FromBits(0xFFF80000DEADBEEFu)};  // with payload
+                         morvane_test::DoubleFromBits(0x7FF0000000000001u),   // signalling
+                         morvane_test::DoubleFromBits(0xFFF80000DEADBEEFu)};  // with payload
   for (double nan : nans) {
     SCOPED_TRACE(BitsOf(nan));
     GroupValue value;

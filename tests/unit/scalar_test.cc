@@ -12,6 +12,7 @@
 
 #include "gtest/gtest.h"
 #include "morvane/group_value.h"
+#include "support/bits.h"
 #include "support/bytes.h"
 #include "support/expect_throw_msg.h"
 
@@ -20,21 +21,11 @@ namespace {
 using Morvane::BinaryData;
 using Morvane::GroupValue;
 using Morvane::GroupValueException;
+using morvane_test::BitsOf;
 using morvane_test::Bytes;
 using morvane_test::Contents;
+using morvane_test::FloatFromBits;
 using V = std::vector<unsigned char>;
-
-std::uint32_t BitsOf(float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-float FloatFromBits(std::uint32_t bits) {
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
 
 TEST(Scalar, EmptyValueReadsZeroAndStaysUndefined) {
   const GroupValue value;
