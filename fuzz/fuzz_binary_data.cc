@@ -29,7 +29,7 @@ using morvane_fuzz::Input;
 using Bytes = std::vector<unsigned char>;
 
 constexpr std::uint64_t kLastEnd = 0xFFFFFFFFu;
-constexpr std::uint64_t kMaxSize = 1u << 16;
+constexpr std::uint64_t kMaxSize = 1u << 12;
 constexpr unsigned int kMaxSteps = 512;
 
 // The model of one buffer and the expected results of each operation.

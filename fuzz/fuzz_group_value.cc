@@ -197,23 +197,37 @@ void CheckSetter(GroupValue& value, Model& model, const char* name,
   CheckState(value, model, name);
 }
 
-// Numbers where the codecs' arithmetic turns, small ones, and any.
+// Numbers where the codecs' arithmetic turns, small ones, the ends of the
+// int range (where an unguarded year - 1900 or shift overflows), and any.
+int Extreme(Input& in) {
+  const int offset = static_cast<int>(in.Below(2000));
+  return in.Bool() ? -2147483647 - 1 + offset : 2147483647 - offset;
+}
+
 int CalendarNumber(Input& in) {
-  switch (in.Below(4)) {
+  switch (in.Below(5)) {
     case 0:
       return static_cast<int>(in.Below(140));
     case 1:
       return static_cast<int>(in.Below(400)) - 200;
     case 2:
       return 1850 + static_cast<int>(in.Below(350));
+    case 3:
+      return Extreme(in);
     default:
       return in.I32();
   }
 }
 
 Day DayNumber(Input& in) {
-  return static_cast<Day>(in.Bool() ? static_cast<int>(in.Below(10))
-                                    : in.I32());
+  switch (in.Below(3)) {
+    case 0:
+      return static_cast<Day>(in.Below(10));
+    case 1:
+      return static_cast<Day>(Extreme(in));
+    default:
+      return static_cast<Day>(in.I32());
+  }
 }
 
 long long HundredthsNumber(Input& in) {

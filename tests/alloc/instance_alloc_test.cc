@@ -25,7 +25,7 @@ using morvane_test::LiveAllocations;
 
 // More than the first construction needs (the instance and one map node
 // for each of the 49 datatypes, in a plain implementation).
-constexpr std::size_t kMaxAllocations = 80;
+constexpr std::size_t kMaxAllocations = 64;
 
 class FirstInstanceOutOfMemory : public ::testing::TestWithParam<std::size_t> {
 };
