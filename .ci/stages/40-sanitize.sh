@@ -32,7 +32,7 @@ configure() {
   cmake -S . -B "$build" \
     -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS="$flags -fno-omit-frame-pointer -Wall -Wextra" \
+    -DCMAKE_CXX_FLAGS="$flags -fno-omit-frame-pointer -Wall -Wextra -Werror" \
     -DCMAKE_SHARED_LINKER_FLAGS="-Wl,-z,undefs" \
     "$@" >/dev/null
 }
