@@ -27,6 +27,7 @@ using Morvane::BinaryData;
 using morvane_fuzz::Hex;
 using morvane_fuzz::Input;
 using Bytes = std::vector<unsigned char>;
+using morvane_fuzz::ContentsOf;
 
 constexpr std::uint64_t kLastEnd = 0xFFFFFFFFu;
 constexpr std::uint64_t kMaxSize = 1u << 12;
@@ -92,13 +93,6 @@ Bytes BigEndian(std::uint64_t value, unsigned int width) {
   Bytes out(width);
   for (unsigned int i = 0; i < width; ++i)
     out[i] = static_cast<unsigned char>(value >> (8 * (width - 1 - i)));
-  return out;
-}
-
-Bytes ContentsOf(const BinaryData& data) {
-  Bytes out(data.GetSize());
-  if (!out.empty())
-    data.GetBinaryData(out.data(), 0, static_cast<unsigned int>(out.size()));
   return out;
 }
 

@@ -32,6 +32,7 @@ using Morvane::GroupValueException;
 using morvane_fuzz::Hex;
 using morvane_fuzz::Input;
 using Bytes = std::vector<unsigned char>;
+using morvane_fuzz::ContentsOf;
 using Fields = std::vector<long long>;
 using Day = GroupValue::DayOfWeek;
 
@@ -132,13 +133,6 @@ bool Refused(const char* name, Call call) {
     return true;
   }
   return false;
-}
-
-Bytes ContentsOf(const BinaryData& data) {
-  Bytes out(data.GetSize());
-  if (!out.empty())
-    data.GetBinaryData(out.data(), 0, static_cast<unsigned int>(out.size()));
-  return out;
 }
 
 void CheckState(const GroupValue& value, const Model& model, const char* step) {

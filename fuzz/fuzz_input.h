@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "morvane/binary_data.h"
+
 #define FUZZ_CHECK(condition, ...)                                            \
   do {                                                                        \
     if (!(condition)) {                                                       \
@@ -28,6 +30,14 @@
   } while (false)
 
 namespace morvane_fuzz {
+
+// Every byte of a buffer, read out in one copy.
+inline std::vector<unsigned char> ContentsOf(const Morvane::BinaryData& data) {
+  std::vector<unsigned char> out(data.GetSize());
+  if (!out.empty())
+    data.GetBinaryData(out.data(), 0, static_cast<unsigned int>(out.size()));
+  return out;
+}
 
 // Reads the input front to back; once it is used up every read yields 0,
 // so each input is a complete, deterministic program.
