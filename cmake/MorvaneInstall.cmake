@@ -3,10 +3,14 @@
 #   runtime  libmorvaneapi.so.1.0.0 and its SONAME link libmorvaneapi.so.1
 #   dev      the headers, the link libmorvaneapi.so, the CMake package
 #            MorvaneApi and morvaneapi.pc
-# The tools install their programs into the component `tools`.
+#   tools    the command-line programs and their manual pages
 #
 # Every installed file refers to the others by relative paths only, so an
-# installed tree keeps working when its prefix is moved or copied elsewhere.
+# installed tree keeps working when its prefix is moved or copied elsewhere:
+# the programs find the library through the run path $ORIGIN/../lib (the
+# library folder relative to the program's own). The Debian packages drop
+# it again (cmake/MorvanePackageStaging.cmake): there the library is in the
+# system's path.
 
 include(CMakePackageConfigHelpers)
 
@@ -75,3 +79,31 @@ configure_file("${CMAKE_CURRENT_LIST_DIR}/morvaneapi.pc.in"
 install(FILES "${PROJECT_BINARY_DIR}/morvaneapi.pc"
   DESTINATION "${MORVANE_PKGCONFIG_DIR}"
   COMPONENT dev)
+
+# The command-line tool and its manual page, compressed as Debian has them.
+if(TARGET morvane-value)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+    set(_morvane_rpath "${CMAKE_INSTALL_LIBDIR}")
+  else()
+    file(RELATIVE_PATH _morvane_rpath "/-/${CMAKE_INSTALL_BINDIR}"
+         "/-/${CMAKE_INSTALL_LIBDIR}")
+    set(_morvane_rpath "$ORIGIN/${_morvane_rpath}")
+  endif()
+  set_target_properties(morvane-value PROPERTIES INSTALL_RPATH "${_morvane_rpath}")
+  install(TARGETS morvane-value
+    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT tools)
+
+  find_program(MORVANE_GZIP gzip REQUIRED)
+  mark_as_advanced(MORVANE_GZIP)
+  set(_morvane_man_source "${PROJECT_SOURCE_DIR}/tools/morvane-value/morvane-value.1")
+  set(_morvane_man "${PROJECT_BINARY_DIR}/man/morvane-value.1")
+  add_custom_command(OUTPUT "${_morvane_man}.gz"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${_morvane_man_source}" "${_morvane_man}"
+    COMMAND "${MORVANE_GZIP}" -9nf "${_morvane_man}"
+    DEPENDS "${_morvane_man_source}"
+    COMMENT "Compressing the manual page morvane-value.1"
+    VERBATIM)
+  add_custom_target(morvane-value-man ALL DEPENDS "${_morvane_man}.gz")
+  install(FILES "${_morvane_man}.gz"
+    DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT tools)
+endif()
