@@ -4,14 +4,37 @@
 #   morvane-tools      tools    the command-line programs
 # `cpack -G DEB` in a build directory writes them. An ARM cross build
 # (cmake/toolchains/arm-linux-gnueabihf.cmake) gives armhf packages.
+# Configure package builds with -DCMAKE_INSTALL_PREFIX=/usr, so that the
+# library goes to Debian's multiarch folder (usr/lib/<triplet>).
+#
+# Besides what CPack does by itself: each package has a copyright file and
+# changelog.Debian.gz and the programs no run path
+# (cmake/MorvanePackageStaging.cmake); the runtime package uses dpkg's
+# ldconfig trigger (cmake/MorvanePackageLdconfig.cmake); a cross build
+# derives the run-time Depends from the symbol versions the binaries need
+# (scripts/deb-depends), as dpkg-shlibdeps does in a native build.
 
-set(MORVANE_PACKAGE_MAINTAINER "libmorvaneapi developers"
-    CACHE STRING "Maintainer field of the Debian packages")
+set(MORVANE_PACKAGE_MAINTAINER
+    "libmorvaneapi developers <maintainers@libmorvaneapi.invalid>"
+    CACHE STRING "Maintainer field of the Debian packages: name <address>")
+set(MORVANE_DEBIAN_REVISION 1 CACHE STRING
+    "Debian revision of the packages: version ${PROJECT_VERSION}-<revision>")
+
+# The packages' version is the newest entry of cmake/debian/changelog.
+set(MORVANE_DEBIAN_CHANGELOG "${CMAKE_CURRENT_LIST_DIR}/debian/changelog")
+file(STRINGS "${MORVANE_DEBIAN_CHANGELOG}" _morvane_changelog_top LIMIT_COUNT 1)
+set(_morvane_deb_version "${PROJECT_VERSION}-${MORVANE_DEBIAN_REVISION}")
+if(NOT _morvane_changelog_top MATCHES "^libmorvaneapi \\(${_morvane_deb_version}\\) ")
+  message(FATAL_ERROR "cmake/debian/changelog starts with '${_morvane_changelog_top}'; "
+          "add an entry for version ${_morvane_deb_version} first")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${MORVANE_DEBIAN_CHANGELOG}")
 
 set(CPACK_PACKAGE_NAME "libmorvaneapi")
 set(CPACK_PACKAGE_VENDOR "libmorvaneapi developers")
 set(CPACK_PACKAGE_CONTACT "${MORVANE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_RELEASE "${MORVANE_DEBIAN_REVISION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
 
@@ -47,18 +70,18 @@ set(CPACK_COMPONENT_TOOLS_DESCRIPTION
 "Command-line tools that encode and decode KNX group telegram payloads.")
 
 # The runtime package declares its SONAME (DEBIAN/shlibs), so dpkg-shlibdeps
-# of other packages finds it; installing it runs ldconfig.
+# of other packages finds it.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-    "${MORVANE_RUNTIME_PACKAGE} (= ${PROJECT_VERSION})")
+    "${MORVANE_RUNTIME_PACKAGE} (= ${_morvane_deb_version})")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS
     "${MORVANE_RUNTIME_PACKAGE} (>= ${PROJECT_VERSION})")
 
 if(CMAKE_CROSSCOMPILING)
   # CPack would take the build machine's architecture, and dpkg-shlibdeps
-  # cannot read the target's libraries from the cross toolchain.
+  # would name the cross toolchain's packages (libc6-armhf-cross).
   if(NOT DEFINED CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
       set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armhf)
@@ -68,9 +91,19 @@ if(CMAKE_CROSSCOMPILING)
     endif()
   endif()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-  set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
-  string(APPEND CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS
-         ", libc6, libgcc-s1, libstdc++6")
+  # The Depends come from the built binaries when cpack runs
+  # (cmake/MorvanePackageDepends.cmake.in).
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  list(GET CMAKE_FIND_ROOT_PATH 0 _morvane_target_root)
+  set(MORVANE_DEB_DEPENDS_COMMAND
+    "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/scripts/deb-depends" generate
+    --objdump "${CMAKE_OBJDUMP}" --libdir "${_morvane_target_root}/lib"
+    --own "libmorvaneapi.so.${PROJECT_VERSION_MAJOR}")
+  configure_file("${CMAKE_CURRENT_LIST_DIR}/MorvanePackageDepends.cmake.in"
+                 "${PROJECT_BINARY_DIR}/MorvanePackageDepends.cmake.gen" @ONLY)
+  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/MorvanePackageDepends.cmake"
+       INPUT "${PROJECT_BINARY_DIR}/MorvanePackageDepends.cmake.gen")
+  set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/MorvanePackageDepends.cmake")
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # dpkg-shlibdeps finds libmorvaneapi.so.1, which the tools need, in this
@@ -81,5 +114,10 @@ else()
   endif()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${_morvane_lib_dir}")
 endif()
+
+set(CPACK_MORVANE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_MORVANE_CHANGELOG "${MORVANE_DEBIAN_CHANGELOG}")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/MorvanePackageStaging.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/MorvanePackageLdconfig.cmake")
 
 include(CPack)
