@@ -3,6 +3,8 @@
 # baseline (abidiff), its dynamic symbol table, and each public header
 # compiled alone as C++11 with the host and the cross compiler.
 set -euo pipefail
+. .ci/lib.sh
+ci_stage abi
 
 start=$SECONDS
 status=0
@@ -14,8 +16,5 @@ fi
 scripts/symbol-check "${libraries[@]}" || status=1
 scripts/header-check || status=1
 
-if [ "$status" -ne 0 ]; then
-  echo "ABI STAGE FAILED: see the messages above" >&2
-  exit 1
-fi
+[ "$status" -eq 0 ] || ci_fail "see the messages above"
 echo "abi: ABI, symbol and header checks passed in $((SECONDS - start)) s"

@@ -9,24 +9,19 @@
 # threads: both run outside valgrind (the README command and the sanitizer
 # stage, ThreadSanitizer for the threads).
 set -euo pipefail
+. .ci/lib.sh
+ci_stage valgrind
 
 build=build/valgrind
-jobs=$(nproc 2>/dev/null || echo 2)
 
-fail() {
-  echo "valgrind: $*" >&2
-  exit 1
-}
+command -v valgrind >/dev/null || ci_fail "valgrind not found (Debian: valgrind)"
 
-command -v valgrind >/dev/null || fail "valgrind not found (Debian: valgrind)"
-
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="-Wall -Wextra" -DMORVANE_TOOLS=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TOOLS=OFF >/dev/null
 targets=(morvane_tests morvane_alloc_tests replay_binary_data
          replay_group_value)
-cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null ||
+cmake --build "$build" -j "$ci_jobs" --target "${targets[@]}" >/dev/null ||
   { cmake --build "$build" -j1 --target "${targets[@]}" 2>&1 | tail -40
-    fail "build failed"; }
+    ci_fail "build failed"; }
 
 memcheck=(valgrind --error-exitcode=1 --leak-check=full --quiet
           --track-origins=yes)
@@ -49,5 +44,5 @@ for name in binary_data group_value; do
   run "replay_$name" "${memcheck[@]}" "$build/fuzz/replay_$name" \
     "fuzz/corpus/$name"
 done
-[ "$status" -eq 0 ] || fail "memcheck found errors (see above)"
+[ "$status" -eq 0 ] || ci_fail "memcheck found errors (see above)"
 echo "-- valgrind: no errors"

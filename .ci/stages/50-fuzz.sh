@@ -4,36 +4,32 @@
 # about a minute (both at once when there are two cores) with fuzz/run.
 # A finding fails the stage; the input is kept in build/fuzz/findings/.
 set -euo pipefail
+. .ci/lib.sh
+ci_stage fuzz
 
 build=build/fuzz
 seconds=${MORVANE_FUZZ_SECONDS:-60}
-jobs=$(nproc 2>/dev/null || echo 2)
 targets=(binary_data group_value)
 
-fail() {
-  echo "fuzz: $*" >&2
-  exit 1
-}
-
-command -v clang++ >/dev/null || fail "clang++ not found (Debian: clang)"
+command -v clang++ >/dev/null || ci_fail "clang++ not found (Debian: clang)"
 [ -f "$(clang++ -print-file-name="libclang_rt.fuzzer-$(uname -m).a")" ] ||
-  fail "libFuzzer is missing (Debian: libclang-rt-14-dev)"
+  ci_fail "libFuzzer is missing (Debian: libclang-rt-14-dev)"
 
 mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_FUZZ=ON \
   -DBUILD_TESTING=OFF -DMORVANE_TOOLS=OFF >"$build/configure.log" 2>&1 ||
-  { cat "$build/configure.log"; fail "configure failed"; }
-cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" \
+  { cat "$build/configure.log"; ci_fail "configure failed"; }
+cmake --build "$build" -j "$ci_jobs" --target "${targets[@]/#/fuzz_}" \
   >"$build/build.log" 2>&1 ||
-  { tail -40 "$build/build.log"; fail "build failed"; }
+  { tail -40 "$build/build.log"; ci_fail "build failed"; }
 
 echo "-- replay of the committed seeds"
 for name in "${targets[@]}"; do
   seeds=(fuzz/corpus/"$name"/*)
-  [ -f "${seeds[0]}" ] || fail "no seeds in fuzz/corpus/$name"
+  [ -f "${seeds[0]}" ] || ci_fail "no seeds in fuzz/corpus/$name"
   "$build/fuzz/fuzz_$name" "${seeds[@]}" >"$build/replay-$name.log" 2>&1 ||
-    { tail -40 "$build/replay-$name.log"; fail "fuzz_$name fails on a committed seed"; }
+    { tail -40 "$build/replay-$name.log"; ci_fail "fuzz_$name fails on a committed seed"; }
   echo "fuzz_$name: ${#seeds[@]} seeds pass"
 done
 
@@ -45,7 +41,7 @@ fuzz_one() {
   echo "$status" >"$build/fuzz-$name.status"
 }
 for name in "${targets[@]}"; do
-  if [ "$jobs" -ge 2 ]; then fuzz_one "$name" & else fuzz_one "$name"; fi
+  if [ "$ci_jobs" -ge 2 ]; then fuzz_one "$name" & else fuzz_one "$name"; fi
 done
 wait
 status=0
@@ -60,5 +56,5 @@ for name in "${targets[@]}"; do
     status=1
   fi
 done
-[ "$status" -eq 0 ] || fail "fuzzing found faults (see above)"
+[ "$status" -eq 0 ] || ci_fail "fuzzing found faults (see above)"
 echo "-- fuzz: no findings"

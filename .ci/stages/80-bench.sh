@@ -3,8 +3,8 @@
 # a few milliseconds at the small sizes, as a check that they build and run.
 # Speed is not judged here: a shared CI machine is no place for that.
 set -euo pipefail
+. .ci/lib.sh
+ci_stage bench
 
-if ! MORVANE_BENCH_BUILD="$PWD/build/ci-bench" bench/run --smoke; then
-  echo "80-bench: the benchmarks failed to build or run" >&2
-  exit 1
-fi
+MORVANE_BENCH_BUILD="$PWD/build/ci-bench" bench/run --smoke ||
+  ci_fail "the benchmarks failed to build or run"
