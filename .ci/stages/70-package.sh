@@ -1,38 +1,41 @@
 #!/usr/bin/env bash
-# Packaging: install the host build to a prefix and move it, build and run
-# the examples against the moved tree through find_package and through
-# pkg-config, then build the Debian packages for the host and, from the ARM
-# build directory, for armhf, check them with dpkg-deb, and build and run
-# the examples for armhf against the armhf packages under qemu-arm.
+# Packaging: install the host build to a prefix and move it; the installed
+# tool and the examples built against the moved tree (find_package and
+# pkg-config) run with no environment variables. Then the Debian packages
+# for the host and for armhf (builds configured for the prefix /usr): their
+# fields and files, lintian, the Depends against the symbol versions the
+# binaries need (scripts/deb-depends check, which must also catch a Depends
+# set too low), and the examples for armhf against the unpacked armhf
+# packages under qemu-arm.
 set -Eeuo pipefail
+. .ci/lib.sh
+ci_stage package
 
 root=$(pwd)
 host_build=$root/build/packaging
-# The ARM stage leaves its build in build/arm (preset arm); without it this
-# stage makes a library-only ARM build of its own.
-arm_build=${MORVANE_ARM_BUILD:-$root/build/arm}
-[ -f "$arm_build/CMakeCache.txt" ] || arm_build=$host_build/arm
+deb_build=$host_build/deb
+arm_build=$host_build/arm
 check=$host_build/check
-version=1.0.0
-arm_root=/usr/arm-linux-gnueabihf
+version=$ci_version
+deb_version=$ci_deb_version
+arm_root=$ci_arm_root
 warnings="-Wall -Wextra -Wpedantic -Werror"
+# lintian warnings that remain, each explained in the README.
+lintian_known=(initial-upload-closes-no-bugs)
 
-fail() {
-  echo "70-package: FAILED: $*" >&2
-  exit 1
-}
-trap 'echo "70-package: FAILED: command at line $LINENO exited with $?" >&2' ERR
+fail() { ci_fail "$@"; }
+trap 'echo "package: FAILED: command at line $LINENO exited with $?" >&2' ERR
 
 cache_value() {  # cache_value BUILD_DIR NAME
   sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
 }
 
-# run_examples LABEL BIN_DIR LIB_DIR [EMULATOR...]: the examples decode and
-# encode known payloads, and a size mismatch thrown in the library is caught
-# in the program.
+# run_examples LABEL BIN_DIR [EMULATOR...]: the examples decode and encode
+# known payloads, finding the library by their run path alone, and a size
+# mismatch thrown in the library is caught in the program.
 run_examples() {
-  local label=$1 bin=$2 lib=$3
-  shift 3
+  local label=$1 bin=$2
+  shift 2
   local cases=(
     "morvane-receive float16 0C 1A|21.00"
     "morvane-send float16 21|0C 1A"
@@ -45,12 +48,12 @@ run_examples() {
     args=${c%%|*}
     want=${c#*|}
     # shellcheck disable=SC2086
-    got=$(LD_LIBRARY_PATH=$lib "$@" "$bin"/$args) ||
+    got=$(env -u LD_LIBRARY_PATH "$@" "$bin"/$args) ||
       fail "$label: '$args' exited with $?"
     [ "$got" = "$want" ] || fail "$label: '$args' printed '$got', expected '$want'"
   done
   local err status=0
-  err=$(LD_LIBRARY_PATH=$lib "$@" "$bin"/morvane-receive float16 0C 1A 00 2>&1 >/dev/null) ||
+  err=$(env -u LD_LIBRARY_PATH "$@" "$bin"/morvane-receive float16 0C 1A 00 2>&1 >/dev/null) ||
     status=$?
   [ "$status" -eq 1 ] && [[ $err == *"Size mismatch"* ]] ||
     fail "$label: a 24-bit payload read as float16 gave exit $status, '$err'"
@@ -63,9 +66,9 @@ run_examples() {
 check_debs() {
   local label=$1 dir=$2 arch=$3 libdir=usr/$4 machine=$5
   shift 5
-  local runtime=$dir/libmorvaneapi1_${version}_$arch.deb
-  local dev=$dir/libmorvaneapi-dev_${version}_$arch.deb
-  local tools=$dir/morvane-tools_${version}_$arch.deb
+  local runtime=$dir/libmorvaneapi1_${deb_version}_$arch.deb
+  local dev=$dir/libmorvaneapi-dev_${deb_version}_$arch.deb
+  local tools=$dir/morvane-tools_${deb_version}_$arch.deb
   local deb
   for deb in "$runtime" "$dev" "$tools"; do
     [ -f "$deb" ] || fail "$label: $(basename "$deb") was not built (have: $(ls "$dir"))"
@@ -74,12 +77,19 @@ check_debs() {
     dpkg-deb -I "$deb" >/dev/null
   done
 
-  [[ $(dpkg-deb -f "$dev" Depends) == *"libmorvaneapi1 (= $version)"* ]] ||
+  [[ $(dpkg-deb -f "$dev" Depends) == *"libmorvaneapi1 (= $deb_version)"* ]] ||
     fail "$label: libmorvaneapi-dev Depends: $(dpkg-deb -f "$dev" Depends)"
   [[ $(dpkg-deb -f "$tools" Depends) == *"libmorvaneapi1 (>= $version)"* ]] ||
     fail "$label: morvane-tools Depends: $(dpkg-deb -f "$tools" Depends)"
-  dpkg-deb -I "$runtime" shlibs | grep -qx "libmorvaneapi 1 libmorvaneapi1 (>= $version)" ||
+  dpkg-deb -I "$runtime" shlibs | grep -qx "libmorvaneapi 1 libmorvaneapi1 (>= $deb_version)" ||
     fail "$label: libmorvaneapi1 has no shlibs entry for libmorvaneapi.so.1"
+  # dpkg runs ldconfig through its trigger; no maintainer scripts.
+  dpkg-deb -I "$runtime" triggers | grep -qx "activate-noawait ldconfig" ||
+    fail "$label: libmorvaneapi1 has no ldconfig trigger"
+  for deb in "$runtime" "$dev" "$tools"; do
+    ! dpkg-deb -I "$deb" | grep -qE ' (pre|post)(inst|rm) ' ||
+      fail "$label: $(basename "$deb") has maintainer scripts: $(dpkg-deb -I "$deb")"
+  done
 
   # dpkg-deb -c lines end in "./path" or "./path -> target".
   contents() { dpkg-deb -c "$1" | sed -E 's/^([^ ]+ +){5}//'; }
@@ -91,6 +101,12 @@ check_debs() {
     done
   }
   local list
+  local name
+  for deb in "$runtime" "$dev" "$tools"; do
+    name=$(dpkg-deb -f "$deb" Package)
+    expect "$deb" "$(contents "$deb")" "usr/share/doc/$name/copyright" \
+      "usr/share/doc/$name/changelog.Debian.gz"
+  done
   list=$(contents "$runtime")
   expect "$runtime" "$list" "$libdir/libmorvaneapi.so.1.0.0" \
     "$libdir/libmorvaneapi.so.1 -> libmorvaneapi.so.1.0.0"
@@ -108,7 +124,7 @@ check_debs() {
   done
   ! grep -qE '/libmorvaneapi\.so\.1' <<<"$list" || fail "$label: libmorvaneapi-dev holds the shared object"
   list=$(contents "$tools")
-  expect "$tools" "$list" "usr/bin/morvane-value"
+  expect "$tools" "$list" "usr/bin/morvane-value" "usr/share/man/man1/morvane-value.1.gz"
   ! grep -qE 'libmorvaneapi|include/' <<<"$list" ||
     fail "$label: morvane-tools holds library files"
 
@@ -119,6 +135,9 @@ check_debs() {
   done
   file -L "$x/$libdir/libmorvaneapi.so.1" | grep -q "$machine" ||
     fail "$label: packaged library is not $machine: $(file -L "$x/$libdir/libmorvaneapi.so.1")"
+  ! readelf -d "$x/usr/bin/morvane-value" "$x/$libdir/libmorvaneapi.so.1" | grep -E 'R(UN)?PATH' ||
+    fail "$label: packaged binaries keep a run path"
+  # The system's library path, as dpkg would install them, is LD_LIBRARY_PATH here.
   LD_LIBRARY_PATH=$x/$libdir "$@" "$x/usr/bin/morvane-value" list >/dev/null ||
     fail "$label: the packaged morvane-value does not run on the packaged library"
   echo "$label: packages $(cd "$dir" && echo *.deb) are complete"
@@ -126,8 +145,8 @@ check_debs() {
 
 echo "-- host build in $host_build"
 cmake -S "$root" -B "$host_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >/dev/null
-cmake --build "$host_build" -j"$(nproc)" >/dev/null
+  -DBUILD_TESTING=OFF -DMORVANE_WERROR=ON >/dev/null
+cmake --build "$host_build" -j"$ci_jobs" >/dev/null
 host_libdir=$(cache_value "$host_build" CMAKE_INSTALL_LIBDIR)
 
 echo "-- install to a prefix, then move the prefix"
@@ -146,40 +165,86 @@ readelf -d "$lib/libmorvaneapi.so.1.0.0" | grep -q 'SONAME.*\[libmorvaneapi\.so\
 if grep -rlF "$check/installed" "$prefix"; then
   fail "the files above name the original prefix $check/installed"
 fi
+readelf -d "$prefix/bin/morvane-value" | grep -qF "Library runpath: [\$ORIGIN/../$host_libdir]" ||
+  fail "bin/morvane-value has no run path \$ORIGIN/../$host_libdir: $(readelf -d "$prefix/bin/morvane-value" | grep -E 'R(UN)?PATH')"
+got=$(env -u LD_LIBRARY_PATH "$prefix/bin/morvane-value" decode 9.001 0C1A) ||
+  fail "the moved bin/morvane-value exited with $?"
+[ "$got" = "21.00 °C" ] || fail "the moved bin/morvane-value printed '$got'"
+[ -f "$prefix/share/man/man1/morvane-value.1.gz" ] ||
+  fail "the manual page share/man/man1/morvane-value.1.gz is not installed"
+echo "moved prefix: bin/morvane-value runs by its run path"
 
 echo "-- examples through find_package(MorvaneApi) (CMAKE_PREFIX_PATH)"
 cmake -S "$root/examples" -B "$check/examples-cmake" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_CXX_FLAGS="$warnings" >/dev/null
 cmake --build "$check/examples-cmake" >/dev/null
-run_examples "host find_package" "$check/examples-cmake" "$lib"
+run_examples "host find_package" "$check/examples-cmake"
 
 echo "-- examples through pkg-config (PKG_CONFIG_PATH)"
 PKG_CONFIG_PATH=$lib/pkgconfig make -s -f "$root/examples/Makefile" \
   OUT="$check/examples-pc" CXXFLAGS="-O2 $warnings" >/dev/null
-run_examples "host pkg-config" "$check/examples-pc" "$lib"
+run_examples "host pkg-config" "$check/examples-pc"
 
-echo "-- Debian packages for the host"
+echo "-- Debian packages for the host: $deb_build"
+cmake -S "$root" -B "$deb_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBUILD_TESTING=OFF -DMORVANE_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$deb_build" -j"$ci_jobs" >/dev/null
+deb_libdir=$(cache_value "$deb_build" CMAKE_INSTALL_LIBDIR)
 host_arch=$(dpkg --print-architecture)
 case $host_arch in
   amd64) host_machine=x86-64 ;;
   armhf) host_machine=ARM ;;
   *) host_machine=ELF ;;
 esac
-cpack -G DEB --config "$host_build/CPackConfig.cmake" -B "$check/deb-host" >/dev/null
-check_debs "host ($host_arch)" "$check/deb-host" "$host_arch" "$host_libdir" "$host_machine"
+cpack -G DEB --config "$deb_build/CPackConfig.cmake" -B "$check/deb-host" >/dev/null
+check_debs "host ($host_arch)" "$check/deb-host" "$host_arch" "$deb_libdir" "$host_machine"
 
-echo "-- Debian packages for armhf"
-echo "ARM build directory: $arm_build"
-if [ ! -f "$arm_build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$arm_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/arm-linux-gnueabihf.cmake" \
-    -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >/dev/null
-fi
-cmake --build "$arm_build" -j"$(nproc)" >/dev/null
+echo "-- Debian packages for armhf: $arm_build"
+cmake -S "$root" -B "$arm_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/arm-linux-gnueabihf.cmake" \
+  -DMORVANE_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$arm_build" -j"$ci_jobs" >/dev/null
 arm_libdir=$(cache_value "$arm_build" CMAKE_INSTALL_LIBDIR)
+[ "$arm_libdir" = lib/arm-linux-gnueabihf ] ||
+  fail "the armhf package build installs the library into $arm_libdir"
 cpack -G DEB --config "$arm_build/CPackConfig.cmake" -B "$check/deb-armhf" >/dev/null
 qemu=(qemu-arm -L "$arm_root")
 check_debs "armhf" "$check/deb-armhf" armhf "$arm_libdir" "ARM" "${qemu[@]}"
+echo "armhf Depends: runtime $(dpkg-deb -f "$check"/deb-armhf/libmorvaneapi1_*.deb Depends);" \
+     "tools $(dpkg-deb -f "$check"/deb-armhf/morvane-tools_*.deb Depends)"
+
+echo "-- lintian on the six packages"
+debs=("$check"/deb-host/*.deb "$check"/deb-armhf/*.deb)
+[ ${#debs[@]} -eq 6 ] || fail "expected six packages, have: ${debs[*]}"
+lintian_log=$check/lintian.log
+status=0
+lintian --fail-on error,warning --suppress-tags "$(IFS=,; echo "${lintian_known[*]}")" \
+  "${debs[@]}" >"$lintian_log" 2>&1 || status=$?
+grep -v '^running with root privileges' "$lintian_log" || true
+[ "$status" -eq 0 ] || fail "lintian reports errors or new warnings (see above)"
+echo "lintian: no errors; warnings left: ${lintian_known[*]}"
+
+echo "-- Depends against the symbol versions the binaries need"
+scripts/deb-depends check --libdir "/usr/lib/$(gcc -print-multiarch)" "$check"/deb-host/*.deb ||
+  fail "the host packages' Depends do not cover their binaries"
+arm_depends=(scripts/deb-depends check --objdump arm-linux-gnueabihf-objdump
+             --libdir "$arm_root/lib")
+"${arm_depends[@]}" "$check"/deb-armhf/*.deb ||
+  fail "the armhf packages' Depends do not cover their binaries"
+# The check itself: the armhf tools package with libstdc++6 lowered to a
+# version older than the symbols its program uses must fail.
+low=$check/depends-low
+rm -rf "$low" && mkdir -p "$low"
+dpkg-deb -R "$check"/deb-armhf/morvane-tools_*.deb "$low/tree"
+sed -i -E 's/libstdc\+\+6 \(>= [^)]*\)/libstdc++6 (>= 4.1)/' "$low/tree/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$low/tree" "$low/morvane-tools_low.deb" >/dev/null
+if "${arm_depends[@]}" "$low/morvane-tools_low.deb" "$check"/deb-armhf/libmorvaneapi1_*.deb \
+     >"$low/check.log" 2>&1; then
+  fail "deb-depends check accepts libstdc++6 (>= 4.1) for the armhf morvane-value"
+fi
+grep -q 'morvane-tools_low.deb: .*GLIBCXX_3\.4\.29.*libstdc++6 (>= 4.1)' "$low/check.log" ||
+  fail "deb-depends check failed for another reason: $(cat "$low/check.log")"
+echo "deb-depends check refuses a Depends that is too low: $(grep GLIBCXX "$low/check.log")"
 
 echo "-- armhf examples against the unpacked armhf packages, run under qemu-arm"
 arm_lib=$check/deb-armhf/root/usr/$arm_libdir
@@ -191,9 +256,9 @@ cmake -S "$root/examples" -B "$check/examples-armhf-cmake" \
 cmake --build "$check/examples-armhf-cmake" >/dev/null
 file "$check/examples-armhf-cmake/morvane-receive" | grep -q ARM ||
   fail "armhf examples are not ARM programs"
-run_examples "armhf find_package" "$check/examples-armhf-cmake" "$arm_lib" "${qemu[@]}"
+run_examples "armhf find_package" "$check/examples-armhf-cmake" "${qemu[@]}"
 PKG_CONFIG_LIBDIR=$arm_lib/pkgconfig make -s -f "$root/examples/Makefile" \
   CXX=arm-linux-gnueabihf-g++ OUT="$check/examples-armhf-pc" CXXFLAGS="-O2 $warnings" >/dev/null
-run_examples "armhf pkg-config" "$check/examples-armhf-pc" "$arm_lib" "${qemu[@]}"
+run_examples "armhf pkg-config" "$check/examples-armhf-pc" "${qemu[@]}"
 
-echo "70-package: packages in $check/deb-host and $check/deb-armhf"
+echo "package: packages in $check/deb-host and $check/deb-armhf"
