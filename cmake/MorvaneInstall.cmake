@@ -106,4 +106,11 @@ if(TARGET morvane-value)
   add_custom_target(morvane-value-man ALL DEPENDS "${_morvane_man}.gz")
   install(FILES "${_morvane_man}.gz"
     DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT tools)
+  if(BUILD_TESTING)
+    add_test(NAME morvane-value:manual-page
+      COMMAND "${CMAKE_COMMAND}" "-DTOOL=$<TARGET_FILE:morvane-value>"
+              "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+              "-DPAGE=${_morvane_man_source}"
+              -P "${CMAKE_CURRENT_LIST_DIR}/MorvaneManPageCheck.cmake")
+  endif()
 endif()

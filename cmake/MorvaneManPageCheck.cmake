@@ -1,0 +1,33 @@
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
+# Test that the manual page documents every command the tool's --help
+# lists, so that a new command cannot ship without its paragraph:
+#   cmake -DTOOL=<morvane-value> [-DEMULATOR=<list>] -DPAGE=<morvane-value.1> -P this
+
+execute_process(COMMAND ${EMULATOR} "${TOOL}" --help
+  OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${TOOL} --help exited with ${status}")
+endif()
+file(READ "${PAGE}" page)
+
+string(REGEX MATCHALL "morvane-value( \\[--json\\])? [a-z][a-z0-9-]*" uses "${help}")
+set(missing "")
+set(commands "")
+foreach(use IN LISTS uses)
+  string(REGEX REPLACE ".* " "" command "${use}")
+  list(APPEND commands "${command}")
+  if(NOT page MATCHES "\n\\.B ${command}[ \n]")
+    list(APPEND missing "${command}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES commands)
+if(NOT commands)
+  message(FATAL_ERROR "no command found in the output of --help:\n${help}")
+endif()
+if(missing)
+  list(REMOVE_DUPLICATES missing)
+  message(FATAL_ERROR "the manual page ${PAGE} has no '.B <command>' paragraph for: ${missing}")
+endif()
+message(STATUS "manual page documents: ${commands}")
