@@ -18,7 +18,10 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
 
   file(GLOB programs "${root}${CPACK_PACKAGING_INSTALL_PREFIX}/bin/*")
   foreach(program IN LISTS programs)
-    file(RPATH_REMOVE FILE "${program}")
+    file(READ "${program}" magic LIMIT 4 HEX)
+    if(magic STREQUAL "7f454c46")   # ELF; scripts have no run path
+      file(RPATH_REMOVE FILE "${program}")
+    endif()
   endforeach()
 
   set(doc "${root}${CPACK_PACKAGING_INSTALL_PREFIX}/share/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}")
