@@ -17,17 +17,18 @@
 set(MORVANE_PACKAGE_MAINTAINER
     "libmorvaneapi developers <maintainers@libmorvaneapi.invalid>"
     CACHE STRING "Maintainer field of the Debian packages: name <address>")
-set(MORVANE_DEBIAN_REVISION 1 CACHE STRING
-    "Debian revision of the packages: version ${PROJECT_VERSION}-<revision>")
 
-# The packages' version is the newest entry of cmake/debian/changelog.
+# The packages' version is that of the newest entry of cmake/debian/changelog:
+# the project's version and a Debian revision (1.0.0-1).
 set(MORVANE_DEBIAN_CHANGELOG "${CMAKE_CURRENT_LIST_DIR}/debian/changelog")
 file(STRINGS "${MORVANE_DEBIAN_CHANGELOG}" _morvane_changelog_top LIMIT_COUNT 1)
-set(_morvane_deb_version "${PROJECT_VERSION}-${MORVANE_DEBIAN_REVISION}")
-if(NOT _morvane_changelog_top MATCHES "^libmorvaneapi \\(${_morvane_deb_version}\\) ")
+string(REPLACE "." "\\." _morvane_version_re "${PROJECT_VERSION}")
+if(NOT _morvane_changelog_top MATCHES "^libmorvaneapi \\((${_morvane_version_re})-([0-9A-Za-z.+~]+)\\) ")
   message(FATAL_ERROR "cmake/debian/changelog starts with '${_morvane_changelog_top}'; "
-          "add an entry for version ${_morvane_deb_version} first")
+          "add an entry for version ${PROJECT_VERSION}-<Debian revision> first")
 endif()
+set(_morvane_deb_version "${CMAKE_MATCH_1}-${CMAKE_MATCH_2}")
+set(MORVANE_DEBIAN_REVISION "${CMAKE_MATCH_2}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${MORVANE_DEBIAN_CHANGELOG}")
 
 set(CPACK_PACKAGE_NAME "libmorvaneapi")
