@@ -95,11 +95,17 @@ if(CMAKE_CROSSCOMPILING)
   # The Depends come from the built binaries when cpack runs
   # (cmake/MorvanePackageDepends.cmake.in).
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  # The target's libraries: the cross toolchain's root, then the multiarch
+  # folder where packages of the target architecture (libfoo:armhf) go.
   list(GET CMAKE_FIND_ROOT_PATH 0 _morvane_target_root)
   set(MORVANE_DEB_DEPENDS_COMMAND
     "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/scripts/deb-depends" generate
     --objdump "${CMAKE_OBJDUMP}" --libdir "${_morvane_target_root}/lib"
     --own "libmorvaneapi.so.${PROJECT_VERSION_MAJOR}")
+  if(CMAKE_LIBRARY_ARCHITECTURE)
+    list(APPEND MORVANE_DEB_DEPENDS_COMMAND
+         --libdir "/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}")
+  endif()
   configure_file("${CMAKE_CURRENT_LIST_DIR}/MorvanePackageDepends.cmake.in"
                  "${PROJECT_BINARY_DIR}/MorvanePackageDepends.cmake.gen" @ONLY)
   file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/MorvanePackageDepends.cmake"

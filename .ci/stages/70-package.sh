@@ -228,7 +228,7 @@ echo "-- Depends against the symbol versions the binaries need"
 scripts/deb-depends check --libdir "/usr/lib/$(gcc -print-multiarch)" "$check"/deb-host/*.deb ||
   fail "the host packages' Depends do not cover their binaries"
 arm_depends=(scripts/deb-depends check --objdump arm-linux-gnueabihf-objdump
-             --libdir "$arm_root/lib")
+             --libdir "$arm_root/lib" --libdir "/usr/lib/$(basename "$arm_root")")
 "${arm_depends[@]}" "$check"/deb-armhf/*.deb ||
   fail "the armhf packages' Depends do not cover their binaries"
 # The check itself: the armhf tools package with libstdc++6 lowered to a
