@@ -91,7 +91,9 @@ TEST(CatalogueTest, RowsAreConsistent) {
     // Text names a state by its name alone, so no two may be equal.
     for (const EnumName& a : t->names) {
       for (const EnumName& b : t->names) {
-        if (&a != &b) EXPECT_STRNE(a.name, b.name);
+        if (&a != &b) {
+          EXPECT_STRNE(a.name, b.name);
+        }
       }
     }
   }
