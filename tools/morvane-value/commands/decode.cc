@@ -19,12 +19,13 @@
 namespace morvane_value {
 namespace {
 
-// Decodes one payload written in hex; bytes is reused across calls.
+// Decodes one payload written in hex; bytes and reader are reused across
+// lines.
 void DecodeLine(const DatapointType& type, std::string_view text, bool json,
                 unsigned long line, std::vector<unsigned char>* bytes,
-                std::string* out) {
+                PayloadReader* reader, std::string* out) {
   ParseHexPayload(text, bytes);
-  const Value value = DecodeValue(type, bytes->data(), bytes->size());
+  const Value value = reader->Decode(type, bytes->data(), bytes->size());
   AppendValueRecord(type, value, bytes->data(), bytes->size(), json, line,
                     out);
 }
@@ -35,17 +36,18 @@ int RunDecode(const Invocation& invocation, Streams& streams) {
   CheckTypeAndRest(invocation.operands, "decode", "a payload");
   const DatapointType& type = LookUpType(invocation.operands[0]);
   std::vector<unsigned char> bytes;
+  PayloadReader reader;
   if (invocation.operands[1] != "-") {
     std::string out;
     DecodeLine(type, JoinOperands(invocation.operands, 1), invocation.json, 0,
-               &bytes, &out);
+               &bytes, &reader, &out);
     streams.out << out;
     return kExitOk;
   }
   return ForEachLine(streams, [&](std::string_view line, unsigned long number,
                                   std::string* out) {
     DecodeLine(type, line, invocation.json, invocation.json ? number : 0,
-               &bytes, out);
+               &bytes, &reader, out);
   });
 }
 
