@@ -12,6 +12,15 @@
 
 namespace morvane_value {
 
+void AppendTypeMembers(const DatapointType& type, std::string* out) {
+  out->append("\"dpt\":");
+  AppendJsonString(type.id, out);
+  out->append(",\"name\":");
+  AppendJsonString(type.name, out);
+  out->append(",\"unit\":");
+  AppendJsonString(type.unit, out);
+}
+
 void AppendValueRecord(const DatapointType& type, const Value& value,
                        const unsigned char* payload, std::size_t size,
                        bool json, unsigned long line, std::string* out) {
@@ -26,12 +35,7 @@ void AppendValueRecord(const DatapointType& type, const Value& value,
     AppendInteger(static_cast<long long>(line), out);
     out->push_back(',');
   }
-  out->append("\"dpt\":");
-  AppendJsonString(type.id, out);
-  out->append(",\"name\":");
-  AppendJsonString(type.name, out);
-  out->append(",\"unit\":");
-  AppendJsonString(type.unit, out);
+  AppendTypeMembers(type, out);
   out->append(",\"value\":");
   const std::size_t start = out->size();
   AppendValueJson(type, value, out);

@@ -19,6 +19,9 @@
 
 namespace morvane_value {
 
+// Appends "dpt":...,"name":...,"unit":... of type.
+void AppendTypeMembers(const DatapointType& type, std::string* out);
+
 // Appends the line for value, held by payload, and a newline. line: the
 // input line number, 0 for none.
 void AppendValueRecord(const DatapointType& type, const Value& value,
