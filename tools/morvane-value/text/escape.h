@@ -36,7 +36,9 @@ enum class CharacterKind {
 };
 
 // Calls emit(kind, character, code) for each character of text in turn;
-// character holds its bytes (one for kInvalid), code its Unicode value.
+// character holds its bytes (one for kInvalid), code its Unicode value. A
+// run of printable ASCII other than '"' and '\\' comes as one kPrintable
+// piece, code then being its first character.
 template <typename Emit>
 void ForEachCharacter(std::string_view text, Emit emit);
 
@@ -62,6 +64,18 @@ void ForEachCharacter(std::string_view text, Emit emit) {
   std::size_t i = 0;
   while (i < text.size()) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\') {
+      std::size_t end = i + 1;
+      while (end < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[end]);
+        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') break;
+        ++end;
+      }
+      emit(CharacterKind::kPrintable, text.substr(i, end - i),
+           static_cast<char32_t>(b));
+      i = end;
+      continue;
+    }
     if (b < 0x80) {
       const bool control = b < 0x20 || b == 0x7F;
       emit(control ? CharacterKind::kControl : CharacterKind::kPrintable,
