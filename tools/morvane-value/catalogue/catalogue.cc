@@ -780,12 +780,14 @@ constexpr DatapointType kCatalogue[] = {
     {"237.600", F::kGearDiagnostic, "DALI control gear diagnostic", "", 0, 0},
     {"238.600", F::kDaliDiagnostic, "DALI diagnostics", "", 0, 0},
     {"242.600", F::kXyY, "colour xyY", "", 0, 0},
+    {"243.600", F::kXyYTransition, "colour transition xyY", "", 0, 0},
     {"249.600", F::kColourTransition,
      "brightness and colour temperature transition", "", 0, 0},
     {"250.600", F::kColourControl, "brightness and colour temperature control",
      "", 0, 0},
     {"251.600", F::kRgbw, "RGBW value 4x(0..100%)", "", 0, 0},
     {"252.600", F::kRgbwControl, "relative control RGBW", "", 0, 0},
+    {"253.600", F::kXyYControl, "relative control xyY", "", 0, 0},
     {"254.600", F::kRgbControl, "relative control RGB", "", 0, 0},
 };
 

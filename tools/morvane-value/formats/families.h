@@ -37,7 +37,8 @@ extern const FormatRow kStatusModeFormat, kAccessDataFormat,
     kSceneControlFormat, kSceneInfoFormat, kRgbFormat, kTariffEnergyFormat,
     kGearDiagnosticFormat, kDaliDiagnosticFormat, kXyYFormat,
     kColourTransitionFormat, kColourControlFormat, kRgbwFormat,
-    kRgbwControlFormat, kRgbControlFormat, kVersionFormat, kSerialNumberFormat;
+    kRgbwControlFormat, kRgbControlFormat, kXyYTransitionFormat,
+    kXyYControlFormat, kVersionFormat, kSerialNumberFormat;
 
 }  // namespace morvane_value
 

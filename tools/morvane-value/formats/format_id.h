@@ -50,6 +50,8 @@ enum class Format {
   kRgbw,                  // 251.600
   kRgbwControl,           // 252.600
   kRgbControl,            // 254.600
+  kXyYTransition,         // 243.600
+  kXyYControl,            // 253.600
   kVersion,               // 217.001
   kSerialNumber,          // 221.001
   kCount

@@ -51,6 +51,8 @@ const FormatRow* const kFormatRows[] = {
     &kRgbwFormat,
     &kRgbwControlFormat,
     &kRgbControlFormat,
+    &kXyYTransitionFormat,
+    &kXyYControlFormat,
     &kVersionFormat,
     &kSerialNumberFormat,
 };

@@ -130,6 +130,19 @@ constexpr Field kRgbwControl[] = {
 constexpr Field kRgbControl[] = {Step("red", 4), Step("green", 12),
                                  Step("blue", 20)};
 
+// Calimero's order: the fading time, then y before x.
+constexpr Field kXyYTransition[] = {
+    {"duration", 0, 16, &kNumberField, 0, 6553500, {100, 1, 0}, "ms"},
+    {"y", 16, 16, &kNumberField, 0, 1, kChromaticity},
+    {"x", 32, 16, &kNumberField, 0, 1, kChromaticity},
+    Percent("brightness", 48),
+    Flag("colourValid", 62),
+    Flag("brightnessValid", 63)};
+
+constexpr Field kXyYControl[] = {
+    Step("x", 4),       Step("y", 12),      Step("brightness", 20),
+    Flag("xValid", 29), Flag("yValid", 30), Flag("brightnessValid", 31)};
+
 constexpr Field kVersion[] = {{"magic", 0, 5, &kNumberField, 0, 31},
                               {"version", 5, 5, &kNumberField, 0, 31},
                               {"revision", 10, 6, &kNumberField, 0, 63}};
@@ -160,6 +173,8 @@ constexpr Layout kLayouts[] = {
     Make(Format::kRgbw, 48, kRgbw),
     Make(Format::kRgbwControl, 40, kRgbwControl),
     Make(Format::kRgbControl, 24, kRgbControl),
+    Make(Format::kXyYTransition, 64, kXyYTransition),
+    Make(Format::kXyYControl, 32, kXyYControl),
     Make(Format::kVersion, 16, kVersion),
     Make(Format::kSerialNumber, 48, kSerialNumber),
 };
@@ -318,6 +333,8 @@ const FormatRow kColourControlFormat = Row(Format::kColourControl);
 const FormatRow kRgbwFormat = Row(Format::kRgbw);
 const FormatRow kRgbwControlFormat = Row(Format::kRgbwControl);
 const FormatRow kRgbControlFormat = Row(Format::kRgbControl);
+const FormatRow kXyYTransitionFormat = Row(Format::kXyYTransition);
+const FormatRow kXyYControlFormat = Row(Format::kXyYControl);
 const FormatRow kVersionFormat = Row(Format::kVersion);
 const FormatRow kSerialNumberFormat = Row(Format::kSerialNumber);
 

@@ -111,6 +111,16 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
        "blueValid=false whiteValid=true",
        R"({"red":100,"green":0,"blue":50.2,"white":0,"redValid":true,)"
        R"("greenValid":false,"blueValid":false,"whiteValid":true})"},
+      {"243.600", "00 0A 50 00 40 00 80 03",
+       "duration=1000ms y=0.3125 x=0.25 brightness=50.2% colourValid=true "
+       "brightnessValid=true",
+       R"({"duration":1000,"y":0.3125,"x":0.25,"brightness":50.2,)"
+       R"("colourValid":true,"brightnessValid":true})"},
+      {"253.600", "0B 01 00 05",
+       "x=+3 y=-1 brightness=-0 xValid=true yValid=false brightnessValid=true",
+       R"({"x":{"control":true,"stepcode":3},"y":{"control":false,"stepcode":1},)"
+       R"("brightness":{"control":false,"stepcode":0},"xValid":true,)"
+       R"("yValid":false,"brightnessValid":true})"},
       {"254.600", "09 00 0F", "red=+1 green=-0 blue=+7",
        R"({"red":{"control":true,"stepcode":1},)"
        R"("green":{"control":false,"stepcode":0},)"
