@@ -1,0 +1,55 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// decode DPT PAYLOAD and decode DPT - (one payload per line).
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "commands/commands.h"
+#include "commands/line_loop.h"
+#include "commands/operands.h"
+#include "commands/value_record.h"
+#include "errors.h"
+#include "formats/codec.h"
+#include "text/hex.h"
+
+namespace morvane_value {
+namespace {
+
+// Decodes payloads written in hex, one line after another, reusing its
+// buffers.
+struct LineDecoder {
+  const DatapointType& type;
+  ValueRecordWriter writer;
+  std::vector<unsigned char> bytes;
+  PayloadReader reader;
+
+  void Decode(std::string_view text, unsigned long line, std::string* out) {
+    ParseHexPayload(text, &bytes);
+    const Value value = reader.Decode(type, bytes.data(), bytes.size());
+    writer.Append(value, bytes.data(), bytes.size(), line, out);
+  }
+};
+
+}  // namespace
+
+int RunDecode(const Invocation& invocation, Streams& streams) {
+  CheckTypeAndRest(invocation.operands, "decode", "a payload");
+  const DatapointType& type = LookUpType(invocation.operands[0]);
+  LineDecoder decoder{type, ValueRecordWriter(type, invocation.json), {}, {}};
+  if (invocation.operands[1] != "-") {
+    std::string out;
+    decoder.Decode(JoinOperands(invocation.operands, 1), 0, &out);
+    streams.out << out;
+    return kExitOk;
+  }
+  return ForEachLine(streams, [&](std::string_view line, unsigned long number,
+                                  std::string* out) {
+    decoder.Decode(line, invocation.json ? number : 0, out);
+  });
+}
+
+}  // namespace morvane_value

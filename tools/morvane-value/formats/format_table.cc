@@ -1,0 +1,63 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The format table, indexed by Format.
+
+#include <iterator>
+
+#include "formats/families.h"
+#include "formats/format.h"
+
+namespace morvane_value {
+
+// In Format order; tests check each row names its own index.
+const FormatRow* const kFormatRows[] = {
+    &kBooleanFormat,
+    &kControlledFormat,
+    &kStepFormat,
+    &kEnum2Format,
+    &kCharAsciiFormat,
+    &kCharLatin1Format,
+    &kUnsigned8Format,
+    &kSigned8Format,
+    &kEnum8Format,
+    &kFlags8Format,
+    &kUnsigned16Format,
+    &kSigned16Format,
+    &kFloat16Format,
+    &kFlags16Format,
+    &kTimeOfDayFormat,
+    &kDateFormat,
+    &kUnsigned32Format,
+    &kSigned32Format,
+    &kFloat32Format,
+    &kSigned64Format,
+    &kStringAsciiFormat,
+    &kStringLatin1Format,
+    &kStringUtf8Format,
+    &kStringLatin1VariableFormat,
+    &kDateTimeFormat,
+    &kStatusModeFormat,
+    &kAccessDataFormat,
+    &kSceneControlFormat,
+    &kSceneInfoFormat,
+    &kRgbFormat,
+    &kTariffEnergyFormat,
+    &kGearDiagnosticFormat,
+    &kDaliDiagnosticFormat,
+    &kXyYFormat,
+    &kColourTransitionFormat,
+    &kColourControlFormat,
+    &kRgbwFormat,
+    &kRgbwControlFormat,
+    &kRgbControlFormat,
+    &kXyYTransitionFormat,
+    &kXyYControlFormat,
+    &kVersionFormat,
+    &kSerialNumberFormat,
+};
+static_assert(std::size(kFormatRows) ==
+                  static_cast<std::size_t>(Format::kCount),
+              "one row per Format");
+
+}  // namespace morvane_value

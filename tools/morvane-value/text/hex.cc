@@ -1,0 +1,113 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Hexadecimal payloads in and out.
+
+#include "text/hex.h"
+
+#include <algorithm>
+
+#include "errors.h"
+#include "text/charset.h"
+#include "text/escape.h"
+
+namespace morvane_value {
+namespace {
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ':'; }
+
+// The value of every hex digit, -1 for any other byte.
+struct HexDigits {
+  signed char value[256];
+  constexpr HexDigits() : value() {
+    for (int c = 0; c < 256; ++c) {
+      value[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
+                 : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                 : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+                                        : static_cast<signed char>(-1);
+    }
+  }
+};
+constexpr HexDigits kHexDigits;
+
+int HexDigitValue(char c) {
+  return kHexDigits.value[static_cast<unsigned char>(c)];
+}
+
+// Appends the bytes of one group of digits (separators already split off).
+void AppendGroup(std::string_view group, std::vector<unsigned char>* bytes) {
+  std::string_view digits = group;
+  if (digits.size() >= 2 && digits[0] == '0' &&
+      (digits[1] == 'x' || digits[1] == 'X')) {
+    digits.remove_prefix(2);
+  }
+  if (digits.empty()) {
+    throw DataError("malformed hex: " + QuoteForTerminal(group) +
+                    " has no digits");
+  }
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+    const int high = HexDigitValue(digits[i]);
+    const int low = HexDigitValue(digits[i + 1]);
+    if (high < 0 || low < 0) break;
+    bytes->push_back(static_cast<unsigned char>(high * 16 + low));
+  }
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (HexDigitValue(digits[i]) < 0) {
+      // The whole character, a UTF-8 sequence included.
+      char32_t code = 0;
+      const std::size_t length =
+          std::max<std::size_t>(1, DecodeUtf8(digits.substr(i), &code));
+      throw DataError(
+          "malformed hex: " + QuoteForTerminal(digits.substr(i, length)) +
+          " is not a hex digit");
+    }
+  }
+  if (digits.size() % 2 != 0) {
+    throw DataError("malformed hex: " + QuoteForTerminal(group) +
+                    " has an odd number of digits");
+  }
+}
+
+}  // namespace
+
+void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
+  bytes->clear();
+  std::size_t i = 0;
+  // The common case first: pairs of digits with single separators.
+  while (i + 1 < text.size()) {
+    const int high = HexDigitValue(text[i]);
+    const int low = HexDigitValue(text[i + 1]);
+    if (high < 0 || low < 0 ||
+        (i + 2 < text.size() && !IsSeparator(text[i + 2]))) {
+      break;
+    }
+    bytes->push_back(static_cast<unsigned char>(high * 16 + low));
+    i += 3;
+  }
+  if (i >= text.size() && !bytes->empty()) return;
+  // Anything else, from the start of the group the fast path stopped in.
+  bytes->clear();
+  i = 0;
+  while (i < text.size()) {
+    if (IsSeparator(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && !IsSeparator(text[end])) ++end;
+    AppendGroup(text.substr(i, end - i), bytes);
+    i = end;
+  }
+  if (bytes->empty()) throw DataError("empty payload");
+}
+
+void AppendHex(const unsigned char* data, std::size_t size, std::string* out) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (std::size_t i = 0; i < size; ++i) {
+    if (i > 0) out->push_back(' ');
+    out->push_back(kHex[data[i] >> 4]);
+    out->push_back(kHex[data[i] & 0x0F]);
+  }
+}
+
+}  // namespace morvane_value
