@@ -96,7 +96,7 @@ class TelegramRecordTest : public ::testing::Test {
   TelegramRecordTest() {
     map.Add({0x0A05, "9.001", DptSource::kMap, "Living\troom \x1b[31m"});
     map.Add({0x0A04, "1.001", DptSource::kMap, ""});
-    map.Add({0x0A06, "20.102", DptSource::kMap, "HVAC mode"});  // not in the catalogue
+    map.Add({0x0A06, "99.001", DptSource::kMap, "unknown"});  // no such type
   }
 
   TelegramRecord Write(std::uint16_t destination, std::vector<unsigned char> data,
@@ -123,7 +123,7 @@ TEST_F(TelegramRecordTest, Lines) {
   EXPECT_EQ(out,
             "1.1.4\t1/2/5\twrite\t21.00 °C\tLiving\\troom \\x1B[31m\n"
             "1.1.4\t1/2/4\twrite\ton\t\n"
-            "1.1.4\t1/2/6\twrite\t01\tHVAC mode\n");
+            "1.1.4\t1/2/6\twrite\t01\tunknown\n");
   out.clear();
   json.Write(Write(0x0A05, {0x0C, 0x1A}, false), out);
   EXPECT_EQ(out,
