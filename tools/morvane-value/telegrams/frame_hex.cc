@@ -21,7 +21,8 @@ int DigitValue(char c) {
 
 bool ParseFrameHex(std::string_view text, std::vector<unsigned char>& bytes,
                    std::string& error) {
-  bytes.clear();
+  bytes.resize(text.size() / 2 + 1);
+  std::size_t count = 0;
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
@@ -30,25 +31,23 @@ bool ParseFrameHex(std::string_view text, std::vector<unsigned char>& bytes,
       continue;
     }
     const int high = DigitValue(c);
-    if (high < 0) {
-      error = "malformed hex: " + QuoteForTerminal(text.substr(i, 1)) +
-              " is not a hex digit";
-      return false;
-    }
     const int low = i + 1 < text.size() ? DigitValue(text[i + 1]) : -1;
-    if (low < 0) {
-      if (i + 1 < text.size() && text[i + 1] != ' ' && text[i + 1] != '\t') {
-        error = "malformed hex: " + QuoteForTerminal(text.substr(i + 1, 1)) +
+    if (high < 0 || low < 0) {
+      bytes.clear();
+      const std::size_t bad = high < 0 ? i : i + 1;
+      if (bad < text.size() && text[bad] != ' ' && text[bad] != '\t') {
+        error = "malformed hex: " + QuoteForTerminal(text.substr(bad, 1)) +
                 " is not a hex digit";
       } else {
         error = "malformed hex: odd number of digits";
       }
       return false;
     }
-    bytes.push_back(static_cast<unsigned char>(high << 4 | low));
+    bytes[count++] = static_cast<unsigned char>(high << 4 | low);
     i += 2;
   }
-  if (bytes.empty()) {
+  bytes.resize(count);
+  if (count == 0) {
     error = "no frame bytes";
     return false;
   }
