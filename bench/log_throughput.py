@@ -135,9 +135,12 @@ def main():
             worst = max(worst, t / decode_time)
             print(f"{label:<28}{t:9.3f}{count / t:14.0f}{t / decode_time:8.2f}{m:10.1f}")
         # Constant memory: a tenth of the recording peaks as high.
+        # (Streamed: the children's peak counts this process's size.)
         with open(paths["ets.xml"]) as whole, open(os.path.join(folder, "tenth.xml"), "w") as tenth:
-            lines = whole.readlines()
-            tenth.writelines(lines[: 2 + count // 10] + lines[-1:])
+            for number, line in enumerate(whole):
+                if number < 2 + count // 10:
+                    tenth.write(line)
+            tenth.write(line)
         _, small = run([tool, "log", "--map", paths["map.csv"], os.path.join(folder, "tenth.xml")])
         _, large = run([tool, "log", "--map", paths["map.csv"], paths["ets.xml"]])
         print(f"peak memory of log ETS XML: {small:.1f} MiB at {count // 10} telegrams, "

@@ -11,6 +11,7 @@
 
 #include "catalogue/catalogue.h"
 #include "errors.h"
+#include "formats/codec.h"
 #include "formats/payload.h"
 #include "commands/record_text.h"
 #include "text/escape.h"
@@ -117,12 +118,10 @@ void TelegramRecordWriter::AppendTelegram(const TelegramRecord& record,
                               t.service == Telegram::Service::kResponse);
   const DatapointType* type =
       carries_value && known != nullptr ? known->type : nullptr;
-  DecodedPayload value;
-  if (type != nullptr) {
-    CheckValueSize(t, *type);
-    value = DecodePayload(*type, t.data.data(), t.data.size());
-  }
+  if (type != nullptr) CheckValueSize(t, *type);
   if (_json) {
+    DecodedPayload value;
+    if (type != nullptr) value = DecodePayload(*type, t.data.data(), t.data.size());
     out += "{\"time\":";
     out += record.time.empty() ? std::string("null") : JsonString(record.time);
     out += ",\"source\":";
@@ -193,7 +192,9 @@ void TelegramRecordWriter::AppendTelegram(const TelegramRecord& record,
   out += service;
   out += '\t';
   if (type != nullptr) {
-    out += value.text;
+    // Decoded in place: the text line needs no JSON and no copy.
+    AppendValueText(*type, DecodeValue(*type, t.data.data(), t.data.size()),
+                    &out);
   } else {
     AppendHexBytes(t.data, out);
   }
