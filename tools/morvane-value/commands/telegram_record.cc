@@ -75,7 +75,6 @@ TelegramRecordWriter::TelegramRecordWriter(const AddressMap& map, bool json)
     known.type = e.dpt.empty() ? nullptr : FindDatapointType(e.dpt);
     known.address = FormatGroupAddress(e.raw, map.style);
     if (json) {
-      known.address = JsonString(known.address);
       known.name = e.name.empty() ? "null" : JsonString(e.name);
     } else {
       known.name = EscapeForTerminal(e.name);
@@ -91,6 +90,18 @@ const TelegramRecordWriter::Known* TelegramRecordWriter::Find(
   return entry == nullptr ? nullptr
                           : &_known[static_cast<std::size_t>(
                                 entry - _map.Entries().data())];
+}
+
+void TelegramRecordWriter::AppendDestination(const Telegram& t,
+                                             const Known* known,
+                                             std::string& out) const {
+  if (known != nullptr) {
+    out += known->address;
+  } else if (t.group) {
+    out += FormatGroupAddress(t.destination, _map.style);
+  } else {
+    AppendIndividual(t.destination, out);
+  }
 }
 
 void TelegramRecordWriter::Write(const TelegramRecord& record,
@@ -133,18 +144,12 @@ void TelegramRecordWriter::AppendTelegram(const TelegramRecord& record,
       out += "null";
     }
     out += ",\"destination\":";
-    if (!telegram) {
-      out += "null";
-    } else if (known != nullptr) {
-      out += known->address;
+    if (telegram) {
+      out += '"';  // addresses need no JSON escapes
+      AppendDestination(t, known, out);
+      out += '"';
     } else {
-      out += '"';
-      if (t.group) {
-        out += FormatGroupAddress(t.destination, _map.style);
-      } else {
-        AppendIndividual(t.destination, out);
-      }
-      out += '"';
+      out += "null";
     }
     out += ",\"service\":\"";
     out += service;
@@ -181,13 +186,7 @@ void TelegramRecordWriter::AppendTelegram(const TelegramRecord& record,
   }
   AppendIndividual(t.source, out);
   out += '\t';
-  if (known != nullptr) {
-    out += known->address;
-  } else if (t.group) {
-    out += FormatGroupAddress(t.destination, _map.style);
-  } else {
-    AppendIndividual(t.destination, out);
-  }
+  AppendDestination(t, known, out);
   out += '\t';
   out += service;
   out += '\t';

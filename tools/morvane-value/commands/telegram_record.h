@@ -39,11 +39,13 @@ class TelegramRecordWriter {
   // What the lines of one map entry share, made once.
   struct Known {
     const DatapointType* type;  // null: not in the catalogue, or none
-    std::string address;        // in the map's style
+    std::string address;        // in the map's style, plain text
     std::string name;           // terminal-safe, or JSON ("null" for none)
   };
 
   const Known* Find(const Telegram& t) const;
+  void AppendDestination(const Telegram& t, const Known* known,
+                         std::string& out) const;
   void AppendTelegram(const TelegramRecord& record, std::string& out) const;
 
   const AddressMap& _map;

@@ -15,20 +15,18 @@ tool=$1 map=$2 telegrams=$3 expected=$4
 command -v knxd >/dev/null && command -v knxtool >/dev/null ||
   { echo "knxd or knxtool not found (Debian: knxd knxd-tools): skipped"; exit 77; }
 
+# shellcheck source=knxd_dummy.sh
+source "$(dirname "${BASH_SOURCE[0]}")/knxd_dummy.sh"
 work=$(mktemp -d)
-knxd_pid="" monitor_pid=""
+monitor_pid=""
 cleanup() {
   [ -n "$monitor_pid" ] && kill "$monitor_pid" 2>/dev/null || true
-  [ -n "$knxd_pid" ] && kill "$knxd_pid" 2>/dev/null || true
+  stop_knxd
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-socket=$work/knxd.socket
-knxd -e 0.0.1 -E 0.0.2:8 -u "$socket" -b dummy: >"$work/knxd.log" 2>&1 &
-knxd_pid=$!
-for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
-[ -S "$socket" ] || { cat "$work/knxd.log"; echo "knxd did not start"; exit 1; }
+start_knxd "$work"
+socket=$knxd_socket
 
 # The monitor and log in one pipeline; its process id is the monitor's
 # subshell, ended below, after which log sees the end of its input.
@@ -46,8 +44,7 @@ for _ in $(seq 50); do
   [ "$(wc -l <"$work/out.txt")" -ge "$(wc -l <"$expected")" ] && break
   sleep 0.1
 done
-kill "$knxd_pid"
-knxd_pid=""
+stop_knxd
 wait "$monitor_pid" || true
 monitor_pid=""
 cut -f2- "$work/out.txt" >"$work/values.txt"
