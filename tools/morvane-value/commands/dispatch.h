@@ -11,6 +11,7 @@
 #ifndef MORVANE_VALUE_COMMANDS_DISPATCH_H_
 #define MORVANE_VALUE_COMMANDS_DISPATCH_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,12 @@ struct CommandRow {
 const CommandRow* CommandsBegin();
 const CommandRow* CommandsEnd();
 
+// Runs body and turns what it throws into a message on streams.err and an
+// exit status; body's own status otherwise.
+int ReportErrors(Streams& streams, const std::function<int()>& body);
+
 // The whole program but for the process: arguments without argv[0].
-int RunCommandLine(const std::vector<std::string>& arguments,
-                   Streams& streams);
+int RunCommandLine(const std::vector<std::string>& arguments, Streams& streams);
 
 }  // namespace morvane_value
 

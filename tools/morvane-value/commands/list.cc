@@ -12,6 +12,7 @@
 
 #include "catalogue/catalogue.h"
 #include "commands/commands.h"
+#include "commands/value_record.h"
 #include "errors.h"
 #include "formats/payload.h"
 #include "text/json_string.h"
@@ -39,19 +40,21 @@ std::string SizeText(unsigned int bits) {
 }
 
 void AppendJsonRow(const DatapointType& t, std::string* out) {
-  out->append("{\"dpt\":");
-  AppendJsonString(t.id, out);
-  out->append(",\"name\":");
-  AppendJsonString(t.name, out);
-  out->append(",\"unit\":");
-  AppendJsonString(t.unit, out);
+  out->push_back('{');
+  AppendTypeMembers(t, out);
   out->append(",\"bits\":");
   AppendInteger(PayloadBits(t), out);
   const bool ranged = t.min != 0 || t.max != 0;
   out->append(",\"min\":");
-  if (ranged) AppendShortest(t.min, out); else out->append("null");
+  if (ranged)
+    AppendShortest(t.min, out);
+  else
+    out->append("null");
   out->append(",\"max\":");
-  if (ranged) AppendShortest(t.max, out); else out->append("null");
+  if (ranged)
+    AppendShortest(t.max, out);
+  else
+    out->append("null");
   out->append(",\"names\":{");
   bool first = true;
   for (const EnumName& n : t.names) {

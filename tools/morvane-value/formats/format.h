@@ -37,15 +37,18 @@ struct FormatRow {
   Value (*decode)(const DatapointType& type, const Morvane::GroupValue& group);
   void (*encode)(const DatapointType& type, const Value& value,
                  Morvane::GroupValue* group);
-  void (*text)(const DatapointType& type, const Value& value,
-               std::string* out);
+  void (*text)(const DatapointType& type, const Value& value, std::string* out);
   Value (*parse)(const DatapointType& type, std::string_view text);
-  void (*json)(const DatapointType& type, const Value& value,
-               std::string* out);
+  void (*json)(const DatapointType& type, const Value& value, std::string* out);
 };
 
+// The rows, in Format order (format_table.cc).
+extern const FormatRow* const kFormatRows[];
+
 // The row of format.
-const FormatRow& FormatOf(Format format);
+inline const FormatRow& FormatOf(Format format) {
+  return *kFormatRows[static_cast<std::size_t>(format)];
+}
 
 // The row of a type's format.
 inline const FormatRow& FormatOf(const DatapointType& type) {

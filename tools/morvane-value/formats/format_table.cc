@@ -9,31 +9,53 @@
 #include "formats/format.h"
 
 namespace morvane_value {
-namespace {
 
 // In Format order; tests check each row names its own index.
-const FormatRow* const kFormats[] = {
-    &kBooleanFormat,        &kControlledFormat,     &kStepFormat,
-    &kEnum2Format,          &kCharAsciiFormat,      &kCharLatin1Format,
-    &kUnsigned8Format,      &kSigned8Format,        &kEnum8Format,
-    &kFlags8Format,         &kUnsigned16Format,     &kSigned16Format,
-    &kFloat16Format,        &kFlags16Format,        &kTimeOfDayFormat,
-    &kDateFormat,           &kUnsigned32Format,     &kSigned32Format,
-    &kFloat32Format,        &kSigned64Format,       &kStringAsciiFormat,
-    &kStringLatin1Format,   &kStringUtf8Format,     &kDateTimeFormat,
-    &kStatusModeFormat,     &kAccessDataFormat,     &kSceneControlFormat,
-    &kSceneInfoFormat,      &kRgbFormat,            &kTariffEnergyFormat,
-    &kGearDiagnosticFormat, &kDaliDiagnosticFormat, &kXyYFormat,
-    &kColourTransitionFormat, &kColourControlFormat, &kRgbwFormat,
-    &kRgbwControlFormat,    &kRgbControlFormat,
+const FormatRow* const kFormatRows[] = {
+    &kBooleanFormat,
+    &kControlledFormat,
+    &kStepFormat,
+    &kEnum2Format,
+    &kCharAsciiFormat,
+    &kCharLatin1Format,
+    &kUnsigned8Format,
+    &kSigned8Format,
+    &kEnum8Format,
+    &kFlags8Format,
+    &kUnsigned16Format,
+    &kSigned16Format,
+    &kFloat16Format,
+    &kFlags16Format,
+    &kTimeOfDayFormat,
+    &kDateFormat,
+    &kUnsigned32Format,
+    &kSigned32Format,
+    &kFloat32Format,
+    &kSigned64Format,
+    &kStringAsciiFormat,
+    &kStringLatin1Format,
+    &kStringUtf8Format,
+    &kStringLatin1VariableFormat,
+    &kDateTimeFormat,
+    &kStatusModeFormat,
+    &kAccessDataFormat,
+    &kSceneControlFormat,
+    &kSceneInfoFormat,
+    &kRgbFormat,
+    &kTariffEnergyFormat,
+    &kGearDiagnosticFormat,
+    &kDaliDiagnosticFormat,
+    &kXyYFormat,
+    &kColourTransitionFormat,
+    &kColourControlFormat,
+    &kRgbwFormat,
+    &kRgbwControlFormat,
+    &kRgbControlFormat,
+    &kVersionFormat,
+    &kSerialNumberFormat,
 };
-static_assert(std::size(kFormats) == static_cast<std::size_t>(Format::kCount),
+static_assert(std::size(kFormatRows) ==
+                  static_cast<std::size_t>(Format::kCount),
               "one row per Format");
-
-}  // namespace
-
-const FormatRow& FormatOf(Format format) {
-  return *kFormats[static_cast<std::size_t>(format)];
-}
 
 }  // namespace morvane_value

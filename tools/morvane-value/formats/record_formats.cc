@@ -77,16 +77,16 @@ constexpr Field Address(unsigned int offset) {
 
 constexpr EnumName kModes[] = {{1, "0"}, {2, "1"}, {4, "2"}};
 constexpr Field kStatusMode[] = {
-    Flag("A", 0), Flag("B", 1), Flag("C", 2), Flag("D", 3), Flag("E", 4),
-    {"mode", 5, 3, Kind::kName, 0, 0, {}, "", false, kModes}};
+    Flag("A", 0), Flag("B", 1),
+    Flag("C", 2), Flag("D", 3),
+    Flag("E", 4), {"mode", 5, 3, Kind::kName, 0, 0, {}, "", false, kModes}};
 
-constexpr Field kAccessData[] = {
-    {"code", 0, 24, Kind::kCode, 0, 999999},
-    Flag("error", 24),
-    Flag("permission", 25),
-    Flag("rightToLeft", 26),
-    Flag("encrypted", 27),
-    {"index", 28, 4, Kind::kNumber, 0, 15}};
+constexpr Field kAccessData[] = {{"code", 0, 24, Kind::kCode, 0, 999999},
+                                 Flag("error", 24),
+                                 Flag("permission", 25),
+                                 Flag("rightToLeft", 26),
+                                 Flag("encrypted", 27),
+                                 {"index", 28, 4, Kind::kNumber, 0, 15}};
 
 constexpr EnumName kSceneModes[] = {{0, "activate"}, {1, "learn"}};
 constexpr Field kSceneControl[] = {
@@ -98,12 +98,18 @@ constexpr Field kSceneInfo[] = {Flag("inactive", 1),
 
 constexpr Field kRgb[] = {Byte("red", 0), Byte("green", 8), Byte("blue", 16)};
 
-constexpr Field kTariffEnergy[] = {
-    {"energy", 0, 32, Kind::kNumber, -2147483648.0, 2147483647.0, {}, "Wh",
-     true},
-    {"tariff", 32, 8, Kind::kNumber, 0, 254},
-    Flag("tariffInvalid", 46),
-    Flag("energyInvalid", 47)};
+constexpr Field kTariffEnergy[] = {{"energy",
+                                    0,
+                                    32,
+                                    Kind::kNumber,
+                                    -2147483648.0,
+                                    2147483647.0,
+                                    {},
+                                    "Wh",
+                                    true},
+                                   {"tariff", 32, 8, Kind::kNumber, 0, 254},
+                                   Flag("tariffInvalid", 46),
+                                   Flag("energyInvalid", 47)};
 
 constexpr Field kGearDiagnostic[] = {
     Flag("convertorError", 5), Flag("ballastFailure", 6),
@@ -114,12 +120,11 @@ constexpr Field kDaliDiagnostic[] = {Flag("ballastFailure", 0),
                                      Flag("lampFailure", 1), Address(2)};
 
 constexpr Scale kChromaticity = {1, 65535, 5};
-constexpr Field kXyY[] = {
-    {"x", 0, 16, Kind::kNumber, 0, 1, kChromaticity},
-    {"y", 16, 16, Kind::kNumber, 0, 1, kChromaticity},
-    Percent("brightness", 32),
-    Flag("colourValid", 46),
-    Flag("brightnessValid", 47)};
+constexpr Field kXyY[] = {{"x", 0, 16, Kind::kNumber, 0, 1, kChromaticity},
+                          {"y", 16, 16, Kind::kNumber, 0, 1, kChromaticity},
+                          Percent("brightness", 32),
+                          Flag("colourValid", 46),
+                          Flag("brightnessValid", 47)};
 
 constexpr Field kColourTransition[] = {
     {"duration", 0, 16, Kind::kNumber, 0, 6553500, {100, 1, 0}, "ms"},
@@ -133,18 +138,26 @@ constexpr Field kColourControl[] = {
     Step("colourTemperature", 4), Step("brightness", 12),
     Flag("colourTemperatureValid", 22), Flag("brightnessValid", 23)};
 
-constexpr Field kRgbw[] = {
-    Percent("red", 0),     Percent("green", 8),   Percent("blue", 16),
-    Percent("white", 24),  Flag("redValid", 44),  Flag("greenValid", 45),
-    Flag("blueValid", 46), Flag("whiteValid", 47)};
+constexpr Field kRgbw[] = {Percent("red", 0),     Percent("green", 8),
+                           Percent("blue", 16),   Percent("white", 24),
+                           Flag("redValid", 44),  Flag("greenValid", 45),
+                           Flag("blueValid", 46), Flag("whiteValid", 47)};
 
 constexpr Field kRgbwControl[] = {
-    Step("red", 4),        Step("green", 12),      Step("blue", 20),
-    Step("white", 28),     Flag("redValid", 36),   Flag("greenValid", 37),
+    Step("red", 4),        Step("green", 12),     Step("blue", 20),
+    Step("white", 28),     Flag("redValid", 36),  Flag("greenValid", 37),
     Flag("blueValid", 38), Flag("whiteValid", 39)};
 
 constexpr Field kRgbControl[] = {Step("red", 4), Step("green", 12),
                                  Step("blue", 20)};
+
+constexpr Field kVersion[] = {{"magic", 0, 5, Kind::kNumber, 0, 31},
+                              {"version", 5, 5, Kind::kNumber, 0, 31},
+                              {"revision", 10, 6, Kind::kNumber, 0, 63}};
+
+constexpr Field kSerialNumber[] = {
+    {"manufacturer", 0, 16, Kind::kNumber, 0, 65535},
+    {"number", 16, 32, Kind::kNumber, 0, 4294967295.0}};
 
 template <std::size_t N>
 constexpr Layout Make(Format format, unsigned int bits,
@@ -168,6 +181,8 @@ constexpr Layout kLayouts[] = {
     Make(Format::kRgbw, 48, kRgbw),
     Make(Format::kRgbwControl, 40, kRgbwControl),
     Make(Format::kRgbControl, 24, kRgbControl),
+    Make(Format::kVersion, 16, kVersion),
+    Make(Format::kSerialNumber, 48, kSerialNumber),
 };
 
 const Layout& LayoutOf(const DatapointType& type) {
@@ -190,8 +205,7 @@ unsigned long long ReadBits(const BinaryData& bytes, unsigned int bits) {
   return word;
 }
 
-long long FieldOf(unsigned long long word, unsigned int bits,
-                  const Field& f) {
+long long FieldOf(unsigned long long word, unsigned int bits, const Field& f) {
   const unsigned long long mask = (1ull << f.width) - 1;
   const unsigned long long raw = (word >> (bits - f.offset - f.width)) & mask;
   if (f.is_signed && (raw >> (f.width - 1)) != 0) {
@@ -229,12 +243,9 @@ long long CodedOf(long long n, unsigned int width) {
 void CheckNumber(const DatapointType& type, const Field& f, double value,
                  std::string_view shown) {
   if (value < f.min || value > f.max) {
-    std::string range;
-    AppendShortest(f.min, &range);
-    range += " to ";
-    AppendShortest(f.max, &range);
     FieldError(type, f,
-               EscapeForTerminal(shown) + " is out of range (" + range + ")");
+               EscapeForTerminal(shown) + " is out of range" +
+                   RangeText(f.min, f.max));
   }
 }
 
@@ -405,13 +416,13 @@ Value ParseRecord(const DatapointType& type, std::string_view text) {
   for (std::string_view word : SplitWords(text)) {
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
-    const Field* f = std::find_if(begin(layout), end(layout), [&](const Field& x) {
-      return EqualsIgnoringCase(name, x.name);
-    });
+    const Field* f = std::find_if(
+        begin(layout), end(layout),
+        [&](const Field& x) { return EqualsIgnoringCase(name, x.name); });
     if (equals == std::string_view::npos || f == end(layout)) {
-      throw DataError(QuoteForTerminal(word) + " is not a field of " +
-                      type.id + " (NAME=VALUE with NAME one of " +
-                      FieldList(layout) + ")");
+      throw DataError(QuoteForTerminal(word) + " is not a field of " + type.id +
+                      " (NAME=VALUE with NAME one of " + FieldList(layout) +
+                      ")");
     }
     const std::size_t i = static_cast<std::size_t>(f - layout.fields);
     if (seen[i]) {
@@ -468,5 +479,7 @@ const FormatRow kColourControlFormat = Row(Format::kColourControl);
 const FormatRow kRgbwFormat = Row(Format::kRgbw);
 const FormatRow kRgbwControlFormat = Row(Format::kRgbwControl);
 const FormatRow kRgbControlFormat = Row(Format::kRgbControl);
+const FormatRow kVersionFormat = Row(Format::kVersion);
+const FormatRow kSerialNumberFormat = Row(Format::kSerialNumber);
 
 }  // namespace morvane_value
