@@ -15,6 +15,7 @@
 #include "formats/payload.h"
 #include "commands/record_text.h"
 #include "text/escape.h"
+#include "text/hex.h"
 
 namespace morvane_value {
 namespace {
@@ -34,7 +35,9 @@ void CheckValueSize(const Telegram& t, const DatapointType& type) {
                       " in the APCI");
     }
     if (t.data[0] >> bits != 0) {
-      throw DataError("value " + HexBytes(t.data) + " in the APCI does not fit " +
+      std::string hex;
+      AppendHex(t.data.data(), t.data.size(), &hex);
+      throw DataError("value " + hex + " in the APCI does not fit " +
                       type.id + " (" + std::to_string(bits) +
                       (bits == 1 ? " bit)" : " bits)"));
     }
@@ -164,7 +167,7 @@ void TelegramRecordWriter::AppendTelegram(const TelegramRecord& record,
     out += ",\"bytes\":";
     if (telegram) {
       out += '"';
-      AppendHexBytes(t.data, out);
+      AppendHex(t.data.data(), t.data.size(), &out);
       out += '"';
     } else {
       out += "null";
@@ -195,7 +198,7 @@ void TelegramRecordWriter::AppendTelegram(const TelegramRecord& record,
     AppendValueText(*type, DecodeValue(*type, t.data.data(), t.data.size()),
                     &out);
   } else {
-    AppendHexBytes(t.data, out);
+    AppendHex(t.data.data(), t.data.size(), &out);
   }
   out += '\t';
   if (known != nullptr) out += known->name;

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "errors.h"
-#include "telegrams/frame_hex.h"
+#include "text/hex.h"
 #include "text/words.h"
 #include "xml/xml_stream.h"
 
@@ -19,7 +19,12 @@ namespace {
 constexpr std::string_view kBusmonMark = "L_Busmon:";
 
 void ParseHex(std::string_view text, RawRecord& record) {
-  if (!ParseFrameHex(text, record.bytes, record.error)) record.bytes.clear();
+  try {
+    ParseHexPayload(text, &record.bytes);
+  } catch (const DataError& e) {
+    record.bytes.clear();
+    record.error = e.what();
+  }
 }
 
 // The line "2026-12-23 12:10:45.027" knxtool's *time monitors print first.

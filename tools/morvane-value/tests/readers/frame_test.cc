@@ -12,15 +12,14 @@
 #include <vector>
 
 #include "telegrams/apdu.h"
-#include "telegrams/frame_hex.h"
+#include "text/hex.h"
 
 namespace morvane_value {
 namespace {
 
 std::vector<unsigned char> Bytes(const char* hex) {
   std::vector<unsigned char> bytes;
-  std::string error;
-  EXPECT_TRUE(ParseFrameHex(hex, bytes, error)) << error;
+  ParseHexPayload(hex, &bytes);
   return bytes;
 }
 
@@ -109,27 +108,6 @@ TEST(Frame, CemiOnly) {
   std::string error;
   EXPECT_FALSE(ParseCemiFrame(bytes.data(), bytes.size(), frame, error));
   EXPECT_EQ(error, "cEMI message code 0xBC is no data frame");
-}
-
-TEST(FrameHex, Errors) {
-  static const struct {
-    const char* text;
-    const char* error;
-  } kCases[] = {
-      {"", "no frame bytes"},
-      {"  ", "no frame bytes"},
-      {"BC0", "malformed hex: odd number of digits"},
-      {"BC 0 04", "malformed hex: odd number of digits"},
-      {"BCx0", "malformed hex: 'x' is not a hex digit"},
-      {"B\x1b", "malformed hex: '\\x1B' is not a hex digit"},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.text);
-    std::vector<unsigned char> bytes;
-    std::string error;
-    EXPECT_FALSE(ParseFrameHex(c.text, bytes, error));
-    EXPECT_EQ(error, c.error);
-  }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(Recording, KnxdTextAndHexLines) {
                     "\n# note\r\n"
                     "2900BCE01118092F010081\r\n"
                     "L_Busmon: :L_Data\n"),
-            "1||9\n3|12:10:46.028|9\n6||11\n7||no frame bytes\n");
+            "1||9\n3|12:10:46.028|9\n6||11\n7||empty payload\n");
 }
 
 TEST(Recording, EtsXmlAcrossChunks) {
