@@ -128,8 +128,7 @@ bool RecordingReader::NextLine(RawRecord& record) {
     if (mark != std::string_view::npos) {
       record.time = std::string(TrimBlanks(line.substr(0, mark)));
       std::string_view hex = line.substr(mark + kBusmonMark.size());
-      hex = hex.substr(0, hex.find(':'));
-      ParseHex(hex, record);
+      ParseHex(TrimBlanks(hex.substr(0, hex.find(':'))), record);
     } else {
       ParseHex(line, record);
     }
