@@ -5,6 +5,8 @@
 
 #include "telegrams/recording.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -25,6 +27,18 @@ void ParseHex(std::string_view text, RawRecord& record) {
     record.bytes.clear();
     record.error = e.what();
   }
+}
+
+// Up to size bytes of what in holds at hand, waiting only for the first
+// (so that a live pipe is read as it comes); 0 at the end.
+std::size_t ReadSome(std::istream& in, char* data, std::size_t size) {
+  std::streambuf* buffer = in.rdbuf();
+  if (buffer->sgetc() == std::char_traits<char>::eof()) return 0;
+  const std::streamsize at_hand = buffer->in_avail();
+  const std::streamsize wanted =
+      std::min<std::streamsize>(at_hand > 0 ? at_hand : 1,
+                                static_cast<std::streamsize>(size));
+  return static_cast<std::size_t>(buffer->sgetn(data, wanted));
 }
 
 // The line "2026-12-23 12:10:45.027" knxtool's *time monitors print first.
@@ -77,10 +91,10 @@ RecordingReader::RecordingReader(std::istream& in) : _in(in) {
     if (c == '\n') ++_line;
   }
   _xml = _in.peek() == '<';
+  _chunk.resize(64 * 1024);
   if (_xml) {
     _reader = std::make_unique<XmlReader>(_pending);
     _stream = std::make_unique<XmlStream>(*_reader);
-    _chunk.resize(64 * 1024);
     _stream->Feed(skipped.data(), skipped.size(), false);
   }
 }
@@ -95,13 +109,10 @@ bool RecordingReader::NextXml(RawRecord& record) {
   while (_pending.empty()) {
     if (_failure) std::rethrow_exception(std::exchange(_failure, nullptr));
     if (_xml_done) return false;
-    _in.read(_chunk.data(), static_cast<std::streamsize>(_chunk.size()));
-    const std::size_t n = static_cast<std::size_t>(_in.gcount());
-    if (_in.bad()) throw DataError("cannot read the recording");
-    const bool last = n < _chunk.size();
-    _xml_done = last;
+    const std::size_t n = ReadSome(_in, _chunk.data(), _chunk.size());
+    _xml_done = n == 0;
     try {
-      _stream->Feed(_chunk.data(), n, last);
+      _stream->Feed(_chunk.data(), n, _xml_done);
     } catch (const DataError&) {
       // The records before the fault come first.
       _failure = std::current_exception();
@@ -113,17 +124,59 @@ bool RecordingReader::NextXml(RawRecord& record) {
   return true;
 }
 
+bool RecordingReader::HasBuffered() const {
+  return !_pending.empty() ||
+         std::memchr(_chunk.data() + _begin, '\n', _end - _begin) != nullptr;
+}
+
+bool RecordingReader::NextRawLine(std::string_view& line) {
+  for (;;) {
+    const char* start = _chunk.data() + _begin;
+    const std::size_t held = _end - _begin;
+    if (const void* newline = std::memchr(start, '\n', held)) {
+      line = std::string_view(start, static_cast<const char*>(newline) - start);
+      _begin += line.size() + 1;
+      return true;
+    }
+    if (_eof) {
+      if (held == 0) return false;
+      line = std::string_view(start, held);
+      _begin = _end;
+      return true;
+    }
+    if (held == _chunk.size()) {
+      // A line longer than the buffer: dropped up to its end.
+      _overlong = true;
+      _begin = _end = 0;
+      continue;
+    }
+    std::memmove(_chunk.data(), start, held);
+    _begin = 0;
+    _end = held;
+    const std::size_t n = ReadSome(_in, _chunk.data() + _end, _chunk.size() - _end);
+    if (n == 0) _eof = true;
+    _end += n;
+  }
+}
+
 bool RecordingReader::NextLine(RawRecord& record) {
-  while (std::getline(_in, _text)) {
+  std::string_view line;
+  while (NextRawLine(line)) {
     ++_line;
-    std::string_view line(_text);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = TrimBlanks(line);
-    if (line.empty() || line[0] == '#' || IsDateLine(line)) continue;
     record.number = _line;
     record.time.clear();
     record.error.clear();
     record.cemi = false;
+    if (_overlong) {
+      _overlong = false;
+      record.bytes.clear();
+      record.error = "line longer than " + std::to_string(_chunk.size() / 1024) +
+                     " KiB";
+      return true;
+    }
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = TrimBlanks(line);
+    if (line.empty() || line[0] == '#' || IsDateLine(line)) continue;
     const std::size_t mark = line.find(kBusmonMark);
     if (mark != std::string_view::npos) {
       record.time = std::string(TrimBlanks(line.substr(0, mark)));
@@ -134,7 +187,6 @@ bool RecordingReader::NextLine(RawRecord& record) {
     }
     return true;
   }
-  if (_in.bad()) throw DataError("cannot read the recording");
   return false;
 }
 

@@ -21,6 +21,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "telegrams/frame.h"
@@ -47,8 +48,9 @@ class RecordingReader {
   // before the fault.
   bool Next(RawRecord& record);
 
-  // Whether Next has records at hand without reading on.
-  bool HasBuffered() const { return !_pending.empty(); }
+  // Whether Next has a record (or a whole line) at hand without reading on:
+  // when it has none, the caller flushes its output before Next may wait.
+  bool HasBuffered() const;
 
   // The record's frame; false with a message in error.
   static bool ParseRecord(const RawRecord& record, Frame& frame,
@@ -57,18 +59,21 @@ class RecordingReader {
  private:
   class XmlReader;
   bool NextLine(RawRecord& record);
+  bool NextRawLine(std::string_view& line);
   bool NextXml(RawRecord& record);
 
   std::istream& _in;
   bool _xml = false;
   unsigned long _line = 0;
-  std::string _text;  // the current line
   std::unique_ptr<XmlReader> _reader;
   std::unique_ptr<XmlStream> _stream;
   std::deque<RawRecord> _pending;  // XML records parsed, not yet taken
   bool _xml_done = false;
   std::exception_ptr _failure;  // of the XML, thrown once _pending is empty
-  std::vector<char> _chunk;
+  std::vector<char> _chunk;  // input read, not yet taken: [_begin, _end)
+  std::size_t _begin = 0, _end = 0;
+  bool _eof = false;
+  bool _overlong = false;  // a line is being dropped for its length
 };
 
 }  // namespace morvane_value

@@ -40,6 +40,14 @@ TEST(Recording, KnxdTextAndHexLines) {
             "1||9\n3|12:10:46.028|9\n6||11\n7||empty payload\n");
 }
 
+// Memory stays bounded whatever the input: a line over the buffer is one
+// bad record, and the lines around it still count.
+TEST(Recording, OverlongLine) {
+  EXPECT_EQ(ReadAll("CC\n" + std::string(200000, 'A') + "\nCC\n" +
+                    std::string(70000, 'B')),
+            "1||1\n2||line longer than 64 KiB\n3||1\n4||line longer than 64 KiB\n");
+}
+
 TEST(Recording, EtsXmlAcrossChunks) {
   // More than one 64 KiB chunk, a byte-order mark and leading blank lines.
   std::string xml =
