@@ -54,18 +54,15 @@ void CheckValueSize(const Telegram& t, const DatapointType& type) {
   }
 }
 
-void AppendNumber(unsigned int n, std::string& out) {
-  char digits[8];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  out.append(digits, end);
-}
-
+// area.line.device, formatted in one buffer and appended at once.
 void AppendIndividual(std::uint16_t raw, std::string& out) {
-  AppendNumber(raw >> 12u, out);
-  out += '.';
-  AppendNumber((raw >> 8u) & 15u, out);
-  out += '.';
-  AppendNumber(raw & 0xFFu, out);
+  char text[16];
+  char* end = std::to_chars(text, text + 4, raw >> 12u).ptr;
+  *end++ = '.';
+  end = std::to_chars(end, end + 4, (raw >> 8u) & 15u).ptr;
+  *end++ = '.';
+  end = std::to_chars(end, end + 4, raw & 0xFFu).ptr;
+  out.append(text, static_cast<std::size_t>(end - text));
 }
 
 }  // namespace
