@@ -14,6 +14,8 @@
 #   bench/log_throughput.py [--telegrams N] [--smoke]
 #
 # Target: log takes at most twice the time of the batch decodes together.
+# The peak memory shown is at least this script's own (about 15 MiB): the
+# children's figure counts the process they were started from.
 import argparse
 import os
 import subprocess
@@ -125,7 +127,8 @@ def main():
                            os.path.join(folder, f"payloads-{dpt}.txt"), repeat)
             decode_time += t
             decode_memory = max(decode_memory, m)
-        print(f"{'case':<28}{'seconds':>9}{'telegrams/s':>14}{'ratio':>8}{'peak MiB':>10}")
+        print(f"{'case':<28}{'seconds':>9}{'telegrams/s':>14}{'ratio':>8}{'peak MiB':>10}"
+              f"  target 2x")
         print(f"{'decode DPT - (4 types)':<28}{decode_time:9.3f}{count / decode_time:14.0f}"
               f"{1.0:8.2f}{decode_memory:10.1f}")
         worst = 0.0
@@ -133,7 +136,9 @@ def main():
                             ("ets.xml", "log ETS XML")):
             t, m = fastest([tool, "log", "--map", paths["map.csv"], paths[name]], None, repeat)
             worst = max(worst, t / decode_time)
-            print(f"{label:<28}{t:9.3f}{count / t:14.0f}{t / decode_time:8.2f}{m:10.1f}")
+            verdict = "met" if t / decode_time <= 2.0 else "missed"
+            print(f"{label:<28}{t:9.3f}{count / t:14.0f}{t / decode_time:8.2f}{m:10.1f}"
+                  f"  {verdict}")
         # Constant memory: a tenth of the recording peaks as high.
         # (Streamed: the children's peak counts this process's size.)
         with open(paths["ets.xml"]) as whole, open(os.path.join(folder, "tenth.xml"), "w") as tenth:
