@@ -7,6 +7,9 @@
 #   lying_bomb.knxproj    the same with its headers claiming 1000 bytes
 #   entity_bomb.knxproj   a project whose 0.xml declares nested entities
 #   no_project.knxproj    a zip without P-XXXX/ or P-XXXX.zip
+#   no_installation.knxproj  project.xml without 0.xml
+#   bad_style.knxproj     GroupAddressStyle="Octal"
+#   bad_address.knxproj   a group address at Address="70000"
 #   truncated.knxproj     the first half of a valid project
 #   garbage.knxproj       random bytes
 #   garbage.rec           random bytes as a recording
@@ -84,6 +87,15 @@ def main():
     lie_about_size(out("lying_bomb.knxproj"), "P-0001/0.xml", 1000)
     write_project(out("entity_bomb.knxproj"),
                   lambda z: z.writestr("P-0001/0.xml", ENTITY_BOMB))
+    with zipfile.ZipFile(out("no_installation.knxproj"), "w") as z:
+        z.writestr("P-0001/project.xml", PROJECT_XML)
+    with zipfile.ZipFile(out("bad_style.knxproj"), "w") as z:
+        z.writestr("P-0001/project.xml", PROJECT_XML.replace(b"ThreeLevel", b"Octal"))
+        z.writestr("P-0001/0.xml", b"<KNX/>")
+    write_project(out("bad_address.knxproj"), lambda z: z.writestr(
+        "P-0001/0.xml", b'<KNX><Project><Installations><Installation><GroupAddresses>\n'
+        b'<GroupAddress Id="P-0001-0_GA-1" Address="70000" Name="x" />'
+        b'</GroupAddresses></Installation></Installations></Project></KNX>'))
     with zipfile.ZipFile(out("no_project.knxproj"), "w") as z:
         z.writestr("knx_master.xml", b"<KNX/>")
     whole = open(sys.argv[2], "rb").read() if len(sys.argv) > 2 else b""
