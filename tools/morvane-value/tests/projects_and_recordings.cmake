@@ -106,6 +106,10 @@ endforeach()
 morvane_value_case(project:json STDOUT_FILE "${data}/projects/xknx_test_project.json"
   ENV MORVANE_PROJECT_PASSWORD=test
   ARGS --json project "${fixtures}/xknx_test_project.knxproj")
+# log with the names and types of a protected ETS 6 project.
+morvane_value_case(log:project STDIN "BC 11 01 00 1F E3 00 80 0C 1A 39\n"
+  STDOUT "1.1.1	0/0/31	write	21.00 °C	GA 24" ENV MORVANE_PROJECT_PASSWORD=test
+  ARGS log --project "${fixtures}/smart_linking.knxproj" -)
 morvane_value_case(project:empty ARGS project "${fixtures}/knx-core-empty-project-no-group-addresses.knxproj")
 # What the listing does not need is not checked.
 foreach(name grouprange-id grouprange-name grouprange-rangeend grouprange-rangestart
