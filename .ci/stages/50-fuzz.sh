@@ -9,7 +9,7 @@ ci_stage fuzz
 
 build=build/fuzz
 seconds=${MORVANE_FUZZ_SECONDS:-60}
-targets=(binary_data group_value)
+targets=(binary_data group_value frames)
 
 command -v clang++ >/dev/null || ci_fail "clang++ not found (Debian: clang)"
 [ -f "$(clang++ -print-file-name="libclang_rt.fuzzer-$(uname -m).a")" ] ||

@@ -8,3 +8,5 @@ ci_stage bench
 
 MORVANE_BENCH_BUILD="$PWD/build/ci-bench" bench/run --smoke ||
   ci_fail "the benchmarks failed to build or run"
+MORVANE_BENCH_BUILD="$PWD/build/ci-bench-log" bench/log_throughput.py --smoke ||
+  ci_fail "the log throughput benchmark failed to build or run"

@@ -21,6 +21,10 @@ constexpr CommandRow kCommands[] = {
     {"encode", RunEncode, true},
     {"list", RunList, true},
     {"pdt-size", RunPdtSize, false},
+#if MORVANE_VALUE_RECORDINGS
+    {"project", RunProject, true},
+    {"log", RunLog, true},
+#endif
 };
 
 int Dispatch(const Invocation& invocation, Streams& streams) {

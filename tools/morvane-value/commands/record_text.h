@@ -1,0 +1,19 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// JSON string literals as whole strings, for the lines of log and project.
+
+#ifndef MORVANE_VALUE_COMMANDS_RECORD_TEXT_H_
+#define MORVANE_VALUE_COMMANDS_RECORD_TEXT_H_
+
+#include <string>
+#include <string_view>
+
+namespace morvane_value {
+
+// text as a JSON string literal (text/json_string.h), quotes included.
+std::string JsonString(std::string_view text);
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_COMMANDS_RECORD_TEXT_H_

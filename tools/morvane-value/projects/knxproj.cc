@@ -1,0 +1,142 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Finding the project in the archive and reading its address style and
+// group addresses.
+
+#include "projects/knxproj.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+#include "errors.h"
+#include "projects/archive_xml.h"
+#include "projects/installation_reader.h"
+#include "projects/linked_objects.h"
+#include "projects/project_password.h"
+#include "projects/zip_archive.h"
+#include "text/escape.h"
+
+namespace morvane_value {
+namespace {
+
+class ProjectInformationReader : public XmlHandler {
+ public:
+  ProjectInformationReader(bool& found, std::string& style)
+      : _found(found), _style(style) {}
+  void StartElement(std::string_view name, const char** attributes) override {
+    if (name != "ProjectInformation" || _found) return;
+    _found = true;
+    const char* style = FindAttribute(attributes, "GroupAddressStyle");
+    if (style == nullptr) {
+      throw DataError("line " + std::to_string(Line()) +
+                      ": ProjectInformation has no GroupAddressStyle");
+    }
+    _style = style;
+  }
+
+ private:
+  bool& _found;
+  std::string& _style;
+};
+
+// Where the project lies: a folder P-XXXX/ of the export, or the archive
+// P-XXXX.zip inside it (protected, with password when given).
+struct ProjectMembers {
+  std::optional<ZipArchive> inner;  // set for a protected project
+  std::string folder;               // "P-XXXX/", or "" inside inner
+  std::set<std::string> names;      // the members of inner, or of the export
+};
+
+ProjectMembers FindProject(const std::string& path, const ZipArchive& outer,
+                           const std::vector<std::string>& listed,
+                           const std::optional<std::string>& password) {
+  ProjectMembers found;
+  for (const std::string& name : listed) {
+    if (name.rfind("P-", 0) != 0) continue;
+    const std::size_t slash = name.find('/');
+    if (slash != std::string::npos && name.size() == slash + 12 &&
+        EndsWithIgnoringCase(name, "/project.xml")) {
+      found.folder = name.substr(0, slash + 1);
+      found.names.insert(listed.begin(), listed.end());
+      return found;
+    }
+    if (slash == std::string::npos && EndsWithIgnoringCase(name, ".zip")) {
+      found.inner.emplace(ZipArchive::OpenBytes(outer.ReadAll(name), path));
+      const std::vector<std::string> inner_names = found.inner->Names();
+      found.names.insert(inner_names.begin(), inner_names.end());
+      const std::optional<std::string> sample = FindMember(found.names, "", "0.xml");
+      if (password && sample && found.inner->IsEncrypted(*sample)) {
+        found.inner->SetPassword(found.inner->IsAes(*sample)
+                                     ? Ets6ArchivePassword(*password)
+                                     : *password);
+      }
+      return found;
+    }
+  }
+  throw DataError(outer.Label() + ": no project in the archive (neither "
+                  "P-XXXX/project.xml nor P-XXXX.zip)");
+}
+
+AddressStyle ReadAddressStyle(const ZipArchive& project,
+                              const std::string& member) {
+  bool found = false;
+  std::string name;
+  ProjectInformationReader information(found, name);
+  ParseMember(project, member, information);
+  const std::string where = project.Label() + ": " + EscapeForTerminal(member);
+  if (!found) throw DataError(where + " has no ProjectInformation");
+  AddressStyle style;
+  if (!ParseAddressStyle(name, style)) {
+    throw DataError(where + ": unknown GroupAddressStyle " +
+                    QuoteForTerminal(name.substr(0, 20)));
+  }
+  return style;
+}
+
+}  // namespace
+
+AddressMap LoadProject(const std::string& path,
+                       const std::optional<std::string>& password) {
+  const ZipArchive outer = ZipArchive::OpenFile(path);
+  const std::vector<std::string> listed = outer.Names();
+  const ProjectMembers members = FindProject(path, outer, listed, password);
+  const ZipArchive& project = members.inner ? *members.inner : outer;
+  const std::optional<std::string> project_xml =
+      FindMember(members.names, members.folder, "project.xml");
+  const std::optional<std::string> installation_xml =
+      FindMember(members.names, members.folder, "0.xml");
+  if (!project_xml) {
+    throw DataError(outer.Label() + ": the project has no project.xml");
+  }
+  if (!installation_xml) {
+    throw DataError(outer.Label() + ": the project has no 0.xml");
+  }
+
+  AddressMap map;
+  map.style = ReadAddressStyle(project, *project_xml);
+  Installation installation;
+  InstallationReader reader(installation);
+  ParseMember(project, *installation_xml, reader);
+  // The manufacturers' files lie in the export itself, protected or not.
+  const std::map<std::size_t, std::string> linked = TypesFromLinks(
+      outer, std::set<std::string>(listed.begin(), listed.end()), installation);
+  for (std::size_t i = 0; i < installation.group_addresses.size(); ++i) {
+    ProjectGroupAddress& ga = installation.group_addresses[i];
+    GroupAddressEntry entry;
+    entry.raw = ga.raw;
+    entry.name = std::move(ga.name);
+    entry.dpt = DptIdFromEts(ga.dpt);
+    if (!entry.dpt.empty()) {
+      entry.dpt_source = DptSource::kGroupAddress;
+    } else if (const auto type = linked.find(i); type != linked.end()) {
+      entry.dpt = type->second;
+      entry.dpt_source = DptSource::kLinked;
+    }
+    map.Add(std::move(entry));
+  }
+  return map;
+}
+
+}  // namespace morvane_value
