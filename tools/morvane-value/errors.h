@@ -1,9 +1,11 @@
 // Copyright (c) libmorvaneapi developers.
 //
-// The two kinds of failure the tool reports. A UsageError means the
-// command line itself is wrong (exit status 2); a DataError means a payload
-// or a value the user gave cannot be decoded or encoded (exit status 1).
-// Both carry one line of text for standard error.
+// The failures the tool reports and its exit statuses. A UsageError means
+// the command line itself is wrong (exit status 2); a DataError means a
+// payload or a value the user gave cannot be decoded or encoded (exit
+// status 1). Anything else reaching main, a GroupValueException above all,
+// is a fault of the tool itself (exit status 70, EX_SOFTWARE of
+// sysexits.h). Each carries one line of text for standard error.
 
 #ifndef MORVANE_VALUE_ERRORS_H_
 #define MORVANE_VALUE_ERRORS_H_
@@ -36,6 +38,7 @@ class DataError : public std::runtime_error {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadData = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInternal = 70;
 
 }  // namespace morvane_value
 

@@ -1,6 +1,6 @@
 // Copyright (c) libmorvaneapi developers.
 
-#include "codec.h"
+#include "formats/codec.h"
 
 #include "morvane/group_value.h"
 

@@ -3,7 +3,7 @@
 // std::from_chars and std::to_chars never consult the locale, unlike
 // strtod and printf.
 
-#include "numbers.h"
+#include "text/numbers.h"
 
 #include <charconv>
 #include <cmath>

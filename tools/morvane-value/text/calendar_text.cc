@@ -1,11 +1,11 @@
 // Copyright (c) libmorvaneapi developers.
 
-#include "calendar_text.h"
+#include "text/calendar_text.h"
 
 #include <charconv>
 #include <cstdio>
 
-#include "words.h"
+#include "text/words.h"
 
 namespace morvane_value {
 namespace {

@@ -1,6 +1,6 @@
 // Copyright (c) libmorvaneapi developers.
 
-#include "words.h"
+#include "text/words.h"
 
 namespace morvane_value {
 namespace {

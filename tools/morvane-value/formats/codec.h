@@ -6,9 +6,9 @@
 #ifndef MORVANE_VALUE_CODEC_H_
 #define MORVANE_VALUE_CODEC_H_
 
-#include "catalogue.h"
+#include "catalogue/catalogue.h"
 #include "morvane/binary_data.h"
-#include "value.h"
+#include "formats/value.h"
 
 namespace morvane_value {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue.h"
-#include "value.h"
+#include "catalogue/catalogue.h"
+#include "formats/value.h"
 
 namespace morvane_value {
 

@@ -1,13 +1,13 @@
 // Copyright (c) libmorvaneapi developers.
 
-#include "json.h"
+#include "formats/json.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "calendar_text.h"
-#include "numbers.h"
-#include "value_text.h"
+#include "text/calendar_text.h"
+#include "text/numbers.h"
+#include "formats/value_text.h"
 
 namespace morvane_value {
 namespace {
@@ -107,6 +107,11 @@ std::string JsonValue(const DatapointType& type, const Value& v) {
 }
 
 }  // namespace
+
+std::string FormatJsonValue(const DatapointType& type, const Value& value) {
+  const std::string json_value = JsonValue(type, value);
+  return json_value.empty() ? "null" : json_value;
+}
 
 std::string FormatJson(const DatapointType& type, const Value& value,
                        const Morvane::BinaryData& payload) {

@@ -1,10 +1,10 @@
 // Copyright (c) libmorvaneapi developers.
 
-#include "property_types.h"
+#include "catalogue/property_types.h"
 
 #include <charconv>
 
-#include "words.h"
+#include "text/words.h"
 
 namespace morvane_value {
 namespace {

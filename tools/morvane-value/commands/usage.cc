@@ -1,6 +1,6 @@
 // Copyright (c) libmorvaneapi developers.
 
-#include "usage.h"
+#include "commands/usage.h"
 
 #ifndef MORVANE_VALUE_VERSION
 #error "MORVANE_VALUE_VERSION is set by the build"

@@ -11,11 +11,15 @@
 
 #include <string>
 
-#include "catalogue.h"
+#include "catalogue/catalogue.h"
 #include "morvane/binary_data.h"
-#include "value.h"
+#include "formats/value.h"
 
 namespace morvane_value {
+
+// The JSON of the value alone ("null" for an invalid one). Throws
+// DataError for a byte an ASCII type cannot hold.
+std::string FormatJsonValue(const DatapointType& type, const Value& value);
 
 // Throws DataError for a byte an ASCII type cannot hold.
 std::string FormatJson(const DatapointType& type, const Value& value,

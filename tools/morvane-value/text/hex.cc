@@ -1,6 +1,6 @@
 // Copyright (c) libmorvaneapi developers.
 
-#include "hex.h"
+#include "text/hex.h"
 
 #include <string>
 #include <vector>

@@ -1,17 +1,17 @@
 // Copyright (c) libmorvaneapi developers.
 
-#include "value_text.h"
+#include "formats/value_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "calendar_text.h"
-#include "charset.h"
+#include "text/calendar_text.h"
+#include "text/charset.h"
 #include "errors.h"
-#include "numbers.h"
-#include "words.h"
+#include "text/numbers.h"
+#include "text/words.h"
 
 namespace morvane_value {
 namespace {

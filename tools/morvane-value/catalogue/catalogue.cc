@@ -4,7 +4,7 @@
 // datapoint types; the main type alone ("9") is a row of its own that
 // decodes without unit over the format's whole range.
 
-#include "catalogue.h"
+#include "catalogue/catalogue.h"
 
 #include <charconv>
 #include <iterator>

@@ -1,0 +1,40 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The commands of morvane-value, each a function over streams. A command
+// checks its own operands (throwing UsageError), writes a result line to
+// out only once it is complete, so a failing payload or value leaves out
+// untouched, and returns the exit status or throws DataError.
+
+#ifndef MORVANE_VALUE_COMMANDS_COMMANDS_H_
+#define MORVANE_VALUE_COMMANDS_COMMANDS_H_
+
+#include <iosfwd>
+
+#include "commands/arguments.h"
+
+namespace morvane_value {
+
+struct Streams {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// decode DPT PAYLOAD, or decode DPT - over the lines of in: each bad line
+// is reported on err with its number, the others are decoded, and the
+// status is kExitBadData if any line was bad.
+int RunDecode(const Invocation& invocation, Streams& streams);
+
+// encode DPT VALUE..., or encode DPT - with one value per line of in.
+int RunEncode(const Invocation& invocation, Streams& streams);
+
+// list [--json]: every datapoint type with id, name, unit and size.
+int RunList(const Invocation& invocation, Streams& streams);
+
+// pdt-size NAME|CODE.
+int RunPdtSize(const Invocation& invocation, Streams& streams);
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_COMMANDS_COMMANDS_H_

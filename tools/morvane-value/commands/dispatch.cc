@@ -1,0 +1,78 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The command table and the mapping of errors to exit statuses.
+
+#include "commands/dispatch.h"
+
+#include <exception>
+#include <iterator>
+#include <ostream>
+
+#include "commands/usage.h"
+#include "errors.h"
+#include "text/escape.h"
+
+namespace morvane_value {
+namespace {
+
+constexpr CommandRow kCommands[] = {
+    {"decode", RunDecode, true},
+    {"encode", RunEncode, true},
+    {"list", RunList, true},
+    {"pdt-size", RunPdtSize, false},
+};
+
+int Dispatch(const Invocation& invocation, Streams& streams) {
+  if (invocation.help) {
+    streams.out << kHelpText;
+    return kExitOk;
+  }
+  if (invocation.version) {
+    streams.out << kVersionText << '\n';
+    return kExitOk;
+  }
+  if (invocation.command.empty()) throw UsageError("no command given");
+  for (const CommandRow& row : kCommands) {
+    if (invocation.command != row.name) continue;
+    if (invocation.json && !row.json) {
+      throw UsageError(std::string("--json does not apply to ") + row.name);
+    }
+    return row.run(invocation, streams);
+  }
+  throw UsageError("unknown command " + QuoteForTerminal(invocation.command));
+}
+
+}  // namespace
+
+const CommandRow* CommandsBegin() { return std::begin(kCommands); }
+const CommandRow* CommandsEnd() { return std::end(kCommands); }
+
+int RunCommandLine(const std::vector<std::string>& arguments,
+                   Streams& streams) {
+  int status = kExitOk;
+  try {
+    status = Dispatch(ParseArguments(arguments), streams);
+    streams.out.flush();
+  } catch (const UsageError& e) {
+    streams.out.flush();
+    streams.err << "morvane-value: " << e.what() << " (" << e.hint() << ")\n";
+    return kExitUsage;
+  } catch (const DataError& e) {
+    streams.out.flush();
+    streams.err << "morvane-value: " << e.what() << '\n';
+    return kExitBadData;
+  } catch (const std::exception& e) {
+    streams.out.flush();
+    streams.err << "morvane-value: internal error: "
+                << EscapeForTerminal(e.what()) << '\n';
+    return kExitInternal;
+  }
+  if (!streams.out) {
+    streams.err << "morvane-value: cannot write to standard output\n";
+    return kExitBadData;
+  }
+  return status;
+}
+
+}  // namespace morvane_value

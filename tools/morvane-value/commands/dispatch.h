@@ -1,0 +1,37 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The table of commands and the one place that turns a command line into
+// an exit status: options first (--help wins over everything, then
+// --version), then the command's row, then its function. Errors become one
+// line on standard error: UsageError with a hint and status 2, DataError
+// status 1, anything else (a GroupValueException above all) an internal
+// error with status 70. A new command is one row in dispatch.cc.
+
+#ifndef MORVANE_VALUE_COMMANDS_DISPATCH_H_
+#define MORVANE_VALUE_COMMANDS_DISPATCH_H_
+
+#include <string>
+#include <vector>
+
+#include "commands/commands.h"
+
+namespace morvane_value {
+
+struct CommandRow {
+  const char* name;
+  int (*run)(const Invocation&, Streams&);
+  bool json;  // whether --json applies
+};
+
+// Every command, in the order --help lists them.
+const CommandRow* CommandsBegin();
+const CommandRow* CommandsEnd();
+
+// The whole program but for the process: arguments without argv[0].
+int RunCommandLine(const std::vector<std::string>& arguments,
+                   Streams& streams);
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_COMMANDS_DISPATCH_H_
