@@ -4,7 +4,8 @@
 # knxd's client library (libeibclient, Debian package knxd-dev) for the
 # monitor, write and read commands of morvane-value. MORVANE_KNXD is AUTO
 # (use it when found), ON (a missing library is an error) or OFF. Defines
-# MORVANE_HAVE_KNXD and, when true, the imported target Morvane::eibclient.
+# MORVANE_HAVE_KNXD (in the cache, for packaging and CI) and, when true,
+# the imported target Morvane::eibclient.
 # knxd ships no pkg-config file, so the library and header are looked up
 # directly; a cross build finds them only in the target's root.
 
@@ -16,12 +17,12 @@ if(NOT _morvane_knxd MATCHES "^(AUTO|ON|OFF)$")
   message(FATAL_ERROR "MORVANE_KNXD is '${MORVANE_KNXD}': use AUTO, ON or OFF")
 endif()
 
-set(MORVANE_HAVE_KNXD OFF)
+set(_morvane_have_knxd OFF)
 if(NOT _morvane_knxd STREQUAL "OFF")
   find_path(MORVANE_EIBCLIENT_INCLUDE_DIR eibclient.h)
   find_library(MORVANE_EIBCLIENT_LIBRARY eibclient)
   if(MORVANE_EIBCLIENT_INCLUDE_DIR AND MORVANE_EIBCLIENT_LIBRARY)
-    set(MORVANE_HAVE_KNXD ON)
+    set(_morvane_have_knxd ON)
     if(NOT TARGET Morvane::eibclient)
       add_library(Morvane::eibclient UNKNOWN IMPORTED)
       set_target_properties(Morvane::eibclient PROPERTIES
@@ -38,3 +39,5 @@ if(NOT _morvane_knxd STREQUAL "OFF")
             "without monitor, write and read (Debian package knxd-dev)")
   endif()
 endif()
+set(MORVANE_HAVE_KNXD ${_morvane_have_knxd} CACHE INTERNAL
+    "Whether morvane-value is built with knxd's client library")

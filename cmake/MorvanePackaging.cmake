@@ -71,6 +71,10 @@ if(CMAKE_CROSSCOMPILING)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
   string(APPEND CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS
          ", libc6, libgcc-s1, libstdc++6")
+  # knxd's client library libeibclient.so.0 is in Debian's knxd-tools.
+  if(MORVANE_HAVE_KNXD)
+    string(APPEND CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS ", knxd-tools")
+  endif()
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # dpkg-shlibdeps finds libmorvaneapi.so.1, which the tools need, in this
