@@ -25,6 +25,11 @@ Invocation ParseArguments(const std::vector<std::string>& arguments) {
       invocation.version = true;
     } else if (argument == "--json") {
       invocation.json = true;
+    } else if (argument == "--project" || argument == "--map" ||
+               argument == "--timeout") {
+      // Options of single commands: the command reads them and their
+      // values from its operands.
+      words.push_back(argument);
     } else if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
       throw UsageError("unknown option " + QuoteForTerminal(argument));
     } else {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "commands/bus_commands.h"
 #include "commands/usage.h"
 #include "errors.h"
 #include "text/escape.h"
@@ -21,6 +22,9 @@ constexpr CommandRow kCommands[] = {
     {"encode", RunEncode, true},
     {"list", RunList, true},
     {"pdt-size", RunPdtSize, false},
+    {"monitor", RunMonitor, true},
+    {"write", RunWrite, false},
+    {"read", RunRead, true},
 };
 
 int Dispatch(const Invocation& invocation, Streams& streams) {

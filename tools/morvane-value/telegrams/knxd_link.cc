@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "errors.h"
+#include "text/escape.h"
 
 namespace morvane_value {
 
@@ -41,12 +42,12 @@ KnxdLink::KnxdLink(const std::string& url) : _url(url) {
   errno = 0;
   EIBConnection* handle = EIBSocketURL(url.c_str());
   if (handle == nullptr) {
-    throw DataError("cannot connect to knxd at " + url + SystemReason());
+    throw DataError("cannot connect to knxd at " + EscapeForTerminal(url) + SystemReason());
   }
   _connection = std::make_unique<Connection>(handle);
   errno = 0;
   if (EIBOpen_GroupSocket(handle, 0) == -1) {
-    throw DataError("knxd at " + url + " did not open a group socket" +
+    throw DataError("knxd at " + EscapeForTerminal(url) + " did not open a group socket" +
                     SystemReason());
   }
 }
@@ -88,7 +89,7 @@ void KnxdLink::Send(std::uint16_t destination,
   errno = 0;
   if (EIBSendGroup(_connection->handle, destination,
                    static_cast<int>(apdu.size()), apdu.data()) == -1) {
-    throw DataError("knxd at " + _url + " did not take the telegram" +
+    throw DataError("knxd at " + EscapeForTerminal(_url) + " did not take the telegram" +
                     SystemReason());
   }
 }

@@ -7,6 +7,7 @@
 #include "telegrams/knxd_link.h"
 
 #include "errors.h"
+#include "text/escape.h"
 
 namespace morvane_value {
 
@@ -15,7 +16,7 @@ bool KnxdSupported() { return false; }
 class KnxdLink::Connection {};
 
 KnxdLink::KnxdLink(const std::string& url) : _url(url) {
-  throw DataError("this build has no knxd support (cannot reach " + url +
+  throw DataError("this build has no knxd support (cannot reach " + EscapeForTerminal(url) +
                   "); rebuild with knxd's client library, Debian package "
                   "knxd-dev");
 }
