@@ -24,7 +24,7 @@ if(NOT _morvane_knxd STREQUAL "OFF")
   if(MORVANE_EIBCLIENT_INCLUDE_DIR AND MORVANE_EIBCLIENT_LIBRARY)
     set(_morvane_have_knxd ON)
     if(NOT TARGET Morvane::eibclient)
-      add_library(Morvane::eibclient UNKNOWN IMPORTED)
+      add_library(Morvane::eibclient UNKNOWN IMPORTED GLOBAL)
       set_target_properties(Morvane::eibclient PROPERTIES
         IMPORTED_LOCATION "${MORVANE_EIBCLIENT_LIBRARY}"
         INTERFACE_INCLUDE_DIRECTORIES "${MORVANE_EIBCLIENT_INCLUDE_DIR}")

@@ -9,6 +9,8 @@
 
 #include <eibclient.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <cstring>
@@ -32,6 +34,31 @@ namespace {
 // The largest APDU of an extended frame is 254 bytes plus its TPCI.
 constexpr int kMaxApdu = 256;
 
+// Writing to a connection the peer has closed raises SIGPIPE, which would
+// end the process before libeibclient returns its error. While one of
+// these lives, SIGPIPE is blocked, and one raised meanwhile is taken.
+class QuietPipe {
+ public:
+  QuietPipe() {
+    sigemptyset(&_pipe);
+    sigaddset(&_pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &_pipe, &_previous);
+  }
+  ~QuietPipe() {
+    const timespec now = {0, 0};
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE) == 1) sigtimedwait(&_pipe, nullptr, &now);
+    pthread_sigmask(SIG_SETMASK, &_previous, nullptr);
+  }
+  QuietPipe(const QuietPipe&) = delete;
+  QuietPipe& operator=(const QuietPipe&) = delete;
+
+ private:
+  sigset_t _pipe;
+  sigset_t _previous;
+};
+
 std::string SystemReason() {
   return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
 }
@@ -39,6 +66,12 @@ std::string SystemReason() {
 }  // namespace
 
 KnxdLink::KnxdLink(const std::string& url) : _url(url) {
+  // libeibclient would write its own message for another form.
+  if (url.compare(0, 6, "local:") != 0 && url.compare(0, 3, "ip:") != 0) {
+    throw DataError("not a knxd URL: " + QuoteForTerminal(url) +
+                    " (local:/run/knxd or ip:HOST[:PORT])");
+  }
+  const QuietPipe quiet;
   errno = 0;
   EIBConnection* handle = EIBSocketURL(url.c_str());
   if (handle == nullptr) {
@@ -86,6 +119,7 @@ KnxdLink::Event KnxdLink::Receive(GroupApdu& apdu, int stop_fd,
 
 void KnxdLink::Send(std::uint16_t destination,
                     const std::vector<unsigned char>& apdu) {
+  const QuietPipe quiet;
   errno = 0;
   if (EIBSendGroup(_connection->handle, destination,
                    static_cast<int>(apdu.size()), apdu.data()) == -1) {
