@@ -24,6 +24,11 @@ struct Invocation {
   // The words after the command: DPT and payload or values for decode and
   // encode, NAME|CODE for pdt-size.
   std::vector<std::string> operands;
+  // --project FILE, --map FILE, --password-file FILE (or --NAME=FILE);
+  // empty when not given.
+  std::string project;
+  std::string map;
+  std::string password_file;
 };
 
 // Throws UsageError for an unknown option.

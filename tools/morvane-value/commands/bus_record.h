@@ -1,20 +1,21 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// Group telegrams from knxd as the lines monitor and read print: the same
-// record as `log` writes for a recording (time of arrival, source,
-// destination, service, value with unit, name), names and types from the
-// --project or --map file.
+// Group telegrams from knxd as the lines monitor and read print: the
+// record `log` writes for a recording (commands/telegram_record.h), with
+// the time of arrival, and names and types from the --project or --map
+// file.
 
 #ifndef MORVANE_VALUE_COMMANDS_BUS_RECORD_H_
 #define MORVANE_VALUE_COMMANDS_BUS_RECORD_H_
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "commands/bus_operands.h"
+#include "commands/arguments.h"
+#include "commands/telegram_record.h"
+#include "projects/address_map.h"
 #include "telegrams/knxd_link.h"
 
 namespace morvane_value {
@@ -23,27 +24,34 @@ struct DatapointType;
 
 class BusRecorder {
  public:
-  // Loads the --project or --map file of operands; throws DataError.
-  BusRecorder(const BusOperands& operands, bool json);
-  ~BusRecorder();
+  // Loads the --project or --map file of invocation; throws DataError.
+  explicit BusRecorder(const Invocation& invocation);
+  BusRecorder(const BusRecorder&) = delete;
+  BusRecorder& operator=(const BusRecorder&) = delete;
 
   // The type the file gives address, or null.
   const DatapointType* TypeOf(std::uint16_t address) const;
 
-  // Reads apdu; false when it is no group telegram knxd should have sent.
-  bool Take(const GroupApdu& apdu);
+  // Decodes the values of address as type from now on, keeping its name.
+  void UseType(std::uint16_t address, const DatapointType& type);
 
-  // Of the telegram last taken: whether it is a response to address.
+  // Reads apdu as the telegram to record next; false with a message in
+  // error when the bytes are no APDU.
+  bool Take(const GroupApdu& apdu, std::string& error);
+
+  // Whether the telegram taken is a response to address.
   bool IsResponseTo(std::uint16_t address) const;
 
-  // The record of the telegram last taken, received at arrival, without a
-  // newline. type, when given, decodes the value instead of the file's.
-  std::string Line(std::chrono::system_clock::time_point arrival,
-                   const DatapointType* type = nullptr) const;
+  // Appends the record of the telegram taken, received at arrival, with its
+  // newline. Throws DataError (out unchanged) when the value does not fit
+  // the address's type.
+  void Append(std::chrono::system_clock::time_point arrival,
+              std::string& out);
 
  private:
-  class State;
-  std::unique_ptr<State> _state;
+  AddressMap _map;
+  TelegramRecordWriter _writer;
+  TelegramRecord _record;
 };
 
 }  // namespace morvane_value

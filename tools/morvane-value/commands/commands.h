@@ -35,6 +35,12 @@ int RunList(const Invocation& invocation, Streams& streams);
 // pdt-size NAME|CODE.
 int RunPdtSize(const Invocation& invocation, Streams& streams);
 
+// project FILE.knxproj | project --map FILE: the group addresses.
+int RunProject(const Invocation& invocation, Streams& streams);
+
+// log [--project FILE | --map FILE] RECORDING|-: the decoded telegrams.
+int RunLog(const Invocation& invocation, Streams& streams);
+
 }  // namespace morvane_value
 
 #endif  // MORVANE_VALUE_COMMANDS_COMMANDS_H_

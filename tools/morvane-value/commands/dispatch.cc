@@ -22,6 +22,10 @@ constexpr CommandRow kCommands[] = {
     {"encode", RunEncode, true},
     {"list", RunList, true},
     {"pdt-size", RunPdtSize, false},
+#if MORVANE_VALUE_RECORDINGS
+    {"project", RunProject, true},
+    {"log", RunLog, true},
+#endif
     {"monitor", RunMonitor, true},
     {"write", RunWrite, false},
     {"read", RunRead, true},

@@ -21,14 +21,15 @@ namespace morvane_value {
 
 int RunRead(const Invocation& invocation, Streams& streams) {
   const BusOperands operands =
-      ParseBusOperands(invocation.operands, "read", true);
+      ParseBusOperands(invocation, "read", true);
   if (operands.words.empty()) {
     throw UsageError("read needs a group address and a datapoint type");
   }
   const std::string& address_text = operands.words[0];
   const std::uint16_t address = ParseGroupAddressOperand(address_text);
-  BusRecorder recorder(operands, invocation.json);
+  BusRecorder recorder(invocation);
   const BusType target = ResolveBusType(operands, recorder, address, false);
+  recorder.UseType(address, *target.type);
   KnxdLink link(operands.url);
   link.Send(address, GroupReadApdu());
 
@@ -36,16 +37,16 @@ int RunRead(const Invocation& invocation, Streams& streams) {
   const Clock::time_point deadline =
       Clock::now() + std::chrono::milliseconds(operands.timeout_ms);
   GroupApdu apdu;
+  std::string line, error;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - Clock::now());
     const int wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
     switch (link.Receive(apdu, -1, wait)) {
       case KnxdLink::Event::kTelegram:
-        if (recorder.Take(apdu) && recorder.IsResponseTo(address)) {
-          streams.out << recorder.Line(std::chrono::system_clock::now(),
-                                       target.type)
-                      << '\n';
+        if (recorder.Take(apdu, error) && recorder.IsResponseTo(address)) {
+          recorder.Append(std::chrono::system_clock::now(), line);
+          streams.out << line;
           return kExitOk;
         }
         break;

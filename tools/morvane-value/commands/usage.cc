@@ -14,6 +14,8 @@ const char kHelpText[] =
     "       morvane-value [--json] encode DPT VALUE...\n"
     "       morvane-value list\n"
     "       morvane-value pdt-size NAME|CODE\n"
+    "       morvane-value [--json] project FILE.knxproj | project --map FILE\n"
+    "       morvane-value [--json] log [--project FILE | --map FILE] RECORDING\n"
     "       morvane-value --help | --version\n"
     "\n"
     "Decodes and encodes KNX group value payloads.\n"
@@ -26,8 +28,21 @@ const char kHelpText[] =
     "  list      print every datapoint type with id, name, unit and size\n"
     "  pdt-size  print the size in bytes of a property datatype, by name\n"
     "            (PDT_DATE_TIME) or code (15, 0x0F)\n"
+    "  project   print the group addresses of an ETS 4, 5 or 6 project\n"
+    "            export: address in the project's style, datapoint type\n"
+    "            (- for none) and name\n"
+    "  log       decode every telegram of a recording (- for standard\n"
+    "            input): an ETS group or bus monitor export (XML), knxd's\n"
+    "            bus monitor text (knxtool vbusmonitor1), or lines of cEMI\n"
+    "            or TP1 frame hex; types and names from --project or --map\n"
     "\n"
     "  --json    print one JSON object per value\n"
+    "  --project FILE        an ETS project export (.knxproj)\n"
+    "  --map FILE            a CSV of address,dpt[,name], or the group\n"
+    "                        address CSV export of ETS\n"
+    "  --password-file FILE  the password of a protected project, on the\n"
+    "                        first line of FILE; else the environment\n"
+    "                        variable MORVANE_PROJECT_PASSWORD\n"
     "  --        end of options: later words are operands\n"
     "\n"
     "DPT is a KNX datapoint type id (9.001) or a main type alone (9).\n"
@@ -39,7 +54,8 @@ const char kHelpText[] =
     "14 bytes (16.000 ASCII, 16.001 ISO-8859-1 from UTF-8).\n"
     "\n"
     "Exit status: 0 success, 1 bad payload or value (with -: any bad\n"
-    "line), 2 usage error (unknown command, option or type).\n";
+    "line; log: any bad record; project: an unreadable project or a\n"
+    "wrong password), 2 usage error (unknown command, option or type).\n";
 
 const char kVersionText[] = "morvane-value " MORVANE_VALUE_VERSION;
 

@@ -17,13 +17,13 @@
 namespace morvane_value {
 
 int RunWrite(const Invocation& invocation, Streams&) {
-  BusOperands operands = ParseBusOperands(invocation.operands, "write", false);
+  BusOperands operands = ParseBusOperands(invocation, "write", false);
   if (operands.words.empty()) {
     throw UsageError("write needs a group address, a datapoint type and a "
                      "value");
   }
   const std::uint16_t address = ParseGroupAddressOperand(operands.words[0]);
-  const BusRecorder recorder(operands, false);
+  const BusRecorder recorder(invocation);
   const BusType target = ResolveBusType(operands, recorder, address, true);
   if (target.value_from >= operands.words.size()) {
     throw UsageError("write needs a value after the datapoint type");

@@ -20,8 +20,6 @@
 
 namespace morvane_value {
 
-bool KnxdSupported() { return true; }
-
 class KnxdLink::Connection {
  public:
   explicit Connection(EIBConnection* handle) : handle(handle) {}

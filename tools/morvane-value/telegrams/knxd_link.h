@@ -3,9 +3,9 @@
 //
 // The connection of morvane-value to knxd: a group socket on the daemon
 // that delivers every group telegram on the bus as its source, destination
-// and APDU bytes, and sends group APDUs. A build without knxd's client
-// library has the same class, whose constructor explains that this build
-// has no knxd support.
+// and APDU bytes, and sends group APDUs. Built only with knxd's client
+// library (commands/bus_commands_none.cc stands in for the commands
+// otherwise).
 
 #ifndef MORVANE_VALUE_TELEGRAMS_KNXD_LINK_H_
 #define MORVANE_VALUE_TELEGRAMS_KNXD_LINK_H_
@@ -25,17 +25,13 @@ struct GroupApdu {
   std::vector<unsigned char> bytes;
 };
 
-// True when this build talks to knxd.
-bool KnxdSupported();
-
 class KnxdLink {
  public:
   // What Receive ended with.
   enum class Event { kTelegram, kStopped, kTimedOut, kClosed };
 
   // Connects to knxd at url ("local:/run/knxd", "ip:HOST[:PORT]") and opens
-  // a group socket. Throws DataError naming url when that fails, or when
-  // this build has no knxd support.
+  // a group socket. Throws DataError naming url when that fails.
   explicit KnxdLink(const std::string& url);
   ~KnxdLink();
   KnxdLink(const KnxdLink&) = delete;

@@ -17,7 +17,6 @@ import json
 import os
 import queue
 import socket
-import re
 import subprocess
 import sys
 import threading
@@ -106,6 +105,9 @@ class Lines:
         return [line for _, line in self.lines]
 
 
+PROBE = "31/7/255"
+
+
 def start_monitor(env, *options):
     """Starts monitor and waits until it prints telegrams: probes on 31/7/255
     until one comes through."""
@@ -113,8 +115,8 @@ def start_monitor(env, *options):
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out = Lines(process, process.stdout)
     for _ in range(50):
-        env.knxtool("groupswrite", env.url, "31/7/255", "0")
-        if out.wait_for(lambda line: " 31/7/255 " in line, 0.2):
+        env.knxtool("groupswrite", env.url, PROBE, "0")
+        if out.wait_for(lambda line: PROBE in line, 0.2):
             return process, out
     process.kill()
     raise Failure("monitor printed no probe telegram within 10 s")
@@ -124,17 +126,23 @@ def stop_monitor(process, out):
     process.send_signal(2)  # SIGINT
     status = process.wait(timeout=10)
     err = process.stderr.read().decode()
-    return status, [line for line in out.rest()
-                    if " 31/7/255 " not in line], err
+    return status, [line for line in out.rest() if PROBE not in line], err
+
+
+def fields(line):
+    """The tab-separated fields of a record line: time, source,
+    destination, service, value, name."""
+    return line.rstrip("\n").split("\t")
 
 
 # --- monitor ---------------------------------------------------------------
 
 MONITOR_CASES = [
-    # knxtool words, address, DPT (in the map), text of the value
-    (["groupswrite", "1/1/1", "1"], "1.001", "on"),
-    (["groupwrite", "1/1/2", "0c", "1a"], "9.001", "21.00 °C"),
-    (["groupwrite", "1/1/3", "80"], "5.001", "50.2 %"),
+    # knxtool words, DPT and name in bus.csv, text of the value
+    (["groupswrite", "1/1/1", "1"], "1.001", "on", "Hall light"),
+    (["groupwrite", "1/1/2", "0c", "1a"], "9.001", "21.00 °C",
+     "Hall temperature"),
+    (["groupwrite", "1/1/3", "80"], "5.001", "50.2 %", "Hall blind"),
 ]
 
 
@@ -144,7 +152,7 @@ def monitor_values(env):
         options = ["--json"] if json_mode else []
         process, out = start_monitor(env, *options, "--map",
                                      env.data("bus.csv"))
-        for words, _, _ in MONITOR_CASES:
+        for words, *_ in MONITOR_CASES:
             env.knxtool(words[0], env.url, *words[1:])
         last = MONITOR_CASES[-1][0][1]
         expect(out.wait_for(lambda line: last in line, 5),
@@ -153,19 +161,18 @@ def monitor_values(env):
         expect(status == 0, f"monitor ended with {status} on SIGINT: {err}")
         expect(len(lines) == len(MONITOR_CASES),
                f"monitor printed {lines}, one line per telegram expected")
-        for line, (words, dpt, value) in zip(lines, MONITOR_CASES):
+        for line, (words, dpt, value, name) in zip(lines, MONITOR_CASES):
             address = words[1]
             if json_mode:
                 record = json.loads(line)
-                expect(record["destination"] == address and
-                       record["service"] == "write" and
-                       dpt in json.dumps(record) and
-                       value.split()[0] in json.dumps(record["value"]),
-                       f"JSON record {line!r} lacks {address} {dpt} {value}")
+                got = [record[k] for k in ("destination", "service", "dpt",
+                                           "text", "name")]
+                want = [address, "write", dpt, value, name]
             else:
-                expect(re.search(rf" {re.escape(address)} .*write.*"
-                                 rf"{re.escape(value)}", line),
-                       f"line {line!r} lacks {address} write {value}")
+                got = fields(line)[2:]
+                want = [address, "write", value, name]
+            expect(got == want, f"monitor printed {line!r}: {got}, "
+                   f"expected {want}")
 
 
 # --- write -----------------------------------------------------------------
@@ -226,7 +233,7 @@ def read_answered(env):
         listener.kill()
         listener.wait()
     expect(read.returncode == 0, f"read exited {read.returncode}: {stderr}")
-    expect(re.search(r" 4/1/1 .*response.* on$", stdout.strip()),
+    expect(fields(stdout)[2:5] == ["4/1/1", "response", "on"],
            f"read printed {stdout!r}")
     # A 2-byte float, answered by knxd_peer; the JSON record.
     peer = env.peer("respond", env.url, "4/1/2", "0C1A")
@@ -236,8 +243,9 @@ def read_answered(env):
     expect(result.returncode == 0, f"read exited {result.returncode}: "
            f"{result.stderr}")
     record = json.loads(result.stdout)
-    expect(record["destination"] == "4/1/2" and "21" in
-           json.dumps(record["value"]), f"read --json printed {record}")
+    expect([record[k] for k in ("destination", "service", "dpt", "value")] ==
+           ["4/1/2", "response", "9.001", 21.0],
+           f"read --json printed {record}")
 
 
 @case
@@ -303,13 +311,14 @@ def knxd_stops(env):
         for value in ("0", "1", "0"):
             env.knxtool("groupswrite", env.url, "5/1/1", value)
         seen = 0
-        while seen < 3 and out.wait_for(lambda line: " 5/1/1 " in line, 5):
+        while seen < 3 and out.wait_for(lambda line: "\t5/1/1\t" in line,
+                                        5):
             seen += 1
     finally:
         knxd_daemon.stop(daemon)
     status = process.wait(timeout=10)
     err = process.stderr.read().decode()
-    lines = [line for line in out.rest() if " 5/1/1 " in line]
+    lines = [line for line in out.rest() if "\t5/1/1\t" in line]
     expect(status == 1, f"monitor exited {status} when knxd stopped")
     expect(len(lines) == 3, f"monitor printed {lines} before knxd stopped")
     expect(len(err.splitlines()) == 1 and daemon.url in err,
@@ -326,14 +335,14 @@ def burst(env):
     process, out = start_monitor(env, "--map", env.data("bus.csv"))
     start = time.monotonic()
     sender = env.peer("burst", env.url, "6/1/1", str(BURST))
-    last = out.wait_for(lambda line: " 6/1/1 " in line and
-                        line.rstrip().endswith(f" {BURST - 1}"), 60)
+    last = out.wait_for(lambda line: fields(line)[2:5] == [
+        "6/1/1", "write", str(BURST - 1)], 60)
     sender.wait(timeout=60)
     arrived = time.monotonic()
     status, lines, err = stop_monitor(process, out)
     expect(last, "monitor did not print the last telegram of the burst")
-    values = [line.rstrip().rsplit(" ", 1)[1] for line in lines
-              if " 6/1/1 " in line]
+    values = [fields(line)[4] for line in lines
+              if fields(line)[2] == "6/1/1"]
     expect(values == [str(i) for i in range(BURST)],
            f"monitor printed {len(values)} telegrams of {BURST}, first "
            f"difference at "

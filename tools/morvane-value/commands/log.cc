@@ -1,0 +1,91 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// log [--project FILE | --map FILE] RECORDING: every telegram of a
+// recording decoded, one line each. A bad record is reported on standard
+// error with its number and the rest still decode; the status is then
+// kExitBadData.
+
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "commands/commands.h"
+#include "commands/telegram_record.h"
+#include "errors.h"
+#include "projects/address_map.h"
+#include "telegrams/recording.h"
+
+namespace morvane_value {
+namespace {
+
+// Decodes every record of in; returns whether all were good.
+bool LogRecords(std::istream& in, const TelegramRecordWriter& writer,
+                Streams& streams) {
+  RecordingReader reader(in);
+  RawRecord raw;
+  TelegramRecord record;
+  std::string line, error;
+  bool all_good = true;
+  auto report = [&](unsigned long number, const std::string& cause) {
+    streams.out << line;
+    line.clear();
+    streams.out.flush();
+    streams.err << "morvane-value: record " << number << ": " << cause << '\n';
+    all_good = false;
+  };
+  try {
+    while (reader.Next(raw)) {
+      record.number = raw.number;
+      if (!RecordingReader::ParseRecord(raw, record.frame, error)) {
+        report(raw.number, error);
+        continue;
+      }
+      record.time = std::move(raw.time);
+      try {
+        writer.Write(record, line);
+      } catch (const DataError& e) {
+        report(raw.number, e.what());
+        continue;
+      }
+      // Flush when no more input waits, so a live pipe sees each line.
+      if (line.size() > 60000 || in.rdbuf()->in_avail() <= 0) {
+        streams.out << line;
+        streams.out.flush();
+        line.clear();
+      }
+    }
+  } catch (const DataError&) {
+    streams.out << line;
+    throw;
+  }
+  streams.out << line;
+  return all_good;
+}
+
+}  // namespace
+
+int RunLog(const Invocation& invocation, Streams& streams) {
+  if (invocation.operands.size() != 1) {
+    throw UsageError("log needs one RECORDING (or - for standard input)");
+  }
+  if (!invocation.project.empty() && !invocation.map.empty()) {
+    throw UsageError("give --project or --map, not both");
+  }
+  AddressMapSource source;
+  source.project_path = invocation.project;
+  source.map_path = invocation.map;
+  source.password_file = invocation.password_file;
+  const AddressMap map = LoadAddressMap(source);
+  const TelegramRecordWriter writer(map, invocation.json);
+  const std::string& path = invocation.operands[0];
+  if (path == "-") {
+    return LogRecords(streams.in, writer, streams) ? kExitOk : kExitBadData;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw DataError("cannot open the recording " + path);
+  return LogRecords(file, writer, streams) ? kExitOk : kExitBadData;
+}
+
+}  // namespace morvane_value

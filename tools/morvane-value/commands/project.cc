@@ -1,0 +1,53 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// project FILE.knxproj (or project --map FILE): the group addresses, one
+// per line sorted by address, in the project's own style, with datapoint
+// type and name. Nothing is printed unless the whole project was read.
+
+#include <ostream>
+#include <string>
+
+#include "commands/commands.h"
+#include "commands/record_text.h"
+#include "errors.h"
+#include "projects/address_map.h"
+#include "text/escape.h"
+
+namespace morvane_value {
+
+int RunProject(const Invocation& invocation, Streams& streams) {
+  AddressMapSource source;
+  source.password_file = invocation.password_file;
+  if (!invocation.project.empty()) {
+    throw UsageError("project takes the project as its operand, not --project");
+  }
+  if (invocation.operands.size() == 1 && invocation.map.empty()) {
+    source.project_path = invocation.operands[0];
+  } else if (invocation.operands.empty() && !invocation.map.empty()) {
+    source.map_path = invocation.map;
+  } else {
+    throw UsageError("project needs one FILE.knxproj (or --map FILE alone)");
+  }
+  const AddressMap map = LoadAddressMap(source);
+  std::string out;
+  for (const GroupAddressEntry& e : map.Entries()) {
+    const std::string address = FormatGroupAddress(e.raw, map.style);
+    if (invocation.json) {
+      const char* dpt_source = DptSourceName(e.dpt_source);
+      out += "{\"address\":" + JsonString(address) +
+             ",\"raw\":" + std::to_string(e.raw) + ",\"dpt\":" +
+             (e.dpt.empty() ? std::string("null") : JsonString(e.dpt)) +
+             ",\"dpt_source\":" +
+             (dpt_source ? JsonString(dpt_source) : std::string("null")) +
+             ",\"name\":" + JsonString(e.name) + "}\n";
+    } else {
+      out += address + '\t' + (e.dpt.empty() ? "-" : e.dpt) + '\t' +
+             EscapeForTerminal(e.name) + '\n';
+    }
+  }
+  streams.out << out;
+  return kExitOk;
+}
+
+}  // namespace morvane_value

@@ -1,0 +1,43 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// One telegram as one line, as `log` prints it (and `monitor`): time,
+// source, destination, service, value with its unit, and the group
+// address's name, separated by tabs; or one JSON object with time, source,
+// destination, service, dpt, value, text, name, bytes and record.
+
+#ifndef MORVANE_VALUE_COMMANDS_TELEGRAM_RECORD_H_
+#define MORVANE_VALUE_COMMANDS_TELEGRAM_RECORD_H_
+
+#include <string>
+
+#include "projects/address_map.h"
+#include "telegrams/frame.h"
+
+namespace morvane_value {
+
+struct TelegramRecord {
+  unsigned long number = 0;  // the record's number in the input
+  std::string time;          // as the recording writes it; "" for none
+  Frame frame;
+};
+
+class TelegramRecordWriter {
+ public:
+  // map: the types and names of group addresses (may be empty); it must
+  // outlive the writer.
+  TelegramRecordWriter(const AddressMap& map, bool json)
+      : _map(map), _json(json) {}
+
+  // Appends the line of record, with its newline, to out. Throws DataError
+  // (out unchanged) when the value's size does not fit the address's type.
+  void Write(const TelegramRecord& record, std::string& out) const;
+
+ private:
+  const AddressMap& _map;
+  bool _json;
+};
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_COMMANDS_TELEGRAM_RECORD_H_

@@ -1,0 +1,166 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Reading CSV maps.
+
+#include "projects/csv_map.h"
+
+#include <fstream>
+#include <vector>
+
+#include "errors.h"
+#include "text/words.h"
+
+namespace morvane_value {
+namespace {
+
+// The fields of one line; quoted fields may hold the separator and "".
+bool SplitCsv(const std::string& line, char separator,
+              std::vector<std::string>& fields) {
+  fields.clear();
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == separator) {
+      fields.push_back(std::string(TrimBlanks(field)));
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  fields.push_back(std::string(TrimBlanks(field)));
+  return !quoted;
+}
+
+// A type as a map may write it: an ETS name (DPST-9-1, DPT-9) or a tool id
+// (9.001, 9.1, 9).
+std::string MapDptId(const std::string& text) {
+  if (text.rfind("DPST-", 0) == 0 || text.rfind("DPT-", 0) == 0) {
+    return DptIdFromEts(text);
+  }
+  const std::size_t dot = text.find('.');
+  const std::string main = text.substr(0, dot);
+  if (main.empty() || main.size() > 3 ||
+      main.find_first_not_of("0123456789") != std::string::npos) {
+    return "";
+  }
+  if (dot == std::string::npos) return std::to_string(std::stoul(main));
+  const std::string sub = text.substr(dot + 1);
+  if (sub.empty() || sub.size() > 3 ||
+      sub.find_first_not_of("0123456789") != std::string::npos) {
+    return "";
+  }
+  const std::string number = std::to_string(std::stoul(sub));
+  return std::to_string(std::stoul(main)) + '.' +
+         std::string(3 - number.size(), '0') + number;
+}
+
+struct Columns {
+  std::size_t address = 0, dpt = 1, name = 2;
+};
+
+// The columns of an ETS export header; false when line is no header.
+bool HeaderColumns(const std::vector<std::string>& fields, Columns& columns) {
+  bool address = false;
+  columns = Columns{fields.size(), fields.size(), fields.size()};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (EqualsIgnoringCase(fields[i], "Address")) {
+      columns.address = i;
+      address = true;
+    } else if (EqualsIgnoringCase(fields[i], "DatapointType") ||
+               EqualsIgnoringCase(fields[i], "dpt")) {
+      columns.dpt = i;
+    } else if (EqualsIgnoringCase(fields[i], "Group name") ||
+               EqualsIgnoringCase(fields[i], "Name")) {
+      columns.name = i;
+    }
+  }
+  return address;
+}
+
+char Separator(const std::string& line) {
+  for (char c : {'\t', ';'}) {
+    if (line.find(c) != std::string::npos) return c;
+  }
+  return ',';
+}
+
+}  // namespace
+
+AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
+  AddressMap map;
+  bool style_known = false;
+  bool first = true;
+  char separator = ',';
+  Columns columns;
+  std::vector<std::string> fields;
+  std::string line;
+  for (unsigned long number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    const std::string where = label + " line " + std::to_string(number) + ": ";
+    if (TrimBlanks(line).empty() || line[0] == '#') continue;
+    if (first) {
+      first = false;
+      separator = Separator(line);
+      if (!SplitCsv(line, separator, fields)) {
+        throw DataError(where + "unterminated quote");
+      }
+      if (HeaderColumns(fields, columns)) continue;
+      columns = Columns();
+    }
+    if (!SplitCsv(line, separator, fields)) {
+      throw DataError(where + "unterminated quote");
+    }
+    const std::string empty;
+    auto field = [&](std::size_t i) -> const std::string& {
+      return i < fields.size() ? fields[i] : empty;
+    };
+    const std::string& address = field(columns.address);
+    // ETS lists its group ranges as 1/-/- and 1/2/-: no address.
+    if (address.find('-') != std::string::npos) continue;
+    GroupAddressEntry entry;
+    AddressStyle style;
+    if (!ParseGroupAddress(address, entry.raw, style)) {
+      throw DataError(where + "'" + address.substr(0, 20) +
+                      "' is not a group address");
+    }
+    if (!style_known) {
+      map.style = style;
+      style_known = true;
+    }
+    const std::string& dpt = field(columns.dpt);
+    if (!dpt.empty()) {
+      entry.dpt = MapDptId(dpt);
+      if (entry.dpt.empty()) {
+        throw DataError(where + "'" + dpt.substr(0, 20) +
+                        "' is not a datapoint type");
+      }
+      entry.dpt_source = DptSource::kMap;
+    }
+    entry.name = field(columns.name);
+    map.Add(std::move(entry));
+  }
+  if (in.bad()) throw DataError("cannot read " + label);
+  return map;
+}
+
+AddressMap LoadCsvMap(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw DataError("cannot open the map " + path);
+  return ReadCsvMap(file, path);
+}
+
+}  // namespace morvane_value

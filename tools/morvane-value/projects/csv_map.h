@@ -1,0 +1,28 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Group address maps without ETS: a CSV of address,dpt[,name] (addresses
+// in any style, types as 9.001, 9 or DPST-9-1), or the group address CSV
+// that ETS exports, its columns found by their header names ("Address",
+// "DatapointType", "Group name" or "Name") and its separator (comma,
+// semicolon or tab) by the header line. Lines starting with # are comments.
+
+#ifndef MORVANE_VALUE_PROJECTS_CSV_MAP_H_
+#define MORVANE_VALUE_PROJECTS_CSV_MAP_H_
+
+#include <istream>
+#include <string>
+
+#include "projects/address_map.h"
+
+namespace morvane_value {
+
+// Throws DataError naming the line and the cause for a bad line: an
+// address that is none, a type that is unknown, an unterminated quote.
+AddressMap ReadCsvMap(std::istream& in, const std::string& label);
+
+AddressMap LoadCsvMap(const std::string& path);
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_PROJECTS_CSV_MAP_H_

@@ -1,0 +1,94 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Writing and reading KNX addresses.
+
+#include "projects/group_address.h"
+
+#include <charconv>
+#include <vector>
+
+namespace morvane_value {
+namespace {
+
+struct StyleName {
+  AddressStyle style;
+  const char* name;
+};
+constexpr StyleName kStyleNames[] = {{AddressStyle::kThreeLevel, "ThreeLevel"},
+                                     {AddressStyle::kTwoLevel, "TwoLevel"},
+                                     {AddressStyle::kFree, "Free"}};
+
+bool ParseNumber(std::string_view text, unsigned long max,
+                 unsigned long& value) {
+  if (text.empty() || text.size() > 5) return false;
+  const auto [end, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && value <= max;
+}
+
+}  // namespace
+
+std::string FormatGroupAddress(std::uint16_t raw, AddressStyle style) {
+  switch (style) {
+    case AddressStyle::kThreeLevel:
+      return std::to_string(raw >> 11) + '/' + std::to_string((raw >> 8) & 7) +
+             '/' + std::to_string(raw & 0xFF);
+    case AddressStyle::kTwoLevel:
+      return std::to_string(raw >> 11) + '/' + std::to_string(raw & 0x7FF);
+    case AddressStyle::kFree:
+      break;
+  }
+  return std::to_string(raw);
+}
+
+std::string FormatIndividualAddress(std::uint16_t raw) {
+  return std::to_string(raw >> 12) + '.' + std::to_string((raw >> 8) & 15) +
+         '.' + std::to_string(raw & 0xFF);
+}
+
+bool ParseAddressStyle(std::string_view name, AddressStyle& style) {
+  for (const StyleName& row : kStyleNames) {
+    if (name == row.name) {
+      style = row.style;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseGroupAddress(std::string_view text, std::uint16_t& raw,
+                       AddressStyle& style) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = text.find('/', start);
+    parts.push_back(text.substr(start, slash - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  unsigned long a = 0, b = 0, c = 0;
+  switch (parts.size()) {
+    case 1:
+      if (!ParseNumber(parts[0], 0xFFFF, a)) return false;
+      raw = static_cast<std::uint16_t>(a);
+      style = AddressStyle::kFree;
+      return true;
+    case 2:
+      if (!ParseNumber(parts[0], 31, a) || !ParseNumber(parts[1], 0x7FF, b))
+        return false;
+      raw = static_cast<std::uint16_t>(a << 11 | b);
+      style = AddressStyle::kTwoLevel;
+      return true;
+    case 3:
+      if (!ParseNumber(parts[0], 31, a) || !ParseNumber(parts[1], 7, b) ||
+          !ParseNumber(parts[2], 0xFF, c))
+        return false;
+      raw = static_cast<std::uint16_t>(a << 11 | b << 8 | c);
+      style = AddressStyle::kThreeLevel;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace morvane_value

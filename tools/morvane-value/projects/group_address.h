@@ -1,0 +1,37 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// KNX addresses as people write them: group addresses in the three styles
+// of ETS (ThreeLevel 1/2/3, TwoLevel 1/515, Free 2563) and individual
+// addresses (1.1.4).
+
+#ifndef MORVANE_VALUE_PROJECTS_GROUP_ADDRESS_H_
+#define MORVANE_VALUE_PROJECTS_GROUP_ADDRESS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace morvane_value {
+
+enum class AddressStyle { kThreeLevel, kTwoLevel, kFree };
+
+// raw in style: 5 bits main group, 3 bits middle group, 8 bits sub group
+// (ThreeLevel), 5 and 11 bits (TwoLevel) or the number itself (Free).
+std::string FormatGroupAddress(std::uint16_t raw, AddressStyle style);
+
+// area.line.device, 4, 4 and 8 bits.
+std::string FormatIndividualAddress(std::uint16_t raw);
+
+// The style named as in an ETS project ("ThreeLevel", "TwoLevel", "Free");
+// false for any other name.
+bool ParseAddressStyle(std::string_view name, AddressStyle& style);
+
+// A group address in any of the three styles, its style told by its number
+// of slashes; false when it is none or a part is out of range.
+bool ParseGroupAddress(std::string_view text, std::uint16_t& raw,
+                       AddressStyle& style);
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_PROJECTS_GROUP_ADDRESS_H_

@@ -1,0 +1,79 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Reading group addresses and links from 0.xml.
+
+#include "projects/installation_reader.h"
+
+#include <charconv>
+
+#include "errors.h"
+
+namespace morvane_value {
+namespace {
+
+std::string Attribute(const char** attributes, std::string_view name) {
+  const char* value = FindAttribute(attributes, name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+}  // namespace
+
+void InstallationReader::StartElement(std::string_view name,
+                                      const char** attributes) {
+  if (name == "GroupAddresses") {
+    ++_in_group_addresses;
+  } else if (name == "GroupAddress" && _in_group_addresses > 0) {
+    const char* address = FindAttribute(attributes, "Address");
+    const std::string where =
+        "line " + std::to_string(Line()) + ": GroupAddress";
+    if (address == nullptr) throw DataError(where + " has no Address");
+    const std::string_view text(address);
+    unsigned long raw = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), raw);
+    if (ec != std::errc() || end != text.data() + text.size() || raw > 0xFFFF) {
+      throw DataError(where + " has Address '" + std::string(text).substr(0, 20) +
+                      "', not a number 0 to 65535");
+    }
+    ProjectGroupAddress ga;
+    ga.id = Attribute(attributes, "Id");
+    ga.raw = static_cast<std::uint16_t>(raw);
+    ga.name = Attribute(attributes, "Name");
+    ga.dpt = Attribute(attributes, "DatapointType");
+    _installation.group_addresses.push_back(std::move(ga));
+  } else if (name == "DeviceInstance") {
+    _hardware_program = Attribute(attributes, "Hardware2ProgramRefId");
+  } else if (name == "ComObjectInstanceRef") {
+    _in_object = true;
+    _object = ObjectLink();
+    _object.hardware_program = _hardware_program;
+    _object.ref_id = Attribute(attributes, "RefId");
+    _object.dpt = Attribute(attributes, "DatapointType");
+    AddLinks(Attribute(attributes, "Links"));
+  } else if (_in_object && (name == "Send" || name == "Receive")) {
+    AddLinks(Attribute(attributes, "GroupAddressRefId"));
+  }
+}
+
+void InstallationReader::EndElement(std::string_view name) {
+  if (name == "GroupAddresses") {
+    --_in_group_addresses;
+  } else if (name == "ComObjectInstanceRef") {
+    _in_object = false;
+  } else if (name == "DeviceInstance") {
+    _hardware_program.clear();
+  }
+}
+
+void InstallationReader::AddLinks(const std::string& ids) {
+  std::size_t at = 0;
+  while ((at = ids.find_first_not_of(" \t\r\n", at)) != std::string::npos) {
+    const std::size_t end = ids.find_first_of(" \t\r\n", at);
+    ObjectLink link = _object;
+    link.group_address = ids.substr(at, end - at);
+    _installation.links.push_back(std::move(link));
+    at = end;
+  }
+}
+
+}  // namespace morvane_value

@@ -1,0 +1,27 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The group addresses of an ETS 4, 5 or 6 project export (.knxproj): a zip
+// whose project lies in P-XXXX/ (project.xml, 0.xml) or, protected, in an
+// archive P-XXXX.zip inside it, beside the manufacturers' M-XXXX/ folders
+// that describe the devices' communication objects. Read in memory only.
+
+#ifndef MORVANE_VALUE_PROJECTS_KNXPROJ_H_
+#define MORVANE_VALUE_PROJECTS_KNXPROJ_H_
+
+#include <optional>
+#include <string>
+
+#include "projects/address_map.h"
+
+namespace morvane_value {
+
+// Throws DataError naming the cause: not a zip or cut short, no project,
+// no project.xml, 0.xml or GroupAddressStyle, a group address without
+// Address, a missing or wrong password, a member too large.
+AddressMap LoadProject(const std::string& path,
+                       const std::optional<std::string>& password);
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_PROJECTS_KNXPROJ_H_

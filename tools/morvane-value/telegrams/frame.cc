@@ -1,0 +1,165 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// cEMI and TP1 frame layouts.
+
+#include "telegrams/frame.h"
+
+#include <cstdio>
+
+#include "telegrams/apdu.h"
+
+namespace morvane_value {
+namespace {
+
+enum CemiCode : unsigned char {
+  kLDataReq = 0x11,
+  kLDataCon = 0x2E,
+  kLDataInd = 0x29,
+  kLBusmonInd = 0x2B,
+};
+
+std::string ByteText(unsigned char b) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", b);
+  return text;
+}
+
+std::string Count(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
+
+std::uint16_t Word(const unsigned char* p) {
+  return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+}
+
+// The addresses and APDU of a frame whose header has been read: apdu_length
+// is the length field (APDU bytes minus one), at is where the APDU starts,
+// tail the bytes expected after it.
+bool ReadBody(const unsigned char* bytes, std::size_t size, std::size_t at,
+              unsigned int apdu_length, std::size_t tail, Frame& frame,
+              std::string& error) {
+  const std::size_t expected = at + apdu_length + 1 + tail;
+  if (size != expected) {
+    error = "length field says " + Count(apdu_length + 1) +
+            " of APDU, the frame holds " +
+            (size > at + tail ? Count(size - at - tail) : std::string("none"));
+    return false;
+  }
+  frame.kind = Frame::Kind::kTelegram;
+  if (!ParseApdu(bytes + at, apdu_length + 1, frame.telegram, error)) {
+    error = "APDU: " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseCemiFrame(const unsigned char* bytes, std::size_t size, Frame& frame,
+                    std::string& error) {
+  if (size < 2) {
+    error = "cEMI message of " + Count(size) + " is cut short";
+    return false;
+  }
+  const unsigned char code = bytes[0];
+  const std::size_t info_end = 2 + std::size_t{bytes[1]};
+  if (size < info_end) {
+    error = "additional information of " + Count(bytes[1]) + " is cut short";
+    return false;
+  }
+  if (code == kLBusmonInd) {
+    return ParseTp1Frame(bytes + info_end, size - info_end, frame, error);
+  }
+  if (code != kLDataReq && code != kLDataCon && code != kLDataInd) {
+    error = "cEMI message code " + ByteText(code) + " is no data frame";
+    return false;
+  }
+  // ctrl1 ctrl2 source(2) destination(2) length, then the APDU.
+  const std::size_t at = info_end + 7;
+  if (size < at) {
+    error = "cEMI data frame of " + Count(size - info_end) + " is cut short";
+    return false;
+  }
+  Telegram& t = frame.telegram;
+  t.source = Word(bytes + info_end + 2);
+  t.destination = Word(bytes + info_end + 4);
+  t.group = (bytes[info_end + 1] & 0x80) != 0;
+  return ReadBody(bytes, size, at, bytes[at - 1], 0, frame, error);
+}
+
+bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame& frame,
+                   std::string& error) {
+  if (size == 0) {
+    error = "empty TP1 frame";
+    return false;
+  }
+  const unsigned char control = bytes[0];
+  if (size == 1) {
+    static const struct {
+      unsigned char byte;
+      const char* what;
+    } kAcknowledges[] = {
+        {0xCC, "ack"}, {0x0C, "nak"}, {0xC0, "busy"}, {0x00, "nak+busy"}};
+    for (const auto& a : kAcknowledges) {
+      if (control == a.byte) {
+        frame.kind = Frame::Kind::kAcknowledge;
+        frame.what = a.what;
+        return true;
+      }
+    }
+    error = "byte " + ByteText(control) + " is no TP1 acknowledge";
+    return false;
+  }
+  if (control == 0xF0) {
+    frame.kind = Frame::Kind::kPoll;
+    return true;
+  }
+  unsigned char check = 0;
+  for (std::size_t i = 0; i < size; ++i) check ^= bytes[i];
+  const bool standard = (control & 0xD3) == 0x90;
+  const bool extended = (control & 0xD3) == 0x10;
+  if (!standard && !extended) {
+    error = "byte " + ByteText(control) + " is no TP1 control field";
+    return false;
+  }
+  // standard: ctrl source(2) destination(2) address-type/hops/length;
+  // extended: ctrl ctrl-extended source(2) destination(2) length.
+  const std::size_t at = standard ? 6 : 7;
+  if (size < at + 1) {
+    error = "TP1 frame of " + Count(size) + " is cut short";
+    return false;
+  }
+  Telegram& t = frame.telegram;
+  const std::size_t addresses = standard ? 1 : 2;
+  t.source = Word(bytes + addresses);
+  t.destination = Word(bytes + addresses + 2);
+  t.group = ((standard ? bytes[5] : bytes[1]) & 0x80) != 0;
+  const unsigned int length = standard ? (bytes[5] & 0x0Fu) : bytes[6];
+  if (!ReadBody(bytes, size, at, length, 1, frame, error)) return false;
+  if (check != 0xFF) {
+    error = "check byte " + ByteText(bytes[size - 1]) + " is wrong (" +
+            ByteText(static_cast<unsigned char>(~(check ^ bytes[size - 1]))) +
+            " expected)";
+    return false;
+  }
+  return true;
+}
+
+bool ParseAnyFrame(const unsigned char* bytes, std::size_t size, Frame& frame,
+                   std::string& error) {
+  if (size != 0) {
+    switch (bytes[0]) {
+      case kLDataReq:
+      case kLDataCon:
+      case kLDataInd:
+      case kLBusmonInd:
+        return ParseCemiFrame(bytes, size, frame, error);
+      default:
+        break;
+    }
+  }
+  return ParseTp1Frame(bytes, size, frame, error);
+}
+
+}  // namespace morvane_value

@@ -1,0 +1,71 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Recordings of a KNX bus, read as a stream one record at a time, in
+// constant memory whatever their length:
+//   - an ETS group monitor or bus monitor export: CommunicationLog XML whose
+//     Telegram elements carry Timestamp, Service and RawData (a cEMI
+//     message); a record is a Telegram element;
+//   - knxd's bus monitor text (knxtool vbusmonitor1, busmonitor1 and their
+//     *time variants): "[TIME ]L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data
+//     ..." with the TP1 frame in hex; a record is a line;
+//   - plain lines of cEMI or TP1 frame hex; a record is a line.
+// Blank lines, lines starting with #, and the date line the *time variants
+// of knxtool print first are no records.
+
+#ifndef MORVANE_VALUE_TELEGRAMS_RECORDING_H_
+#define MORVANE_VALUE_TELEGRAMS_RECORDING_H_
+
+#include <deque>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "telegrams/frame.h"
+
+namespace morvane_value {
+
+class XmlStream;
+
+struct RawRecord {
+  unsigned long number = 0;  // Telegram element (XML) or line (text), from 1
+  std::string time;          // "" when the recording has none
+  std::vector<unsigned char> bytes;
+  bool cemi = false;  // the bytes are a cEMI message (else cEMI or TP1)
+  std::string error;  // why the record could not be read; bytes empty
+};
+
+class RecordingReader {
+ public:
+  explicit RecordingReader(std::istream& in);
+  ~RecordingReader();
+
+  // The next record; false at the end. Throws DataError when the recording
+  // as a whole cannot be read on (malformed XML), after the good records
+  // before the fault.
+  bool Next(RawRecord& record);
+
+  // The record's frame; false with a message in error.
+  static bool ParseRecord(const RawRecord& record, Frame& frame,
+                          std::string& error);
+
+ private:
+  class XmlReader;
+  bool NextLine(RawRecord& record);
+  bool NextXml(RawRecord& record);
+
+  std::istream& _in;
+  bool _xml = false;
+  unsigned long _line = 0;
+  std::string _text;  // the current line
+  std::unique_ptr<XmlReader> _reader;
+  std::unique_ptr<XmlStream> _stream;
+  std::deque<RawRecord> _pending;  // XML records parsed, not yet taken
+  bool _xml_done = false;
+  std::vector<char> _chunk;
+};
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_TELEGRAMS_RECORDING_H_

@@ -1,0 +1,142 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// XmlStream on expat. Namespace processing is on with a separator, so
+// names arrive as "URI|local"; only the local part is passed on.
+
+#include "xml/xml_stream.h"
+
+#include <expat.h>
+
+#include <exception>
+
+#include "errors.h"
+
+namespace morvane_value {
+namespace {
+
+constexpr char kNamespaceSeparator = '|';
+
+std::string_view LocalName(const char* name) {
+  std::string_view text(name);
+  const std::size_t bar = text.rfind(kNamespaceSeparator);
+  return bar == std::string_view::npos ? text : text.substr(bar + 1);
+}
+
+}  // namespace
+
+struct XmlStream::Impl {
+  XML_Parser parser = nullptr;
+  XmlHandler* handler = nullptr;
+  std::exception_ptr failure;  // thrown by a callback, rethrown by Feed
+  std::string refusal;         // set when a declaration is refused
+
+  void Stop() { XML_StopParser(parser, XML_FALSE); }
+
+  template <typename F>
+  void Guard(F f) {
+    if (failure || !refusal.empty()) return;
+    try {
+      f();
+    } catch (...) {
+      failure = std::current_exception();
+      Stop();
+    }
+  }
+
+  static void OnStart(void* data, const char* name, const char** attributes) {
+    Impl* self = static_cast<Impl*>(data);
+    // Strip namespaces from the attribute names in place: expat owns the
+    // array but the pointers may be moved within a name.
+    for (const char** a = attributes; *a != nullptr; a += 2) {
+      const std::string_view local = LocalName(a[0]);
+      a[0] = local.data();
+    }
+    self->Guard([&] { self->handler->StartElement(LocalName(name), attributes); });
+  }
+  static void OnEnd(void* data, const char* name) {
+    Impl* self = static_cast<Impl*>(data);
+    self->Guard([&] { self->handler->EndElement(LocalName(name)); });
+  }
+  static void OnText(void* data, const char* text, int length) {
+    Impl* self = static_cast<Impl*>(data);
+    self->Guard([&] {
+      self->handler->Text(std::string_view(text, static_cast<std::size_t>(length)));
+    });
+  }
+  static void OnDoctype(void* data, const char*, const char*, const char*,
+                        int) {
+    Impl* self = static_cast<Impl*>(data);
+    self->refusal = "document type declarations are not accepted";
+    self->Stop();
+  }
+  static void OnEntity(void* data, const char*, int, const char*, int,
+                       const char*, const char*, const char*, const char*) {
+    Impl* self = static_cast<Impl*>(data);
+    self->refusal = "entity declarations are not accepted";
+    self->Stop();
+  }
+};
+
+XmlStream::XmlStream(XmlHandler& handler) : _impl(new Impl) {
+  _impl->handler = &handler;
+  handler._stream = this;
+  _impl->parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
+  if (_impl->parser == nullptr) {
+    delete _impl;
+    throw std::bad_alloc();
+  }
+  XML_SetUserData(_impl->parser, _impl);
+  XML_SetElementHandler(_impl->parser, &Impl::OnStart, &Impl::OnEnd);
+  XML_SetCharacterDataHandler(_impl->parser, &Impl::OnText);
+  XML_SetStartDoctypeDeclHandler(_impl->parser, &Impl::OnDoctype);
+  XML_SetEntityDeclHandler(_impl->parser, &Impl::OnEntity);
+}
+
+XmlStream::~XmlStream() {
+  _impl->handler->_stream = nullptr;
+  XML_ParserFree(_impl->parser);
+  delete _impl;
+}
+
+unsigned long XmlStream::Line() const {
+  return static_cast<unsigned long>(XML_GetCurrentLineNumber(_impl->parser));
+}
+
+unsigned long long XmlStream::Offset() const {
+  return static_cast<unsigned long long>(XML_GetCurrentByteIndex(_impl->parser));
+}
+
+unsigned long XmlHandler::Line() const {
+  return _stream == nullptr ? 0 : _stream->Line();
+}
+
+void XmlStream::Feed(const char* data, std::size_t size, bool last) {
+  constexpr std::size_t kMaxChunk = 1 << 20;  // expat takes an int length
+  do {
+    const std::size_t n = size < kMaxChunk ? size : kMaxChunk;
+    const bool final_chunk = last && n == size;
+    const XML_Status status = XML_Parse(
+        _impl->parser, data, static_cast<int>(n), final_chunk ? XML_TRUE : XML_FALSE);
+    if (_impl->failure) std::rethrow_exception(_impl->failure);
+    if (!_impl->refusal.empty()) {
+      throw DataError("line " + std::to_string(Line()) + ": " +
+                      _impl->refusal);
+    }
+    if (status != XML_STATUS_OK) {
+      throw DataError("line " + std::to_string(Line()) + ": malformed XML: " +
+                      XML_ErrorString(XML_GetErrorCode(_impl->parser)));
+    }
+    data += n;
+    size -= n;
+  } while (size != 0);
+}
+
+const char* FindAttribute(const char** attributes, std::string_view name) {
+  for (const char** a = attributes; *a != nullptr; a += 2) {
+    if (name == a[0]) return a[1];
+  }
+  return nullptr;
+}
+
+}  // namespace morvane_value
