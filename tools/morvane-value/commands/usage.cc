@@ -16,6 +16,11 @@ const char kHelpText[] =
     "       morvane-value pdt-size NAME|CODE\n"
     "       morvane-value [--json] project FILE.knxproj | project --map FILE\n"
     "       morvane-value [--json] log [--project FILE | --map FILE] RECORDING\n"
+    "       morvane-value [--json] monitor URL [--project FILE | --map FILE]\n"
+    "       morvane-value write URL ADDRESS [DPT] VALUE...\n"
+    "                     [--project FILE | --map FILE]\n"
+    "       morvane-value [--json] read URL ADDRESS [DPT] [--timeout SECONDS]\n"
+    "                     [--project FILE | --map FILE]\n"
     "       morvane-value --help | --version\n"
     "\n"
     "Decodes and encodes KNX group value payloads.\n"
@@ -35,6 +40,14 @@ const char kHelpText[] =
     "            input): an ETS group or bus monitor export (XML), knxd's\n"
     "            bus monitor text (knxtool vbusmonitor1), or lines of cEMI\n"
     "            or TP1 frame hex; types and names from --project or --map\n"
+    "  monitor   print every group telegram on knxd's bus as it arrives, as\n"
+    "            log does, until SIGINT or SIGTERM (exit status 0)\n"
+    "  write     send a group value write of VALUE to ADDRESS (1/2/3,\n"
+    "            1/515 or 2563) with the payload encode gives\n"
+    "  read      send a group value read to ADDRESS and print the first\n"
+    "            response as monitor does\n"
+    "            URL is knxd's: local:/run/knxd or ip:HOST[:PORT]. DPT may\n"
+    "            be left out where --project or --map names ADDRESS's type\n"
     "\n"
     "  --json    print one JSON object per value\n"
     "  --project FILE        an ETS project export (.knxproj)\n"
@@ -43,6 +56,7 @@ const char kHelpText[] =
     "  --password-file FILE  the password of a protected project, on the\n"
     "                        first line of FILE; else the environment\n"
     "                        variable MORVANE_PROJECT_PASSWORD\n"
+    "  --timeout SECONDS     how long read waits for the response (3)\n"
     "  --        end of options: later words are operands\n"
     "\n"
     "DPT is a KNX datapoint type id (9.001) or a main type alone (9).\n"
@@ -55,7 +69,9 @@ const char kHelpText[] =
     "\n"
     "Exit status: 0 success, 1 bad payload or value (with -: any bad\n"
     "line; log: any bad record; project: an unreadable project or a\n"
-    "wrong password), 2 usage error (unknown command, option or type).\n";
+    "wrong password; monitor, write, read: knxd not reachable or gone,\n"
+    "no response in time), 2 usage error (unknown command, option or\n"
+    "type).\n";
 
 const char kVersionText[] = "morvane-value " MORVANE_VALUE_VERSION;
 

@@ -177,14 +177,22 @@ def monitor_values(env):
 
 # --- write -----------------------------------------------------------------
 
+MAP = ["--map", "MAP"]  # MAP stands for bus.csv
+
 WRITE_CASES = [
-    # address, DPT, value words, APDU knxd must carry (TPCI/APCI, data)
-    ("2/1/1", "1.001", ["on"], "00 81"),
-    ("2/1/2", "5.001", ["50"], "00 80 80"),
-    ("2/1/3", "9.001", ["21"], "00 80 0C 1A"),
-    ("2/1/4", "9.001", ["-0.5"], "00 80 87 CE"),
-    ("2/1/5", "16.000", ["KNX", "is", "fine"],
+    # options, address, DPT and value words, APDU knxd must carry
+    ([], "2/1/1", ["1.001", "on"], "00 81"),
+    ([], "2/1/2", ["5.001", "50"], "00 80 80"),
+    ([], "2/1/3", ["9.001", "21"], "00 80 0C 1A"),
+    ([], "2/1/4", ["9.001", "-0.5"], "00 80 87 CE"),
+    ([], "2/1/5", ["16.000", "KNX", "is", "fine"],
      "00 80 4B 4E 58 20 69 73 20 66 69 6E 65 00 00 00"),
+    # bus.csv gives the type: a DPT operand is optional and, when it is not
+    # the file's type, the first word of the value.
+    (MAP, "1/1/2", ["21"], "00 80 0C 1A"),
+    (MAP, "1/1/2", ["9.001", "21"], "00 80 0C 1A"),
+    (MAP, "1/1/1", ["off"], "00 80"),
+    (MAP, "1/1/3", ["100"], "00 80 FF"),
 ]
 
 
@@ -196,16 +204,18 @@ def write_bytes(env):
     out = Lines(listener, listener.stdout)
     time.sleep(0.3)  # knxtool prints nothing once connected
     try:
-        for address, dpt, words, apdu in WRITE_CASES:
-            result = env.run_tool("write", env.url, address, dpt, *words)
+        for options, address, words, apdu in WRITE_CASES:
+            options = [env.data("bus.csv") if o == "MAP" else o
+                       for o in options]
+            result = env.run_tool(*options, "write", env.url, address, *words)
             expect(result.returncode == 0 and not result.stdout,
-                   f"write {address} {dpt} exited {result.returncode}: "
+                   f"write {address} {words} exited {result.returncode}: "
                    f"{result.stderr}")
             frame = out.wait_for(lambda line: f"to {address} " in line, 5)
             expect(frame, f"vbusmonitor1 saw no frame to {address}")
             raw = frame.split(":", 2)[1].split(":")[0].split()
             carried = " ".join(raw[6:-1])
-            expect(carried == apdu, f"write {address} {dpt} {words}: "
+            expect(carried == apdu, f"write {address} {words}: "
                    f"the frame carries {carried}, expected {apdu}")
     finally:
         listener.kill()
@@ -235,6 +245,15 @@ def read_answered(env):
     expect(read.returncode == 0, f"read exited {read.returncode}: {stderr}")
     expect(fields(stdout)[2:5] == ["4/1/1", "response", "on"],
            f"read printed {stdout!r}")
+    # The type and name from bus.csv.
+    peer = env.peer("respond", env.url, "1/1/2", "0C1A")
+    time.sleep(0.2)
+    result = env.run_tool("--map", env.data("bus.csv"), "read", env.url,
+                          "1/1/2")
+    peer.wait(timeout=10)
+    expect(fields(result.stdout)[2:] == ["1/1/2", "response", "21.00 °C",
+                                         "Hall temperature"],
+           f"read with --map printed {result.stdout!r}: {result.stderr}")
     # A 2-byte float, answered by knxd_peer; the JSON record.
     peer = env.peer("respond", env.url, "4/1/2", "0C1A")
     time.sleep(0.2)
