@@ -1,8 +1,9 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
-// The datapoint-type catalogue. Names and units follow the KNX list of
-// datapoint types; the main type alone ("9") is a row of its own that
-// decodes without unit over the format's whole range.
+// The datapoint-type catalogue. Names, units, ranges and enumeration texts
+// follow the KNX list of datapoint types; the main type alone ("9") is a
+// row of its own that decodes without unit over the format's whole range.
 
 #include "catalogue/catalogue.h"
 
@@ -21,6 +22,8 @@ constexpr double kU16 = 65535.0;
 constexpr double kS16Min = -32768.0, kS16Max = 32767.0;
 constexpr double kU32 = 4294967295.0;
 constexpr double kS32Min = -2147483648.0, kS32Max = 2147483647.0;
+constexpr double kS64Min = -9223372036854775808.0;
+constexpr double kS64Max = 9223372036854775807.0;
 // The two-byte float's valid words run from F8 00 to 7F FE; 7F FF is the
 // invalid marker and never the encoding of a value.
 constexpr double kF16Min = -671088.64, kF16Max = 670433.28;
@@ -30,60 +33,174 @@ constexpr double kF16Min = -671088.64, kF16Max = 670433.28;
 constexpr double kKnx9 = 670760.0;
 constexpr double kF32 = 3.4028234663852886e38;
 
+// Scales of stored integers.
+constexpr Scale kPercent = {100, 255, 1};
+constexpr Scale kAngle = {360, 255, 1};
+constexpr Scale kTimes10 = {10, 1, 0};
+constexpr Scale kTimes100 = {100, 1, 0};
+constexpr Scale kHundredths = {1, 100, 2};
+constexpr Scale kTenThousandths = {1, 10000, 4};
+
+// Names of bits, codes and flags.
+constexpr EnumName kBits[] = {{0, "0"}, {1, "1"}};
+constexpr EnumName kSwitch[] = {{0, "off"}, {1, "on"}};
+constexpr EnumName kBoolean[] = {{0, "false"}, {1, "true"}};
+constexpr EnumName kEnable[] = {{0, "disable"}, {1, "enable"}};
+constexpr EnumName kRamp[] = {{0, "no ramp"}, {1, "ramp"}};
+constexpr EnumName kAlarm[] = {{0, "no alarm"}, {1, "alarm"}};
+constexpr EnumName kBinaryValue[] = {{0, "low"}, {1, "high"}};
+constexpr EnumName kStep[] = {{0, "decrease"}, {1, "increase"}};
+constexpr EnumName kUpDown[] = {{0, "up"}, {1, "down"}};
+constexpr EnumName kOpenClose[] = {{0, "open"}, {1, "close"}};
+constexpr EnumName kStart[] = {{0, "stop"}, {1, "start"}};
+constexpr EnumName kState[] = {{0, "inactive"}, {1, "active"}};
+constexpr EnumName kInvert[] = {{0, "not inverted"}, {1, "inverted"}};
+constexpr EnumName kDimSendStyle[] = {{0, "start/stop"}, {1, "cyclically"}};
+constexpr EnumName kInputSource[] = {{0, "fixed"}, {1, "calculated"}};
+constexpr EnumName kReset[] = {{0, "no action"}, {1, "reset"}};
+constexpr EnumName kAcknowledge[] = {{0, "no action"}, {1, "acknowledge"}};
+constexpr EnumName kTrigger[] = {{0, "trigger"}, {1, "trigger"}};
+constexpr EnumName kOccupancy[] = {{0, "not occupied"}, {1, "occupied"}};
+constexpr EnumName kWindowDoor[] = {{0, "closed"}, {1, "open"}};
+constexpr EnumName kLogicalFunction[] = {{0, "OR"}, {1, "AND"}};
+constexpr EnumName kSceneAB[] = {{0, "scene A"}, {1, "scene B"}};
+constexpr EnumName kShutterBlindsMode[] = {{0, "only move up/down"}, {1, "move up/down + step-stop"}};
+constexpr EnumName kDayNight[] = {{0, "day"}, {1, "night"}};
+constexpr EnumName kHeatCool[] = {{0, "cooling"}, {1, "heating"}};
+constexpr EnumName kConsumerProducer[] = {{0, "consumer"}, {1, "producer"}};
+constexpr EnumName kEnergyDirection[] = {{0, "positive"}, {1, "negative"}};
+constexpr EnumName kScloMode[] = {{0, "autonomous"}, {1, "slave"}, {2, "master"}};
+constexpr EnumName kBuildingMode[] = {{0, "building in use"}, {1, "building not used"}, {2, "building protection"}};
+constexpr EnumName kOccupancyMode[] = {{0, "occupied"}, {1, "standby"}, {2, "not occupied"}};
+constexpr EnumName kPriority[] = {{0, "high"}, {1, "medium"}, {2, "low"}, {3, "void"}};
+constexpr EnumName kLightApplicationMode[] = {{0, "normal"}, {1, "presence simulation"}, {2, "night round"}};
+constexpr EnumName kApplicationArea[] = {{0, "no fault"}, {1, "system and functions of common interest"}, {10, "HVAC general FBs"}, {11, "HVAC hot water heating"}, {12, "HVAC direct electrical heating"}, {13, "HVAC terminal units"}, {14, "HVAC VAC"}, {20, "lighting"}, {30, "security"}, {40, "load management"}, {50, "shutters and blinds"}};
+constexpr EnumName kAlarmClassType[] = {{1, "simple alarm"}, {2, "basic alarm"}, {3, "extended alarm"}};
+constexpr EnumName kPsuMode[] = {{0, "disabled"}, {1, "enabled"}, {2, "auto"}};
+constexpr EnumName kErrorClassSystem[] = {{0, "no fault"}, {1, "general device fault"}, {2, "communication fault"}, {3, "configuration fault"}, {4, "hardware fault"}, {5, "software fault"}, {6, "insufficient non volatile memory"}, {7, "insufficient volatile memory"}, {8, "memory allocation command with size 0 received"}, {9, "CRC error"}, {10, "watchdog reset detected"}, {11, "invalid opcode detected"}, {12, "general protection fault"}, {13, "maximal table length exceeded"}, {14, "undefined load command received"}, {15, "group address table is not sorted"}, {16, "invalid connection number (TSAP)"}, {17, "invalid group object number (ASAP)"}, {18, "group object type exceeds"}};
+constexpr EnumName kErrorClassHvac[] = {{0, "no fault"}, {1, "sensor fault"}, {2, "process fault / controller fault"}, {3, "actuator fault"}, {4, "other fault"}};
+constexpr EnumName kTimeDelay[] = {{0, "not active"}, {1, "1 s"}, {2, "2 s"}, {3, "3 s"}, {4, "5 s"}, {5, "10 s"}, {6, "15 s"}, {7, "20 s"}, {8, "30 s"}, {9, "45 s"}, {10, "1 min"}, {11, "1.25 min"}, {12, "1.5 min"}, {13, "2 min"}, {14, "2.5 min"}, {15, "3 min"}, {16, "5 min"}, {17, "15 min"}, {18, "20 min"}, {19, "30 min"}, {20, "1 h"}, {21, "2 h"}, {22, "3 h"}, {23, "5 h"}, {24, "12 h"}, {25, "24 h"}};
+constexpr EnumName kWindForceScale[] = {{0, "calm (no wind)"}, {1, "light air"}, {2, "light breeze"}, {3, "gentle breeze"}, {4, "moderate breeze"}, {5, "fresh breeze"}, {6, "strong breeze"}, {7, "near gale / moderate gale"}, {8, "fresh gale"}, {9, "strong gale"}, {10, "whole gale / storm"}, {11, "violent storm"}, {12, "hurricane"}};
+constexpr EnumName kSensorSelect[] = {{0, "inactive"}, {1, "digital input not inverted"}, {2, "digital input inverted"}, {3, "analog input 0 to 10 V"}, {4, "temperature sensor input"}};
+constexpr EnumName kActuatorConnectType[] = {{1, "sensor connection"}, {2, "controller connection"}};
+constexpr EnumName kFuelType[] = {{0, "auto"}, {1, "oil"}, {2, "gas"}, {3, "solid state fuel"}};
+constexpr EnumName kBurnerType[] = {{1, "1 stage"}, {2, "2 stage"}, {3, "modulating"}};
+constexpr EnumName kHvacMode[] = {{0, "auto"}, {1, "comfort"}, {2, "standby"}, {3, "economy"}, {4, "building protection"}};
+constexpr EnumName kDhwMode[] = {{0, "auto"}, {1, "legio protect"}, {2, "normal"}, {3, "reduced"}, {4, "off / frost protect"}};
+constexpr EnumName kLoadPriority[] = {{0, "none"}, {1, "shift load priority"}, {2, "absolute load priority"}};
+constexpr EnumName kHvacControlMode[] = {{0, "auto"}, {1, "heat"}, {2, "morning warmup"}, {3, "cool"}, {4, "night purge"}, {5, "precool"}, {6, "off"}, {7, "test"}, {8, "emergency heat"}, {9, "fan only"}, {10, "free cool"}, {11, "ice"}, {12, "maximum heating mode"}, {13, "economic heat/cool mode"}, {14, "dehumidification"}, {15, "calibration mode"}, {16, "emergency cool mode"}, {17, "emergency steam mode"}, {20, "NoDem"}};
+constexpr EnumName kHvacEmergencyMode[] = {{0, "normal"}, {1, "emergency pressure"}, {2, "emergency depressure"}, {3, "emergency purge"}, {4, "emergency shutdown"}, {5, "emergency fire"}};
+constexpr EnumName kChangeoverMode[] = {{0, "auto"}, {1, "cooling only"}, {2, "heating only"}};
+constexpr EnumName kValveMode[] = {{1, "heat stage A for normal heating"}, {2, "heat stage B for heating with two stages (A + B)"}, {3, "cool stage A for normal cooling"}, {4, "cool stage B for cooling with two stages (A + B)"}, {5, "heat/cool for changeover applications"}};
+constexpr EnumName kDamperMode[] = {{1, "fresh air, e.g. for fancoils"}, {2, "supply air, e.g. for VAV"}, {3, "extract air, e.g. for VAV"}, {4, "extract air 2, e.g. for VAV"}};
+constexpr EnumName kHeaterMode[] = {{1, "heat stage A on/off"}, {2, "heat stage A proportional"}, {3, "heat stage B proportional"}};
+constexpr EnumName kFanMode[] = {{0, "not running"}, {1, "permanently running"}, {2, "running in intervals"}};
+constexpr EnumName kMasterSlaveMode[] = {{0, "autonomous"}, {1, "master"}, {2, "slave"}};
+constexpr EnumName kStatusRoomSetpoint[] = {{0, "normal setpoint"}, {1, "alternative setpoint"}, {2, "building protection setpoint"}};
+constexpr EnumName kMeteringDeviceType[] = {{0, "other device type"}, {1, "oil meter"}, {2, "electricity meter"}, {3, "gas meter"}, {4, "heat meter"}, {5, "steam meter"}, {6, "warm water meter"}, {7, "water meter"}, {8, "heat cost allocator"}, {10, "cooling load meter (outlet)"}, {11, "cooling load meter (inlet)"}, {12, "heat (inlet)"}, {13, "heat and cool"}, {32, "breaker (electricity)"}, {33, "valve (gas or water)"}, {40, "waste water meter"}, {41, "garbage"}, {255, "void device type"}};
+constexpr EnumName kHumidificationMode[] = {{0, "inactive"}, {1, "humidification"}, {2, "dehumidification"}};
+constexpr EnumName kAdaType[] = {{1, "air damper"}, {2, "VAV"}};
+constexpr EnumName kBackupMode[] = {{0, "backup value"}, {1, "keep last state"}};
+constexpr EnumName kStartSynchronization[] = {{0, "position unchanged"}, {1, "single close"}, {2, "single open"}};
+constexpr EnumName kBehaviourLockUnlock[] = {{0, "off"}, {1, "on"}, {2, "no change"}, {3, "value according additional parameter"}, {4, "memory function value"}, {5, "updated value"}, {6, "value before locking"}};
+constexpr EnumName kBehaviourBusPowerUpDown[] = {{0, "off"}, {1, "on"}, {2, "no change"}, {3, "value according additional parameter"}, {4, "last value before bus power down"}};
+constexpr EnumName kDaliFadeTime[] = {{0, "0 s (no fade)"}, {1, "0.7 s"}, {2, "1.0 s"}, {3, "1.4 s"}, {4, "2.0 s"}, {5, "2.8 s"}, {6, "4.0 s"}, {7, "5.7 s"}, {8, "8.0 s"}, {9, "11.3 s"}, {10, "16.0 s"}, {11, "22.6 s"}, {12, "32.0 s"}, {13, "45.3 s"}, {14, "64.0 s"}, {15, "90.5 s"}};
+constexpr EnumName kBlinkingMode[] = {{0, "blinking disabled"}, {1, "without acknowledge"}, {2, "blinking with acknowledge"}};
+constexpr EnumName kLightControlMode[] = {{0, "automatic light control"}, {1, "manual light control"}};
+constexpr EnumName kSwitchPbModel[] = {{1, "one PB/binary input mode"}, {2, "two PBs/binary inputs mode"}};
+constexpr EnumName kPbAction[] = {{0, "inactive (no message sent)"}, {1, "switch-off message sent"}, {2, "switch-on message sent"}, {3, "inverse value of info sent"}};
+constexpr EnumName kDimmPbModel[] = {{1, "one PB/binary input; switch on/off inverts on each transmission"}, {2, "one PB/binary input, on / dim up message sent"}, {3, "one PB/binary input, off / dim down message sent"}, {4, "two PBs/binary inputs mode"}};
+constexpr EnumName kSwitchOnMode[] = {{0, "last actual value"}, {1, "value according additional parameter"}, {2, "last received absolute set value"}};
+constexpr EnumName kLoadTypeSet[] = {{0, "automatic"}, {1, "leading edge (inductive load)"}, {2, "trailing edge (capacitive load)"}, {3, "switch mode only (non-dimmable load)"}, {4, "automatic once"}, {5, "CFL, leading"}, {6, "CFL, trailing"}, {7, "LED, leading"}, {8, "LED, trailing"}};
+constexpr EnumName kLoadTypeDetected[] = {{0, "undefined"}, {1, "leading edge (inductive load)"}, {2, "trailing edge (capacitive load)"}, {3, "detection not possible or error"}, {4, "calibration pending, waiting on trigger"}, {5, "CFL, leading"}, {6, "CFL, trailing"}, {7, "LED, leading"}, {8, "LED, trailing"}};
+constexpr EnumName kSabExceptBehaviour[] = {{0, "up"}, {1, "down"}, {2, "no change"}, {3, "value according additional parameter"}, {4, "stop"}};
+constexpr EnumName kSabBehaviourLockUnlock[] = {{0, "up"}, {1, "down"}, {2, "no change"}, {3, "value according additional parameter"}, {4, "stop"}, {5, "updated value"}, {6, "value before locking"}};
+constexpr EnumName kSssbMode[] = {{1, "one push button/binary input; move up/down inverts on each transmission"}, {2, "one push button/binary input, move up / step up message sent"}, {3, "one push button/binary input, move down / step down message sent"}, {4, "two push buttons/binary inputs mode"}};
+constexpr EnumName kBlindsControlMode[] = {{0, "automatic control"}, {1, "manual control"}};
+constexpr EnumName kCommunicationMode[] = {{0, "data link layer"}, {1, "data link layer bus monitor"}, {2, "data link layer raw frames"}, {3, "network layer"}, {4, "TL group oriented"}, {5, "TL connection oriented"}, {6, "cEMI transport layer"}, {255, "no layer"}};
+constexpr EnumName kAdditionalInfoType[] = {{1, "PL medium domain address"}, {2, "RF control octet and serial number or DoA"}, {3, "bus monitor error flags"}, {4, "relative timestamp"}, {5, "time delay"}, {6, "extended relative timestamp"}, {7, "BiBat information"}, {255, "ESC code"}};
+constexpr EnumName kRfModeSelect[] = {{0, "asynchronous"}, {1, "asynchronous + BiBat master"}, {2, "asynchronous + BiBat slave"}};
+constexpr EnumName kRfFilterSelect[] = {{0, "no filtering"}, {1, "filtering by domain address"}, {2, "filtering by KNX serial number table"}, {3, "filtering by domain address and serial number table"}};
+constexpr EnumName kGeneralStatus[] = {{0, "outOfService"}, {1, "fault"}, {2, "overridden"}, {3, "inAlarm"}, {4, "alarmUnacknowledged"}};
+constexpr EnumName kDeviceControl[] = {{0, "userStopped"}, {1, "ownAddress"}, {2, "verifyMode"}, {3, "safeState"}};
+constexpr EnumName kChannelActivationFor8Channels[] = {{0, "channel1"}, {1, "channel2"}, {2, "channel3"}, {3, "channel4"}, {4, "channel5"}, {5, "channel6"}, {6, "channel7"}, {7, "channel8"}};
+constexpr EnumName kRoomHeatingCoolingControllerStatus[] = {{0, "fault"}, {1, "heatingEcoMode"}, {2, "heatingFlowTemperatureLimit"}, {3, "heatingReturnTemperatureLimit"}, {4, "heatingMorningBoost"}, {5, "heatingStartOptimization"}, {6, "heatingStopOptimization"}, {7, "heatingDisabled"}, {8, "heatingMode"}, {9, "coolingEcoMode"}, {10, "coolingPrecool"}, {11, "coolingDisabled"}, {12, "dewPointAlarm"}, {13, "frostAlarm"}, {14, "overheatAlarm"}};
+constexpr EnumName kChannelActivationFor16Channels[] = {{0, "channel1"}, {1, "channel2"}, {2, "channel3"}, {3, "channel4"}, {4, "channel5"}, {5, "channel6"}, {6, "channel7"}, {7, "channel8"}, {8, "channel9"}, {9, "channel10"}, {10, "channel11"}, {11, "channel12"}, {12, "channel13"}, {13, "channel14"}, {14, "channel15"}, {15, "channel16"}};
+constexpr EnumName kOnOffAction[] = {{0, "off"}, {1, "on"}, {2, "off/on"}, {3, "on/off"}};
+constexpr EnumName kAlarmReaction[] = {{0, "no alarm is used"}, {1, "alarm position is up"}, {2, "alarm position is down"}};
+constexpr EnumName kUpDownAction[] = {{0, "up"}, {1, "down"}, {2, "up/down"}, {3, "down/up"}};
+
 constexpr DatapointType kCatalogue[] = {
-    // id, format, name, unit, min, max[, word for 0, word for 1]
-    {"1", F::kBoolean, "1-bit value", "", 0, 1, "0", "1"},
-    {"1.001", F::kBoolean, "switch", "", 0, 1, "off", "on"},
-    {"1.002", F::kBoolean, "boolean", "", 0, 1, "false", "true"},
-    {"1.003", F::kBoolean, "enable", "", 0, 1, "disable", "enable"},
-    {"1.004", F::kBoolean, "ramp", "", 0, 1, "no ramp", "ramp"},
-    {"1.005", F::kBoolean, "alarm", "", 0, 1, "no alarm", "alarm"},
-    {"1.006", F::kBoolean, "binary value", "", 0, 1, "low", "high"},
-    {"1.007", F::kBoolean, "step", "", 0, 1, "decrease", "increase"},
-    {"1.008", F::kBoolean, "up/down", "", 0, 1, "up", "down"},
-    {"1.009", F::kBoolean, "open/close", "", 0, 1, "open", "close"},
-    {"1.010", F::kBoolean, "start", "", 0, 1, "stop", "start"},
-    {"1.011", F::kBoolean, "state", "", 0, 1, "inactive", "active"},
-    {"1.012", F::kBoolean, "invert", "", 0, 1, "not inverted", "inverted"},
-    {"1.013", F::kBoolean, "dim send style", "", 0, 1, "start/stop",
-     "cyclically"},
-    {"1.014", F::kBoolean, "input source", "", 0, 1, "fixed", "calculated"},
-    {"1.015", F::kBoolean, "reset", "", 0, 1, "no action", "reset"},
-    {"1.016", F::kBoolean, "acknowledge", "", 0, 1, "no action", "acknowledge"},
-    {"1.017", F::kBoolean, "trigger", "", 0, 1, "trigger", "trigger"},
-    {"1.018", F::kBoolean, "occupancy", "", 0, 1, "not occupied", "occupied"},
-    {"1.019", F::kBoolean, "window/door", "", 0, 1, "closed", "open"},
-    {"1.021", F::kBoolean, "logical function", "", 0, 1, "OR", "AND"},
-    {"1.022", F::kBoolean, "scene A/B", "", 0, 1, "scene A", "scene B"},
-    {"1.023", F::kBoolean, "shutter/blinds mode", "", 0, 1, "only move up/down",
-     "move up/down + step-stop"},
-    {"1.024", F::kBoolean, "day/night", "", 0, 1, "day", "night"},
+    // id, format, name, unit, min, max[, names[, scale]]
+    {"1", F::kBoolean, "1-bit value", "", 0, 1, kBits},
+    {"1.001", F::kBoolean, "switch", "", 0, 1, kSwitch},
+    {"1.002", F::kBoolean, "boolean", "", 0, 1, kBoolean},
+    {"1.003", F::kBoolean, "enable", "", 0, 1, kEnable},
+    {"1.004", F::kBoolean, "ramp", "", 0, 1, kRamp},
+    {"1.005", F::kBoolean, "alarm", "", 0, 1, kAlarm},
+    {"1.006", F::kBoolean, "binary value", "", 0, 1, kBinaryValue},
+    {"1.007", F::kBoolean, "step", "", 0, 1, kStep},
+    {"1.008", F::kBoolean, "up/down", "", 0, 1, kUpDown},
+    {"1.009", F::kBoolean, "open/close", "", 0, 1, kOpenClose},
+    {"1.010", F::kBoolean, "start", "", 0, 1, kStart},
+    {"1.011", F::kBoolean, "state", "", 0, 1, kState},
+    {"1.012", F::kBoolean, "invert", "", 0, 1, kInvert},
+    {"1.013", F::kBoolean, "dim send style", "", 0, 1, kDimSendStyle},
+    {"1.014", F::kBoolean, "input source", "", 0, 1, kInputSource},
+    {"1.015", F::kBoolean, "reset", "", 0, 1, kReset},
+    {"1.016", F::kBoolean, "acknowledge", "", 0, 1, kAcknowledge},
+    {"1.017", F::kBoolean, "trigger", "", 0, 1, kTrigger},
+    {"1.018", F::kBoolean, "occupancy", "", 0, 1, kOccupancy},
+    {"1.019", F::kBoolean, "window/door", "", 0, 1, kWindowDoor},
+    {"1.021", F::kBoolean, "logical function", "", 0, 1, kLogicalFunction},
+    {"1.022", F::kBoolean, "scene A/B", "", 0, 1, kSceneAB},
+    {"1.023", F::kBoolean, "shutter/blinds mode", "", 0, 1, kShutterBlindsMode},
+    {"1.024", F::kBoolean, "day/night", "", 0, 1, kDayNight},
+    {"1.100", F::kBoolean, "heat/cool", "", 0, 1, kHeatCool},
+    {"1.1200", F::kBoolean, "consumer/producer", "", 0, 1, kConsumerProducer},
+    {"1.1201", F::kBoolean, "energy direction", "", 0, 1, kEnergyDirection},
 
-    {"2", F::kControlled, "1-bit value with control", "", 0, 1, "0", "1"},
+    {"2", F::kControlled, "1-bit value with control", "", 0, 1, kBits},
+    {"2.001", F::kControlled, "switch control", "", 0, 1, kSwitch},
+    {"2.002", F::kControlled, "boolean control", "", 0, 1, kBoolean},
+    {"2.003", F::kControlled, "enable control", "", 0, 1, kEnable},
+    {"2.004", F::kControlled, "ramp control", "", 0, 1, kRamp},
+    {"2.005", F::kControlled, "alarm control", "", 0, 1, kAlarm},
+    {"2.006", F::kControlled, "binary value control", "", 0, 1, kBinaryValue},
+    {"2.007", F::kControlled, "step control", "", 0, 1, kStep},
+    {"2.008", F::kControlled, "direction control 1", "", 0, 1, kUpDown},
+    {"2.009", F::kControlled, "direction control 2", "", 0, 1, kOpenClose},
+    {"2.010", F::kControlled, "start control", "", 0, 1, kStart},
+    {"2.011", F::kControlled, "state control", "", 0, 1, kState},
+    {"2.012", F::kControlled, "invert control", "", 0, 1, kInvert},
 
-    {"3", F::kStep, "3-bit value with control", "", 0, 7, "0", "1"},
-    {"3.007", F::kStep, "dimming control", "", 0, 7, "decrease", "increase"},
-    {"3.008", F::kStep, "blinds control", "", 0, 7, "up", "down"},
+    {"3", F::kStep, "3-bit value with control", "", 0, 7, kBits},
+    {"3.007", F::kStep, "dimming control", "", 0, 7, kStep},
+    {"3.008", F::kStep, "blinds control", "", 0, 7, kUpDown},
 
     {"4", F::kCharLatin1, "character", "", 0, 0},
     {"4.001", F::kCharAscii, "character (ASCII)", "", 0, 0},
     {"4.002", F::kCharLatin1, "character (ISO-8859-1)", "", 0, 0},
 
     {"5", F::kUnsigned8, "8-bit unsigned value", "", 0, kU8},
-    {"5.001", F::kScaled8, "percentage (0..100%)", "%", 0, 100},
-    {"5.003", F::kScaled8, "angle", "°", 0, 360},
+    {"5.001", F::kUnsigned8, "percentage (0..100%)", "%", 0, 100, {}, kPercent},
+    {"5.003", F::kUnsigned8, "angle", "°", 0, 360, {}, kAngle},
     {"5.004", F::kUnsigned8, "percentage (0..255%)", "%", 0, kU8},
     {"5.005", F::kUnsigned8, "ratio (0..255)", "", 0, kU8},
     {"5.006", F::kUnsigned8, "tariff (0..254)", "", 0, 254},
     {"5.010", F::kUnsigned8, "counter pulses (0..255)", "", 0, kU8},
+    {"5.100", F::kUnsigned8, "fan stage (0..255)", "", 0, kU8},
 
     {"6", F::kSigned8, "8-bit signed value", "", kS8Min, kS8Max},
     {"6.001", F::kSigned8, "percentage (-128..127%)", "%", kS8Min, kS8Max},
     {"6.010", F::kSigned8, "counter pulses (-128..127)", "", kS8Min, kS8Max},
+    {"6.020", F::kStatusMode, "status with mode", "", 0, 0},
 
     {"7", F::kUnsigned16, "2-byte unsigned value", "", 0, kU16},
     {"7.001", F::kUnsigned16, "pulses", "", 0, kU16},
     {"7.002", F::kUnsigned16, "time period", "ms", 0, kU16},
+    {"7.003", F::kUnsigned16, "time period (10 ms)", "ms", 0, 655350, {}, kTimes10},
+    {"7.004", F::kUnsigned16, "time period (100 ms)", "ms", 0, 6553500, {}, kTimes100},
     {"7.005", F::kUnsigned16, "time period", "s", 0, kU16},
     {"7.006", F::kUnsigned16, "time period", "min", 0, kU16},
     {"7.007", F::kUnsigned16, "time period", "h", 0, kU16},
@@ -91,13 +208,17 @@ constexpr DatapointType kCatalogue[] = {
     {"7.011", F::kUnsigned16, "length", "mm", 0, kU16},
     {"7.012", F::kUnsigned16, "current", "mA", 0, kU16},
     {"7.013", F::kUnsigned16, "brightness", "lx", 0, kU16},
+    {"7.600", F::kUnsigned16, "absolute colour temperature", "K", 0, kU16},
 
     {"8", F::kSigned16, "2-byte signed value", "", kS16Min, kS16Max},
     {"8.001", F::kSigned16, "pulses difference", "", kS16Min, kS16Max},
     {"8.002", F::kSigned16, "time lag", "ms", kS16Min, kS16Max},
+    {"8.003", F::kSigned16, "time lag (10 ms)", "ms", -327680, 327670, {}, kTimes10},
+    {"8.004", F::kSigned16, "time lag (100 ms)", "ms", -3276800, 3276700, {}, kTimes100},
     {"8.005", F::kSigned16, "time lag", "s", kS16Min, kS16Max},
     {"8.006", F::kSigned16, "time lag", "min", kS16Min, kS16Max},
     {"8.007", F::kSigned16, "time lag", "h", kS16Min, kS16Max},
+    {"8.010", F::kSigned16, "percentage difference", "%", -327.68, 327.67, {}, kHundredths},
     {"8.011", F::kSigned16, "rotation angle", "°", kS16Min, kS16Max},
     {"8.012", F::kSigned16, "length", "m", kS16Min, kS16Max},
 
@@ -132,16 +253,25 @@ constexpr DatapointType kCatalogue[] = {
 
     {"12", F::kUnsigned32, "4-byte unsigned value", "", 0, kU32},
     {"12.001", F::kUnsigned32, "counter pulses (unsigned)", "", 0, kU32},
+    {"12.100", F::kUnsigned32, "counter time", "s", 0, kU32},
+    {"12.101", F::kUnsigned32, "counter time", "min", 0, kU32},
+    {"12.102", F::kUnsigned32, "counter time", "h", 0, kU32},
+    {"12.1200", F::kUnsigned32, "volume liquid", "l", 0, kU32},
+    {"12.1201", F::kUnsigned32, "volume", "m³", 0, kU32},
 
     {"13", F::kSigned32, "4-byte signed value", "", kS32Min, kS32Max},
     {"13.001", F::kSigned32, "counter pulses (signed)", "", kS32Min, kS32Max},
+    {"13.002", F::kSigned32, "flow rate", "m³/h", -214748.3648, 214748.3647, {}, kTenThousandths},
     {"13.010", F::kSigned32, "active energy", "Wh", kS32Min, kS32Max},
     {"13.011", F::kSigned32, "apparent energy", "VAh", kS32Min, kS32Max},
     {"13.012", F::kSigned32, "reactive energy", "VARh", kS32Min, kS32Max},
     {"13.013", F::kSigned32, "active energy", "kWh", kS32Min, kS32Max},
     {"13.014", F::kSigned32, "apparent energy", "kVAh", kS32Min, kS32Max},
     {"13.015", F::kSigned32, "reactive energy", "kVARh", kS32Min, kS32Max},
+    {"13.016", F::kSigned32, "active energy", "MWh", kS32Min, kS32Max},
     {"13.100", F::kSigned32, "long delta time", "s", kS32Min, kS32Max},
+    {"13.1200", F::kSigned32, "delta volume liquid", "l", kS32Min, kS32Max},
+    {"13.1201", F::kSigned32, "delta volume", "m³", kS32Min, kS32Max},
 
     {"14", F::kFloat32, "4-byte float value", "", -kF32, kF32},
     {"14.000", F::kFloat32, "acceleration", "m/s²", -kF32, kF32},
@@ -224,13 +354,106 @@ constexpr DatapointType kCatalogue[] = {
     {"14.077", F::kFloat32, "volume flux", "m³/s", -kF32, kF32},
     {"14.078", F::kFloat32, "weight", "N", -kF32, kF32},
     {"14.079", F::kFloat32, "work", "J", -kF32, kF32},
+    {"14.080", F::kFloat32, "apparent power", "VA", -kF32, kF32},
+    {"14.1200", F::kFloat32, "volume flux", "m³/h", -kF32, kF32},
+    {"14.1201", F::kFloat32, "volume flux", "l/s", -kF32, kF32},
+
+    {"15", F::kAccessData, "entrance access", "", 0, 0},
+    {"15.000", F::kAccessData, "entrance access", "", 0, 0},
 
     {"16", F::kStringLatin1, "character string", "", 0, 0},
     {"16.000", F::kStringAscii, "character string (ASCII)", "", 0, 0},
     {"16.001", F::kStringLatin1, "character string (ISO-8859-1)", "", 0, 0},
 
+    {"17", F::kUnsigned8, "scene number", "", 0, 63},
+    {"17.001", F::kUnsigned8, "scene number", "", 0, 63},
+    {"18", F::kSceneControl, "scene control", "", 0, 0},
+    {"18.001", F::kSceneControl, "scene control", "", 0, 0},
     {"19", F::kDateTime, "date and time", "", 0, 0},
     {"19.001", F::kDateTime, "date and time", "", 0, 0},
+
+    {"20.001", F::kEnum8, "SCLO mode", "", 0, 0, kScloMode},
+    {"20.002", F::kEnum8, "building mode", "", 0, 0, kBuildingMode},
+    {"20.003", F::kEnum8, "occupancy mode", "", 0, 0, kOccupancyMode},
+    {"20.004", F::kEnum8, "priority", "", 0, 0, kPriority},
+    {"20.005", F::kEnum8, "light application mode", "", 0, 0, kLightApplicationMode},
+    {"20.006", F::kEnum8, "application area", "", 0, 0, kApplicationArea},
+    {"20.007", F::kEnum8, "alarm class type", "", 0, 0, kAlarmClassType},
+    {"20.008", F::kEnum8, "PSU mode", "", 0, 0, kPsuMode},
+    {"20.011", F::kEnum8, "error class system", "", 0, 0, kErrorClassSystem},
+    {"20.012", F::kEnum8, "error class HVAC", "", 0, 0, kErrorClassHvac},
+    {"20.013", F::kEnum8, "time delay", "", 0, 0, kTimeDelay},
+    {"20.014", F::kEnum8, "wind force scale", "", 0, 0, kWindForceScale},
+    {"20.017", F::kEnum8, "sensor select", "", 0, 0, kSensorSelect},
+    {"20.020", F::kEnum8, "actuator connect type", "", 0, 0, kActuatorConnectType},
+    {"20.100", F::kEnum8, "fuel type", "", 0, 0, kFuelType},
+    {"20.101", F::kEnum8, "burner type", "", 0, 0, kBurnerType},
+    {"20.102", F::kEnum8, "HVAC mode", "", 0, 0, kHvacMode},
+    {"20.103", F::kEnum8, "DHW mode", "", 0, 0, kDhwMode},
+    {"20.104", F::kEnum8, "load priority", "", 0, 0, kLoadPriority},
+    {"20.105", F::kEnum8, "HVAC control mode", "", 0, 0, kHvacControlMode},
+    {"20.106", F::kEnum8, "HVAC emergency mode", "", 0, 0, kHvacEmergencyMode},
+    {"20.107", F::kEnum8, "changeover mode", "", 0, 0, kChangeoverMode},
+    {"20.108", F::kEnum8, "valve mode", "", 0, 0, kValveMode},
+    {"20.109", F::kEnum8, "damper mode", "", 0, 0, kDamperMode},
+    {"20.110", F::kEnum8, "heater mode", "", 0, 0, kHeaterMode},
+    {"20.111", F::kEnum8, "fan mode", "", 0, 0, kFanMode},
+    {"20.112", F::kEnum8, "master/slave mode", "", 0, 0, kMasterSlaveMode},
+    {"20.113", F::kEnum8, "status room setpoint", "", 0, 0, kStatusRoomSetpoint},
+    {"20.114", F::kEnum8, "metering device type", "", 0, 0, kMeteringDeviceType},
+    {"20.115", F::kEnum8, "humidification mode", "", 0, 0, kHumidificationMode},
+    {"20.120", F::kEnum8, "ADA type", "", 0, 0, kAdaType},
+    {"20.121", F::kEnum8, "backup mode", "", 0, 0, kBackupMode},
+    {"20.122", F::kEnum8, "start synchronization", "", 0, 0, kStartSynchronization},
+    {"20.600", F::kEnum8, "behaviour lock/unlock", "", 0, 0, kBehaviourLockUnlock},
+    {"20.601", F::kEnum8, "behaviour bus power up/down", "", 0, 0, kBehaviourBusPowerUpDown},
+    {"20.602", F::kEnum8, "DALI fade time", "", 0, 0, kDaliFadeTime},
+    {"20.603", F::kEnum8, "blinking mode", "", 0, 0, kBlinkingMode},
+    {"20.604", F::kEnum8, "light control mode", "", 0, 0, kLightControlMode},
+    {"20.605", F::kEnum8, "switch PB model", "", 0, 0, kSwitchPbModel},
+    {"20.606", F::kEnum8, "PB action", "", 0, 0, kPbAction},
+    {"20.607", F::kEnum8, "dimm PB model", "", 0, 0, kDimmPbModel},
+    {"20.608", F::kEnum8, "switch on mode", "", 0, 0, kSwitchOnMode},
+    {"20.609", F::kEnum8, "load type set", "", 0, 0, kLoadTypeSet},
+    {"20.610", F::kEnum8, "load type detected", "", 0, 0, kLoadTypeDetected},
+    {"20.801", F::kEnum8, "SAB except behaviour", "", 0, 0, kSabExceptBehaviour},
+    {"20.802", F::kEnum8, "SAB behaviour lock/unlock", "", 0, 0, kSabBehaviourLockUnlock},
+    {"20.803", F::kEnum8, "SSSB mode", "", 0, 0, kSssbMode},
+    {"20.804", F::kEnum8, "blinds control mode", "", 0, 0, kBlindsControlMode},
+    {"20.1000", F::kEnum8, "communication mode", "", 0, 0, kCommunicationMode},
+    {"20.1001", F::kEnum8, "additional info type", "", 0, 0, kAdditionalInfoType},
+    {"20.1002", F::kEnum8, "RF mode select", "", 0, 0, kRfModeSelect},
+    {"20.1003", F::kEnum8, "RF filter select", "", 0, 0, kRfFilterSelect},
+
+    {"21.001", F::kFlags8, "general status", "", 0, 0, kGeneralStatus},
+    {"21.002", F::kFlags8, "device control", "", 0, 0, kDeviceControl},
+    {"21.1010", F::kFlags8, "channel activation for 8 channels", "", 0, 0, kChannelActivationFor8Channels},
+
+    {"22.101", F::kFlags16, "room heating/cooling controller status", "", 0, 0, kRoomHeatingCoolingControllerStatus},
+    {"22.1010", F::kFlags16, "channel activation for 16 channels", "", 0, 0, kChannelActivationFor16Channels},
+
+    {"23.001", F::kEnum2, "on/off action", "", 0, 0, kOnOffAction},
+    {"23.002", F::kEnum2, "alarm reaction", "", 0, 0, kAlarmReaction},
+    {"23.003", F::kEnum2, "up/down action", "", 0, 0, kUpDownAction},
+
+    {"26.001", F::kSceneInfo, "scene information", "", 0, 0},
+    {"28.001", F::kStringUtf8, "UTF-8 string", "", 0, 0},
+
+    {"29", F::kSigned64, "8-byte signed value", "", kS64Min, kS64Max},
+    {"29.010", F::kSigned64, "active energy", "Wh", kS64Min, kS64Max},
+    {"29.011", F::kSigned64, "apparent energy", "VAh", kS64Min, kS64Max},
+    {"29.012", F::kSigned64, "reactive energy", "VARh", kS64Min, kS64Max},
+
+    {"232.600", F::kRgb, "RGB value 3x(0..255)", "", 0, 0},
+    {"235.001", F::kTariffEnergy, "tariff and active energy", "", 0, 0},
+    {"237.600", F::kGearDiagnostic, "DALI control gear diagnostic", "", 0, 0},
+    {"238.600", F::kDaliDiagnostic, "DALI diagnostics", "", 0, 0},
+    {"242.600", F::kXyY, "colour xyY", "", 0, 0},
+    {"249.600", F::kColourTransition, "brightness and colour temperature transition", "", 0, 0},
+    {"250.600", F::kColourControl, "brightness and colour temperature control", "", 0, 0},
+    {"251.600", F::kRgbw, "RGBW value 4x(0..100%)", "", 0, 0},
+    {"252.600", F::kRgbwControl, "relative control RGBW", "", 0, 0},
+    {"254.600", F::kRgbControl, "relative control RGB", "", 0, 0},
 };
 
 // A datapoint-type id split into numbers: main type and subtype, the
@@ -240,56 +463,27 @@ struct IdNumbers {
   int sub = -1;
 };
 
-// False unless id is digits, optionally followed by '.' and digits.
+// Digits only, at most max_digits of them, unless more are needed for a
+// value of 1000 or more without a leading zero ("1200", not "0011").
+bool ParsePart(std::string_view digits, std::size_t max_digits, int* value) {
+  if (digits.empty() || digits.size() > 4) return false;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+  }
+  std::from_chars(digits.data(), digits.data() + digits.size(), *value);
+  return digits.size() <= max_digits || *value >= 1000;
+}
+
+// False unless id is a main type of up to three digits, optionally
+// followed by '.' and a subtype.
 bool SplitId(std::string_view id, IdNumbers* numbers) {
-  const char* p = id.data();
-  const char* end = id.data() + id.size();
-  std::from_chars_result r = std::from_chars(p, end, numbers->main);
-  if (r.ec != std::errc() || r.ptr == p || numbers->main < 0) return false;
-  if (r.ptr == end) return true;
-  if (*r.ptr != '.') return false;
-  p = r.ptr + 1;
-  r = std::from_chars(p, end, numbers->sub);
-  return r.ec == std::errc() && r.ptr != p && r.ptr == end && numbers->sub >= 0;
+  const std::size_t dot = id.find('.');
+  if (!ParsePart(id.substr(0, dot), 3, &numbers->main)) return false;
+  if (dot == std::string_view::npos) return true;
+  return ParsePart(id.substr(dot + 1), 3, &numbers->sub);
 }
 
 }  // namespace
-
-unsigned int FormatBits(Format format) {
-  switch (format) {
-    case F::kBoolean:
-      return 1;
-    case F::kControlled:
-      return 2;
-    case F::kStep:
-      return 4;
-    case F::kCharAscii:
-    case F::kCharLatin1:
-    case F::kScaled8:
-    case F::kUnsigned8:
-    case F::kSigned8:
-      return 8;
-    case F::kUnsigned16:
-    case F::kSigned16:
-    case F::kFloat16:
-      return 16;
-    case F::kTimeOfDay:
-    case F::kDate:
-      return 24;
-    case F::kUnsigned32:
-    case F::kSigned32:
-    case F::kFloat32:
-      return 32;
-    case F::kStringAscii:
-    case F::kStringLatin1:
-      return 112;
-    case F::kDateTime:
-      return 64;
-  }
-  return 0;
-}
-
-unsigned int FormatBytes(Format format) { return (FormatBits(format) + 7) / 8; }
 
 const DatapointType* FindDatapointType(std::string_view id) {
   IdNumbers wanted;

@@ -1,41 +1,50 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The datapoint types the tool knows: KNX main types with their standard
-// subtypes, each with its name, unit, value range and, for the one-bit and
-// control types, the words of its two states. The whole catalogue is one
-// table in catalogue.cc; everything else looks rows up in it.
+// subtypes, each with its name, unit, value range, scale and enumeration
+// texts, pointing at the format that lays out its bytes. The whole
+// catalogue is one table in catalogue.cc; everything else looks rows up in
+// it.
 
-#ifndef MORVANE_VALUE_CATALOGUE_H_
-#define MORVANE_VALUE_CATALOGUE_H_
+#ifndef MORVANE_VALUE_CATALOGUE_CATALOGUE_H_
+#define MORVANE_VALUE_CATALOGUE_CATALOGUE_H_
 
 #include <cstddef>
 #include <string_view>
 
+#include "formats/format_id.h"
+
 namespace morvane_value {
 
-// How a datapoint type's bytes are laid out and its value written: one
-// format per GroupValue accessor family, with the character set where it
-// matters.
-enum class Format {
-  kBoolean,       // 1.x: one bit
-  kControlled,    // 2.x: control bit and value bit
-  kStep,          // 3.x: direction bit and 3-bit step code
-  kCharAscii,     // 4.001
-  kCharLatin1,    // 4.002 and 4
-  kScaled8,       // 5.001, 5.003: 0..255 scaled to 0..max
-  kUnsigned8,     // other 5.x
-  kSigned8,       // 6.x
-  kUnsigned16,    // 7.x
-  kSigned16,      // 8.x
-  kFloat16,       // 9.x: KNX two-byte float
-  kTimeOfDay,     // 10.001
-  kDate,          // 11.001
-  kUnsigned32,    // 12.x
-  kSigned32,      // 13.x
-  kFloat32,       // 14.x: IEEE 754 single
-  kStringAscii,   // 16.000
-  kStringLatin1,  // 16.001 and 16
-  kDateTime,      // 19.001
+// One named code of an enumeration, one state word of a bit, or one named
+// flag (code: the bit number, 0 the least significant).
+struct EnumName {
+  long long code;
+  const char* name;
+};
+
+// The names of a type or field; empty for none.
+struct Names {
+  const EnumName* items = nullptr;
+  std::size_t count = 0;
+
+  constexpr Names() = default;
+  template <std::size_t N>
+  constexpr Names(const EnumName (&names)[N]) : items(names), count(N) {}
+
+  const EnumName* begin() const { return items; }
+  const EnumName* end() const { return items + count; }
+  // The name of code, or null.
+  const char* Find(long long code) const;
+};
+
+// A stored integer stands for raw * num / den of the unit, written with up
+// to `decimals` decimals: 5.001 is {100, 255, 1}, 7.003 {10, 1, 0}.
+struct Scale {
+  long long num = 1;
+  long long den = 1;
+  int decimals = 0;
 };
 
 struct DatapointType {
@@ -43,21 +52,15 @@ struct DatapointType {
   Format format;
   const char* name;  // "temperature"
   const char* unit;  // "°C"; "" for none
-  double min;        // the range of values encode accepts; for kScaled8
-  double max;        //   max is the value the raw 255 stands for
-  const char* word0 = nullptr;  // kBoolean, kControlled, kStep: the
-  const char* word1 = nullptr;  //   words of the bit's two states
+  double min;        // the range of values, in the unit, that decode
+  double max;        //   prints and encode accepts (unused: 0, 0)
+  Names names = {};  // bits, steps, enumerations and flags: their names
+  Scale scale = {};
 };
 
-// The size of a payload of this format in bits (1 to 6 for the short
-// types, which still travel as one byte).
-unsigned int FormatBits(Format format);
-
-// The size of a payload of this format in whole bytes.
-unsigned int FormatBytes(Format format);
-
-// The row of id ("9.001", "9"), or null. Subtype numbers compare as
-// numbers, so "9.1" finds "9.001".
+// The row of id ("9.001", "9"), or null. The subtype is compared as a
+// number of at most three digits, or four for the 1000s range, so "9.1"
+// finds 9.001 and "9.0011" finds nothing.
 const DatapointType* FindDatapointType(std::string_view id);
 
 // Every row, in catalogue order.
@@ -66,4 +69,4 @@ const DatapointType* CatalogueEnd();
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_CATALOGUE_H_
+#endif  // MORVANE_VALUE_CATALOGUE_CATALOGUE_H_

@@ -3,34 +3,30 @@
 //
 // decode DPT PAYLOAD and decode DPT - (one payload per line).
 
-#include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "commands/commands.h"
+#include "commands/line_loop.h"
 #include "commands/operands.h"
+#include "commands/value_record.h"
 #include "errors.h"
 #include "formats/codec.h"
-#include "formats/json.h"
-#include "formats/value_text.h"
 #include "text/hex.h"
 
 namespace morvane_value {
 namespace {
 
-std::string DecodeOne(const DatapointType& type, const std::string& text,
-                      bool json) {
-  const Morvane::BinaryData payload = ParseHexPayload(text);
-  const unsigned int expected = FormatBytes(type.format);
-  if (payload.GetSize() != expected) {
-    throw DataError("payload of " + std::to_string(payload.GetSize()) +
-                    (payload.GetSize() == 1 ? " byte; " : " bytes; ") +
-                    type.id + " takes " + std::to_string(expected) +
-                    (expected == 1 ? " byte" : " bytes"));
-  }
-  const Value value = DecodeValue(type.format, payload);
-  return json ? FormatJson(type, value, payload) : FormatValue(type, value);
+// Decodes one payload written in hex; bytes is reused across calls.
+void DecodeLine(const DatapointType& type, std::string_view text, bool json,
+                unsigned long line, std::vector<unsigned char>* bytes,
+                std::string* out) {
+  ParseHexPayload(text, bytes);
+  const Value value = DecodeValue(type, bytes->data(), bytes->size());
+  AppendValueRecord(type, value, bytes->data(), bytes->size(), json, line,
+                    out);
 }
 
 }  // namespace
@@ -38,25 +34,19 @@ std::string DecodeOne(const DatapointType& type, const std::string& text,
 int RunDecode(const Invocation& invocation, Streams& streams) {
   CheckTypeAndRest(invocation.operands, "decode", "a payload");
   const DatapointType& type = LookUpType(invocation.operands[0]);
+  std::vector<unsigned char> bytes;
   if (invocation.operands[1] != "-") {
-    streams.out << DecodeOne(type, JoinOperands(invocation.operands, 1),
-                             invocation.json)
-                << '\n';
+    std::string out;
+    DecodeLine(type, JoinOperands(invocation.operands, 1), invocation.json, 0,
+               &bytes, &out);
+    streams.out << out;
     return kExitOk;
   }
-  bool any_bad = false;
-  std::string line;
-  for (unsigned long number = 1; std::getline(streams.in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    try {
-      streams.out << DecodeOne(type, line, invocation.json) << std::endl;
-    } catch (const DataError& e) {
-      streams.err << "morvane-value: line " << number << ": " << e.what()
-                  << std::endl;
-      any_bad = true;
-    }
-  }
-  return any_bad ? kExitBadData : kExitOk;
+  return ForEachLine(streams, [&](std::string_view line, unsigned long number,
+                                  std::string* out) {
+    DecodeLine(type, line, invocation.json, invocation.json ? number : 0,
+               &bytes, out);
+  });
 }
 
 }  // namespace morvane_value

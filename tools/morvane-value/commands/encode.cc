@@ -1,33 +1,56 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// encode DPT VALUE... and encode DPT - (one value per line).
+// encode DPT VALUE... and encode DPT - (one value per line). Plain output
+// is the payload in hex; with --json the record of the value as the payload
+// holds it, after any rounding of the format.
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "commands/commands.h"
+#include "commands/line_loop.h"
 #include "commands/operands.h"
+#include "commands/value_record.h"
 #include "errors.h"
 #include "formats/codec.h"
-#include "formats/json.h"
-#include "formats/value_text.h"
+#include "text/hex.h"
 
 namespace morvane_value {
+namespace {
+
+void EncodeLine(const DatapointType& type, std::string_view text, bool json,
+                unsigned long line, std::string* out) {
+  const std::vector<unsigned char> bytes =
+      EncodeValue(type, ParseValue(type, text));
+  if (json) {
+    const Value stored = DecodeValue(type, bytes.data(), bytes.size());
+    AppendValueRecord(type, stored, bytes.data(), bytes.size(), true, line,
+                      out);
+  } else {
+    AppendHex(bytes.data(), bytes.size(), out);
+    out->push_back('\n');
+  }
+}
+
+}  // namespace
 
 int RunEncode(const Invocation& invocation, Streams& streams) {
   CheckTypeAndRest(invocation.operands, "encode", "a value");
   const DatapointType& type = LookUpType(invocation.operands[0]);
-  const Value value =
-      ParseValue(type, JoinOperands(invocation.operands, 1));
-  const Morvane::BinaryData payload = EncodeValue(type.format, value);
-  if (invocation.json) {
-    streams.out << FormatJson(type, DecodeValue(type.format, payload), payload)
-                << '\n';
-  } else {
-    streams.out << payload.ToString() << '\n';
+  if (invocation.operands.size() != 2 || invocation.operands[1] != "-") {
+    std::string out;
+    EncodeLine(type, JoinOperands(invocation.operands, 1), invocation.json, 0,
+               &out);
+    streams.out << out;
+    return kExitOk;
   }
-  return kExitOk;
+  return ForEachLine(streams, [&](std::string_view line, unsigned long number,
+                                  std::string* out) {
+    EncodeLine(type, line, invocation.json, number, out);
+  });
 }
 
 }  // namespace morvane_value

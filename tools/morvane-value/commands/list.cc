@@ -1,7 +1,10 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// list: the catalogue as a table, or with --json as one object per line.
+// list: the catalogue as a table of id, name, unit and size, or with --json
+// one object per type:
+//   {"dpt":"20.102","name":"HVAC mode","unit":"","bits":8,
+//    "min":null,"max":null,"names":{"0":"auto",...}}
 
 #include <algorithm>
 #include <ostream>
@@ -10,6 +13,9 @@
 #include "catalogue/catalogue.h"
 #include "commands/commands.h"
 #include "errors.h"
+#include "formats/payload.h"
+#include "text/json_string.h"
+#include "text/numbers.h"
 
 namespace morvane_value {
 namespace {
@@ -26,9 +32,37 @@ std::string Padded(const std::string& text, std::size_t width) {
 }
 
 std::string SizeText(unsigned int bits) {
+  if (bits == 0) return "variable";
   if (bits < 8) return std::to_string(bits) + (bits == 1 ? " bit" : " bits");
   const unsigned int bytes = bits / 8;
   return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+void AppendJsonRow(const DatapointType& t, std::string* out) {
+  out->append("{\"dpt\":");
+  AppendJsonString(t.id, out);
+  out->append(",\"name\":");
+  AppendJsonString(t.name, out);
+  out->append(",\"unit\":");
+  AppendJsonString(t.unit, out);
+  out->append(",\"bits\":");
+  AppendInteger(PayloadBits(t), out);
+  const bool ranged = t.min != 0 || t.max != 0;
+  out->append(",\"min\":");
+  if (ranged) AppendShortest(t.min, out); else out->append("null");
+  out->append(",\"max\":");
+  if (ranged) AppendShortest(t.max, out); else out->append("null");
+  out->append(",\"names\":{");
+  bool first = true;
+  for (const EnumName& n : t.names) {
+    if (!first) out->push_back(',');
+    first = false;
+    out->push_back('"');
+    AppendInteger(n.code, out);
+    out->append("\":");
+    AppendJsonString(n.name, out);
+  }
+  out->append("}}\n");
 }
 
 }  // namespace
@@ -37,6 +71,14 @@ int RunList(const Invocation& invocation, Streams& streams) {
   if (!invocation.operands.empty()) {
     throw UsageError("list takes no operands");
   }
+  std::string out;
+  if (invocation.json) {
+    for (const DatapointType* t = CatalogueBegin(); t != CatalogueEnd(); ++t) {
+      AppendJsonRow(*t, &out);
+    }
+    streams.out << out;
+    return kExitOk;
+  }
   std::size_t id_width = 0, name_width = 0, unit_width = 0;
   for (const DatapointType* t = CatalogueBegin(); t != CatalogueEnd(); ++t) {
     id_width = std::max(id_width, DisplayWidth(t->id));
@@ -44,11 +86,10 @@ int RunList(const Invocation& invocation, Streams& streams) {
     unit_width = std::max(unit_width, DisplayWidth(t->unit));
   }
   for (const DatapointType* t = CatalogueBegin(); t != CatalogueEnd(); ++t) {
-    streams.out << Padded(t->id, id_width + 2)
-                << Padded(t->name, name_width + 2)
-                << Padded(t->unit, unit_width + 2)
-                << SizeText(FormatBits(t->format)) << '\n';
+    out += Padded(t->id, id_width + 2) + Padded(t->name, name_width + 2) +
+           Padded(t->unit, unit_width + 2) + SizeText(PayloadBits(*t)) + '\n';
   }
+  streams.out << out;
   return kExitOk;
 }
 

@@ -1,151 +1,71 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The size rule and the format rows, put together.
 
 #include "formats/codec.h"
 
+#include "errors.h"
+#include "formats/format.h"
+#include "morvane/binary_data.h"
 #include "morvane/group_value.h"
 
 namespace morvane_value {
+namespace {
 
-using Morvane::BinaryData;
-using Morvane::GroupValue;
-
-Value DecodeValue(Format format, const BinaryData& payload) {
-  // A one-byte payload gives an undefined size, which the getters of the
-  // short formats accept; longer ones give the format's own size.
-  const GroupValue group(payload);
-  Value v;
-  switch (format) {
-    case Format::kBoolean:
-      v.bit = group.GetAsBoolean();
-      break;
-    case Format::kControlled: {
-      const unsigned char field = group.GetAsUnsigned2();
-      v.control = (field & 0x02) != 0;
-      v.bit = (field & 0x01) != 0;
-      break;
-    }
-    case Format::kStep: {
-      const unsigned char field = group.GetAsUnsigned4();
-      v.bit = (field & 0x08) != 0;
-      v.integer = field & 0x07;
-      break;
-    }
-    case Format::kCharAscii:
-    case Format::kCharLatin1: {
-      // The zero byte is no character, as it ends a string.
-      const char c = group.GetAsChar();
-      if (c != '\0') v.text.assign(1, c);
-      break;
-    }
-    case Format::kScaled8:
-    case Format::kUnsigned8:
-      v.integer = group.GetAsUnsigned8();
-      break;
-    case Format::kSigned8:
-      v.integer = group.GetAsSigned8();
-      break;
-    case Format::kUnsigned16:
-      v.integer = group.GetAsUnsigned16();
-      break;
-    case Format::kSigned16:
-      v.integer = group.GetAsSigned16();
-      break;
-    case Format::kFloat16:
-      v.hundredths = group.GetAsFloat16Int();
-      break;
-    case Format::kTimeOfDay:
-      group.GetAsTimeOfDay(&v.hour, &v.minutes, &v.seconds, &v.dayOfWeek);
-      break;
-    case Format::kDate:
-      group.GetAsDate(&v.day, &v.month, &v.year);
-      break;
-    case Format::kUnsigned32:
-      v.integer = static_cast<long long>(group.GetAsUnsigned32());
-      break;
-    case Format::kSigned32:
-      v.integer = group.GetAsSigned32();
-      break;
-    case Format::kFloat32:
-      v.real = group.GetAsFloat32();
-      break;
-    case Format::kStringAscii:
-    case Format::kStringLatin1:
-      v.text = group.GetAsString14();
-      break;
-    case Format::kDateTime:
-      group.GetAsDateTime(&v.day, &v.month, &v.year, &v.hour, &v.minutes,
-                          &v.seconds, &v.dayOfWeek, &v.flags[kFault],
-                          &v.flags[kWorkingDay], &v.flags[kNoWorkingDay],
-                          &v.flags[kNoYear], &v.flags[kNoDate],
-                          &v.flags[kNoDayOfWeek], &v.flags[kNoTime],
-                          &v.flags[kSummerTime], &v.flags[kClockQuality]);
-      break;
-  }
-  return v;
+std::string Bytes(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " byte" : " bytes");
 }
 
-BinaryData EncodeValue(Format format, const Value& v) {
-  GroupValue group;
-  switch (format) {
-    case Format::kBoolean:
-      group.SetAsBoolean(v.bit);
-      break;
-    case Format::kControlled:
-      group.SetAsUnsigned2(
-          static_cast<unsigned char>((v.control ? 0x02 : 0) | (v.bit ? 1 : 0)));
-      break;
-    case Format::kStep:
-      group.SetAsUnsigned4(
-          static_cast<unsigned char>((v.bit ? 0x08 : 0) | (v.integer & 0x07)));
-      break;
-    case Format::kCharAscii:
-    case Format::kCharLatin1:
-      group.SetAsChar(v.text.empty() ? '\0' : v.text[0]);
-      break;
-    case Format::kScaled8:
-    case Format::kUnsigned8:
-      group.SetAsUnsigned8(static_cast<unsigned char>(v.integer));
-      break;
-    case Format::kSigned8:
-      group.SetAsSigned8(static_cast<signed char>(v.integer));
-      break;
-    case Format::kUnsigned16:
-      group.SetAsUnsigned16(static_cast<unsigned short>(v.integer));
-      break;
-    case Format::kSigned16:
-      group.SetAsSigned16(static_cast<short>(v.integer));
-      break;
-    case Format::kFloat16:
-      group.SetAsFloat16(v.number);
-      break;
-    case Format::kTimeOfDay:
-      group.SetAsTimeOfDay(v.hour, v.minutes, v.seconds, v.dayOfWeek);
-      break;
-    case Format::kDate:
-      group.SetAsDate(v.day, v.month, v.year);
-      break;
-    case Format::kUnsigned32:
-      group.SetAsUnsigned32(static_cast<unsigned long>(v.integer));
-      break;
-    case Format::kSigned32:
-      group.SetAsSigned32(static_cast<long>(v.integer));
-      break;
-    case Format::kFloat32:
-      group.SetAsFloat32(v.real);
-      break;
-    case Format::kStringAscii:
-    case Format::kStringLatin1:
-      group.SetAsString14(v.text);
-      break;
-    case Format::kDateTime:
-      group.SetAsDateTime(
-          v.day, v.month, v.year, v.hour, v.minutes, v.seconds, v.dayOfWeek,
-          v.flags[kFault], v.flags[kWorkingDay], v.flags[kNoWorkingDay],
-          v.flags[kNoYear], v.flags[kNoDate], v.flags[kNoDayOfWeek],
-          v.flags[kNoTime], v.flags[kSummerTime], v.flags[kClockQuality]);
-      break;
+}  // namespace
+
+std::size_t PayloadBytes(const DatapointType& type) {
+  return (FormatOf(type).bits + 7) / 8;
+}
+
+Value DecodeValue(const DatapointType& type, const unsigned char* data,
+                  std::size_t size) {
+  const FormatRow& row = FormatOf(type);
+  const std::size_t expected = PayloadBytes(type);
+  if (expected != 0 && size != expected) {
+    throw DataError("payload of " + Bytes(size) + "; " + type.id + " takes " +
+                    Bytes(expected));
   }
-  return group.GetRawData();
+  if (row.bits < 8 && row.bits > 0 && (data[0] >> row.bits) != 0) {
+    throw DataError(std::string("payload has bits set above the ") +
+                    std::to_string(row.bits) +
+                    (row.bits == 1 ? " bit of " : " bits of ") + type.id);
+  }
+  // The format's own size, not one derived from the length: a catalogue
+  // row claiming a wrong format fails in the library's size check.
+  const Morvane::GroupValue group(
+      Morvane::BinaryData(data, static_cast<unsigned int>(size)),
+      row.bits != 0 ? row.bits : static_cast<unsigned int>(size * 8));
+  return row.decode(type, group);
+}
+
+std::vector<unsigned char> EncodeValue(const DatapointType& type,
+                                       const Value& value) {
+  Morvane::GroupValue group;
+  FormatOf(type).encode(type, value, &group);
+  const Morvane::BinaryData& data = group.GetRawData();
+  std::vector<unsigned char> bytes(data.GetSize());
+  data.GetBinaryData(bytes.data(), 0, data.GetSize());
+  return bytes;
+}
+
+Value ParseValue(const DatapointType& type, std::string_view text) {
+  return FormatOf(type).parse(type, text);
+}
+
+void AppendValueText(const DatapointType& type, const Value& value,
+                     std::string* out) {
+  FormatOf(type).text(type, value, out);
+}
+
+void AppendValueJson(const DatapointType& type, const Value& value,
+                     std::string* out) {
+  FormatOf(type).json(type, value, out);
 }
 
 }  // namespace morvane_value

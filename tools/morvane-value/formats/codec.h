@@ -1,24 +1,48 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
-// Bytes to values and back, through GroupValue's typed accessors. Nothing
-// here checks ranges or lengths; the callers have done that.
+// Payloads to typed values and back for a datapoint type, through its row
+// of the format table: the size rule, GroupValue built with the format's
+// own size, and the row's functions. formats/payload.h is the short form of
+// the same for commands that only want text.
 
-#ifndef MORVANE_VALUE_CODEC_H_
-#define MORVANE_VALUE_CODEC_H_
+#ifndef MORVANE_VALUE_FORMATS_CODEC_H_
+#define MORVANE_VALUE_FORMATS_CODEC_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue.h"
-#include "morvane/binary_data.h"
 #include "formats/value.h"
 
 namespace morvane_value {
 
-// The value held by payload. REQUIRES: payload has FormatBytes(format)
-// bytes.
-Value DecodeValue(Format format, const Morvane::BinaryData& payload);
+// The value of size bytes as type. Throws DataError naming the expected
+// length when size is not the type's, for bits set above a short type's
+// own size, and for a value outside the type's range.
+Value DecodeValue(const DatapointType& type, const unsigned char* data,
+                  std::size_t size);
 
 // The payload of value.
-Morvane::BinaryData EncodeValue(Format format, const Value& value);
+std::vector<unsigned char> EncodeValue(const DatapointType& type,
+                                       const Value& value);
+
+// The value written as text, as `encode` takes it. Throws DataError.
+Value ParseValue(const DatapointType& type, std::string_view text);
+
+// Appends the value as `decode` prints it, unit included.
+void AppendValueText(const DatapointType& type, const Value& value,
+                     std::string* out);
+
+// Appends the value as JSON.
+void AppendValueJson(const DatapointType& type, const Value& value,
+                     std::string* out);
+
+// The size of a payload of type in bytes; 0 for a variable length.
+std::size_t PayloadBytes(const DatapointType& type);
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_CODEC_H_
+#endif  // MORVANE_VALUE_FORMATS_CODEC_H_

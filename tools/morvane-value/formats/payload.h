@@ -36,7 +36,8 @@ DecodedPayload DecodePayload(const DatapointType& type,
 std::vector<unsigned char> EncodePayload(const DatapointType& type,
                                          std::string_view text);
 
-// The type's own size in bits (1..6 for short types).
+// The type's own size in bits (1..6 for short types); 0 for a type of
+// variable length (28.001), which takes any number of bytes.
 unsigned int PayloadBits(const DatapointType& type);
 
 }  // namespace morvane_value

@@ -25,13 +25,16 @@ void AppendCodeEscape(char32_t code, std::string* out) {
   }
 }
 
-// Characters that are printable but act on the terminal or the reader.
-bool IsInvisibleControl(char32_t code) {
+}  // namespace
+
+bool IsInvisibleCharacter(char32_t code) {
   return (code >= 0x80 && code <= 0x9F) || code == 0xFEFF || code == 0x2028 ||
          code == 0x2029 || (code >= 0x200E && code <= 0x200F) ||
          (code >= 0x202A && code <= 0x202E) ||
          (code >= 0x2066 && code <= 0x2069);
 }
+
+namespace {
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -93,7 +96,7 @@ void AppendEscaped(std::string_view text, std::string* out) {
     if (length == 0) {
       AppendByteEscape(b, out);
       ++i;
-    } else if (IsInvisibleControl(code)) {
+    } else if (IsInvisibleCharacter(code)) {
       AppendCodeEscape(code, out);
       i += length;
     } else {

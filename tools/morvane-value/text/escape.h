@@ -22,6 +22,9 @@
 
 namespace morvane_value {
 
+// True for the characters above that are escaped as \uNNNN.
+bool IsInvisibleCharacter(char32_t code);
+
 // Appends text to out with the escapes above.
 void AppendEscaped(std::string_view text, std::string* out);
 

@@ -1,11 +1,12 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Hexadecimal payloads in and out.
 
 #include "text/hex.h"
 
-#include <string>
-#include <vector>
-
 #include "errors.h"
+#include "text/escape.h"
 
 namespace morvane_value {
 namespace {
@@ -27,29 +28,33 @@ void AppendGroup(std::string_view group, std::vector<unsigned char>* bytes) {
     digits.remove_prefix(2);
   }
   if (digits.empty()) {
-    throw DataError("malformed hex: '" + std::string(group) +
-                    "' has no digits");
+    throw DataError("malformed hex: " + QuoteForTerminal(group) +
+                    " has no digits");
   }
-  for (char c : digits) {
-    if (HexDigitValue(c) < 0) {
-      throw DataError("malformed hex: '" + std::string(1, c) +
-                      "' is not a hex digit");
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+    const int high = HexDigitValue(digits[i]);
+    const int low = HexDigitValue(digits[i + 1]);
+    if (high < 0 || low < 0) break;
+    bytes->push_back(static_cast<unsigned char>(high * 16 + low));
+  }
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (HexDigitValue(digits[i]) < 0) {
+      // One character; a byte of a UTF-8 sequence shows as \xNN.
+      throw DataError("malformed hex: " +
+                      QuoteForTerminal(digits.substr(i, 1)) +
+                      " is not a hex digit");
     }
   }
   if (digits.size() % 2 != 0) {
-    throw DataError("malformed hex: '" + std::string(group) +
-                    "' has an odd number of digits");
-  }
-  for (std::size_t i = 0; i < digits.size(); i += 2) {
-    bytes->push_back(static_cast<unsigned char>(HexDigitValue(digits[i]) * 16 +
-                                                HexDigitValue(digits[i + 1])));
+    throw DataError("malformed hex: " + QuoteForTerminal(group) +
+                    " has an odd number of digits");
   }
 }
 
 }  // namespace
 
-Morvane::BinaryData ParseHexPayload(std::string_view text) {
-  std::vector<unsigned char> bytes;
+void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
+  bytes->clear();
   std::size_t i = 0;
   while (i < text.size()) {
     if (IsSeparator(text[i])) {
@@ -58,11 +63,19 @@ Morvane::BinaryData ParseHexPayload(std::string_view text) {
     }
     std::size_t end = i;
     while (end < text.size() && !IsSeparator(text[end])) ++end;
-    AppendGroup(text.substr(i, end - i), &bytes);
+    AppendGroup(text.substr(i, end - i), bytes);
     i = end;
   }
-  if (bytes.empty()) throw DataError("empty payload");
-  return Morvane::BinaryData(bytes);
+  if (bytes->empty()) throw DataError("empty payload");
+}
+
+void AppendHex(const unsigned char* data, std::size_t size, std::string* out) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (std::size_t i = 0; i < size; ++i) {
+    if (i > 0) out->push_back(' ');
+    out->push_back(kHex[data[i] >> 4]);
+    out->push_back(kHex[data[i] & 0x0F]);
+  }
 }
 
 }  // namespace morvane_value

@@ -1,22 +1,27 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Payloads as people write them: hexadecimal bytes with or without spaces,
 // tabs or colons between them and with or without a 0x prefix per group
 // ("0C1A", "0c 1a", "0x0C:0x1A").
 
-#ifndef MORVANE_VALUE_HEX_H_
-#define MORVANE_VALUE_HEX_H_
+#ifndef MORVANE_VALUE_TEXT_HEX_H_
+#define MORVANE_VALUE_TEXT_HEX_H_
 
+#include <string>
 #include <string_view>
-
-#include "morvane/binary_data.h"
+#include <vector>
 
 namespace morvane_value {
 
-// The bytes of text. Throws DataError for an empty payload, a character
-// that is no hex digit or a group with an odd number of digits.
-Morvane::BinaryData ParseHexPayload(std::string_view text);
+// Replaces *bytes with the bytes of text. Throws DataError for an empty
+// payload, a character that is no hex digit or a group with an odd number
+// of digits; the message quotes the input safely.
+void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes);
+
+// Appends the bytes as upper-case hex pairs separated by spaces ("0C 1A").
+void AppendHex(const unsigned char* data, std::size_t size, std::string* out);
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_HEX_H_
+#endif  // MORVANE_VALUE_TEXT_HEX_H_

@@ -1,13 +1,13 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
-// std::from_chars and std::to_chars never consult the locale, unlike
-// strtod and printf.
+// Locale-free number parsing and formatting over std::from_chars and
+// std::to_chars.
 
 #include "text/numbers.h"
 
 #include <charconv>
 #include <cmath>
-#include <string>
 #include <system_error>
 #include <type_traits>
 
@@ -39,24 +39,12 @@ NumberStatus ParseWhole(std::string_view text, T* value) {
   return NumberStatus::kOk;
 }
 
-// count / scale written with `digits` decimals, of which trailing zeros
-// are dropped down to min_digits (no point at all for 0).
-std::string FormatFixedPoint(long count, unsigned long scale,
-                             std::size_t digits, std::size_t min_digits) {
-  const bool negative = count < 0;
-  // Widen before negating: -LONG_MIN does not fit a long.
-  const unsigned long magnitude = negative
-                                      ? 0ul - static_cast<unsigned long>(count)
-                                      : static_cast<unsigned long>(count);
-  std::string decimals = std::to_string(magnitude % scale);
-  decimals.insert(0, digits - decimals.size(), '0');
-  while (decimals.size() > min_digits && decimals.back() == '0') {
-    decimals.pop_back();
-  }
-  std::string text = negative ? "-" : "";
-  text += std::to_string(magnitude / scale);
-  if (!decimals.empty()) text += "." + decimals;
-  return text;
+template <typename T>
+void AppendChars(T value, std::string* out) {
+  char buffer[40];
+  const std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, value);
+  out->append(buffer, r.ptr);
 }
 
 }  // namespace
@@ -73,19 +61,43 @@ NumberStatus ParseFloat(std::string_view text, float* value) {
   return ParseWhole(text, value);
 }
 
-std::string FormatShortest(float value) {
-  char buffer[32];
-  const std::to_chars_result r =
-      std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, r.ptr);
+void AppendInteger(long long n, std::string* out) { AppendChars(n, out); }
+
+void AppendFixedPoint(long long count, int decimals, bool trim,
+                      int min_decimals, std::string* out) {
+  if (decimals == 0) {
+    AppendChars(count, out);
+    return;
+  }
+  // Widen before negating: -LLONG_MIN does not fit a long long.
+  const bool negative = count < 0;
+  const unsigned long long magnitude =
+      negative ? 0ull - static_cast<unsigned long long>(count)
+               : static_cast<unsigned long long>(count);
+  unsigned long long scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  char digits[24];
+  unsigned long long fraction = magnitude % scale;
+  for (int i = decimals - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  int kept = decimals;
+  if (trim) {
+    while (kept > min_decimals && digits[kept - 1] == '0') --kept;
+  }
+  if (negative) out->push_back('-');
+  AppendChars(magnitude / scale, out);
+  if (kept > 0) {
+    out->push_back('.');
+    out->append(digits, static_cast<std::size_t>(kept));
+  }
 }
 
-std::string FormatTenths(long tenths) {
-  return FormatFixedPoint(tenths, 10, 1, 0);
-}
+void AppendShortest(float value, std::string* out) { AppendChars(value, out); }
 
-std::string FormatHundredths(long hundredths, bool trim) {
-  return FormatFixedPoint(hundredths, 100, 2, trim ? 1 : 2);
+void AppendShortest(double value, std::string* out) {
+  AppendChars(value, out);
 }
 
 }  // namespace morvane_value

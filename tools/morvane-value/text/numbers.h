@@ -1,10 +1,13 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Reading and writing numbers the same way in every locale: decimal point
-// '.', no digit grouping, nothing taken from the environment.
+// '.', no digit grouping, nothing taken from the environment
+// (std::from_chars and std::to_chars, unlike strtod and printf). Writers
+// append to a buffer so that a batch reuses one.
 
-#ifndef MORVANE_VALUE_NUMBERS_H_
-#define MORVANE_VALUE_NUMBERS_H_
+#ifndef MORVANE_VALUE_TEXT_NUMBERS_H_
+#define MORVANE_VALUE_TEXT_NUMBERS_H_
 
 #include <string>
 #include <string_view>
@@ -27,17 +30,23 @@ NumberStatus ParseDouble(std::string_view text, double* value);
 // As ParseDouble, rounded once to the nearest float.
 NumberStatus ParseFloat(std::string_view text, float* value);
 
-// The shortest decimal that reads back as the same float ("20.5", "1e+20").
-std::string FormatShortest(float value);
+// Appends n in decimal.
+void AppendInteger(long long n, std::string* out);
 
-// A count of tenths with one decimal, the decimal left out when it is 0:
-// 502 gives "50.2", 1000 gives "100".
-std::string FormatTenths(long tenths);
+// Appends count / 10^decimals with exactly `decimals` decimals, or, with
+// trim, with trailing zeros of the decimals dropped down to min_decimals
+// (no point at all when none are left): 2100 with 2 gives "21.00", trimmed
+// to 1 "21.0"; 502 with 1 trimmed to 0 gives "50.2", 1000 gives "100".
+void AppendFixedPoint(long long count, int decimals, bool trim,
+                      int min_decimals, std::string* out);
 
-// A count of hundredths with two decimals ("21.00", "-0.35"); with
-// trim, trailing zeros of the decimals are dropped down to one ("21.0").
-std::string FormatHundredths(long hundredths, bool trim);
+// Appends the shortest decimal that reads back as the same float ("20.5",
+// "1e+20").
+void AppendShortest(float value, std::string* out);
+
+// Appends a double the shortest way that reads back the same ("-273").
+void AppendShortest(double value, std::string* out);
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_NUMBERS_H_
+#endif  // MORVANE_VALUE_TEXT_NUMBERS_H_

@@ -1,0 +1,46 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Result lines of decode and encode.
+
+#include "commands/value_record.h"
+
+#include "formats/codec.h"
+#include "text/hex.h"
+#include "text/json_string.h"
+#include "text/numbers.h"
+
+namespace morvane_value {
+
+void AppendValueRecord(const DatapointType& type, const Value& value,
+                       const unsigned char* payload, std::size_t size,
+                       bool json, unsigned long line, std::string* out) {
+  if (!json) {
+    AppendValueText(type, value, out);
+    out->push_back('\n');
+    return;
+  }
+  out->push_back('{');
+  if (line != 0) {
+    out->append("\"line\":");
+    AppendInteger(static_cast<long long>(line), out);
+    out->push_back(',');
+  }
+  out->append("\"dpt\":");
+  AppendJsonString(type.id, out);
+  out->append(",\"name\":");
+  AppendJsonString(type.name, out);
+  out->append(",\"unit\":");
+  AppendJsonString(type.unit, out);
+  out->append(",\"value\":");
+  const std::size_t start = out->size();
+  AppendValueJson(type, value, out);
+  if (out->compare(start, std::string::npos, "null") == 0) {
+    out->append(",\"invalid\":true");
+  }
+  out->append(",\"bytes\":\"");
+  AppendHex(payload, size, out);
+  out->append("\"}\n");
+}
+
+}  // namespace morvane_value

@@ -1,0 +1,30 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The result line of decode and encode: the value as text, or with --json
+// one object per value,
+//   {"line":3,"dpt":"9.001","name":"temperature","unit":"°C","value":21.0,
+//    "bytes":"0C 1A"}
+// where "line" is there for lines from standard input, and a value that
+// stands for "invalid" is null with "invalid":true.
+
+#ifndef MORVANE_VALUE_COMMANDS_VALUE_RECORD_H_
+#define MORVANE_VALUE_COMMANDS_VALUE_RECORD_H_
+
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "formats/value.h"
+
+namespace morvane_value {
+
+// Appends the line for value, held by payload, and a newline. line: the
+// input line number, 0 for none.
+void AppendValueRecord(const DatapointType& type, const Value& value,
+                       const unsigned char* payload, std::size_t size,
+                       bool json, unsigned long line, std::string* out);
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_COMMANDS_VALUE_RECORD_H_

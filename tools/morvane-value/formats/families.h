@@ -1,0 +1,44 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The rows each format family defines, for the format table
+// (format_table.cc). Each family lives in a file of its own.
+
+#ifndef MORVANE_VALUE_FORMATS_FAMILIES_H_
+#define MORVANE_VALUE_FORMATS_FAMILIES_H_
+
+#include "formats/format.h"
+
+namespace morvane_value {
+
+// bit_formats.cc: one bit, control and value bit, direction and step.
+extern const FormatRow kBooleanFormat, kControlledFormat, kStepFormat;
+
+// integer_formats.cc: integers, each possibly scaled by the type.
+extern const FormatRow kUnsigned8Format, kSigned8Format, kUnsigned16Format,
+    kSigned16Format, kUnsigned32Format, kSigned32Format, kSigned64Format;
+
+// named_formats.cc: codes with names and sets of named flags.
+extern const FormatRow kEnum2Format, kEnum8Format, kFlags8Format,
+    kFlags16Format;
+
+// float_formats.cc: the KNX two-byte float and the IEEE 754 single.
+extern const FormatRow kFloat16Format, kFloat32Format;
+
+// text_formats.cc: characters and strings.
+extern const FormatRow kCharAsciiFormat, kCharLatin1Format,
+    kStringAsciiFormat, kStringLatin1Format, kStringUtf8Format;
+
+// calendar_formats.cc: time of day, date, date and time.
+extern const FormatRow kTimeOfDayFormat, kDateFormat, kDateTimeFormat;
+
+// record_formats.cc: formats of several fields.
+extern const FormatRow kStatusModeFormat, kAccessDataFormat,
+    kSceneControlFormat, kSceneInfoFormat, kRgbFormat, kTariffEnergyFormat,
+    kGearDiagnosticFormat, kDaliDiagnosticFormat, kXyYFormat,
+    kColourTransitionFormat, kColourControlFormat, kRgbwFormat,
+    kRgbwControlFormat, kRgbControlFormat;
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_FORMATS_FAMILIES_H_

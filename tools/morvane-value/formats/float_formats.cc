@@ -1,0 +1,130 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The KNX two-byte float (9.x), in hundredths as GroupValue stores it, and
+// the IEEE 754 single (14.x). Both have values that are no numbers: 9.x
+// its invalid marker 7F FF, written "invalid"; 14.x NaN and the infinities,
+// written "nan", "inf" and "-inf". Each is taken back by encode in that
+// form and is null in JSON.
+
+#include <cmath>
+
+#include "errors.h"
+#include "formats/families.h"
+#include "formats/format_helpers.h"
+#include "text/escape.h"
+#include "text/numbers.h"
+#include "text/words.h"
+
+namespace morvane_value {
+namespace {
+
+using Morvane::GroupValue;
+
+// --- 9.x ------------------------------------------------------------------
+
+Value DecodeFloat16(const DatapointType& type, const GroupValue& group) {
+  const long hundredths = group.GetAsFloat16Int();
+  if (hundredths != kFloat16Invalid) {
+    std::string shown;
+    AppendFixedPoint(hundredths, 2, false, 2, &shown);
+    CheckDecodedRange(static_cast<double>(hundredths) / 100.0, shown, type);
+  }
+  return Float16Value{hundredths};
+}
+
+void EncodeFloat16(const DatapointType&, const Value& value,
+                   GroupValue* group) {
+  group->SetAsFloat16Int(std::get<Float16Value>(value).hundredths);
+}
+
+void Float16Text(const DatapointType& type, const Value& value,
+                 std::string* out) {
+  const long hundredths = std::get<Float16Value>(value).hundredths;
+  if (hundredths == kFloat16Invalid) {
+    out->append("invalid");
+    return;
+  }
+  AppendFixedPoint(hundredths, 2, false, 2, out);
+  AppendUnit(type, out);
+}
+
+Value ParseFloat16(const DatapointType& type, std::string_view text) {
+  const std::string_view number = StripUnit(text, type.unit);
+  if (EqualsIgnoringCase(number, "invalid")) {
+    return Float16Value{kFloat16Invalid};
+  }
+  // To the nearest hundredth; GroupValue then rounds the mantissa.
+  return Float16Value{
+      static_cast<long>(std::llround(ParseNumberInRange(number, type) * 100.0))};
+}
+
+void Float16Json(const DatapointType&, const Value& value, std::string* out) {
+  const long hundredths = std::get<Float16Value>(value).hundredths;
+  if (hundredths == kFloat16Invalid) {
+    out->append("null");
+  } else {
+    AppendFixedPoint(hundredths, 2, true, 1, out);
+  }
+}
+
+// --- 14.x -----------------------------------------------------------------
+
+Value DecodeFloat32(const DatapointType&, const GroupValue& group) {
+  return Float32Value{group.GetAsFloat32()};
+}
+
+void EncodeFloat32(const DatapointType&, const Value& value,
+                   GroupValue* group) {
+  group->SetAsFloat32(std::get<Float32Value>(value).number);
+}
+
+void Float32Text(const DatapointType& type, const Value& value,
+                 std::string* out) {
+  const float x = std::get<Float32Value>(value).number;
+  if (std::isnan(x)) {
+    out->append("nan");
+  } else if (std::isinf(x)) {
+    out->append(x > 0 ? "inf" : "-inf");
+  } else {
+    AppendShortest(x, out);
+    AppendUnit(type, out);
+  }
+}
+
+Value ParseFloat32(const DatapointType& type, std::string_view text) {
+  const std::string_view number = StripUnit(text, type.unit);
+  if (EqualsIgnoringCase(number, "nan")) return Float32Value{NAN};
+  if (EqualsIgnoringCase(number, "inf")) return Float32Value{INFINITY};
+  if (EqualsIgnoringCase(number, "-inf")) return Float32Value{-INFINITY};
+  float x = 0.0f;
+  const NumberStatus status = ParseFloat(number, &x);
+  if (status == NumberStatus::kMalformed) ThrowNotANumber(number);
+  if (status == NumberStatus::kOutOfRange) {
+    throw DataError(QuoteForTerminal(number) + " is out of range for " +
+                    type.id +
+                    " (a 4-byte float holds 0 and magnitudes from 1.4e-45 to "
+                    "3.4028235e+38)");
+  }
+  return Float32Value{x};
+}
+
+void Float32Json(const DatapointType&, const Value& value, std::string* out) {
+  const float x = std::get<Float32Value>(value).number;
+  if (std::isfinite(x)) {
+    AppendShortest(x, out);
+  } else {
+    out->append("null");
+  }
+}
+
+}  // namespace
+
+const FormatRow kFloat16Format = {Format::kFloat16, 16,          DecodeFloat16,
+                                  EncodeFloat16,    Float16Text, ParseFloat16,
+                                  Float16Json};
+const FormatRow kFloat32Format = {Format::kFloat32, 32,          DecodeFloat32,
+                                  EncodeFloat32,    Float32Text, ParseFloat32,
+                                  Float32Json};
+
+}  // namespace morvane_value

@@ -1,0 +1,39 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The format table, indexed by Format.
+
+#include <iterator>
+
+#include "formats/families.h"
+#include "formats/format.h"
+
+namespace morvane_value {
+namespace {
+
+// In Format order; tests check each row names its own index.
+const FormatRow* const kFormats[] = {
+    &kBooleanFormat,        &kControlledFormat,     &kStepFormat,
+    &kEnum2Format,          &kCharAsciiFormat,      &kCharLatin1Format,
+    &kUnsigned8Format,      &kSigned8Format,        &kEnum8Format,
+    &kFlags8Format,         &kUnsigned16Format,     &kSigned16Format,
+    &kFloat16Format,        &kFlags16Format,        &kTimeOfDayFormat,
+    &kDateFormat,           &kUnsigned32Format,     &kSigned32Format,
+    &kFloat32Format,        &kSigned64Format,       &kStringAsciiFormat,
+    &kStringLatin1Format,   &kStringUtf8Format,     &kDateTimeFormat,
+    &kStatusModeFormat,     &kAccessDataFormat,     &kSceneControlFormat,
+    &kSceneInfoFormat,      &kRgbFormat,            &kTariffEnergyFormat,
+    &kGearDiagnosticFormat, &kDaliDiagnosticFormat, &kXyYFormat,
+    &kColourTransitionFormat, &kColourControlFormat, &kRgbwFormat,
+    &kRgbwControlFormat,    &kRgbControlFormat,
+};
+static_assert(std::size(kFormats) == static_cast<std::size_t>(Format::kCount),
+              "one row per Format");
+
+}  // namespace
+
+const FormatRow& FormatOf(Format format) {
+  return *kFormats[static_cast<std::size_t>(format)];
+}
+
+}  // namespace morvane_value
