@@ -14,6 +14,7 @@
 #include "commands/commands.h"
 #include "commands/telegram_record.h"
 #include "errors.h"
+#include "text/escape.h"
 #include "projects/address_map.h"
 #include "telegrams/recording.h"
 
@@ -21,8 +22,8 @@ namespace morvane_value {
 namespace {
 
 // Decodes every record of in; returns whether all were good.
-bool LogRecords(std::istream& in, const TelegramRecordWriter& writer,
-                Streams& streams) {
+bool LogRecords(std::istream& in, const std::string& label,
+                const TelegramRecordWriter& writer, Streams& streams) {
   RecordingReader reader(in);
   RawRecord raw;
   TelegramRecord record;
@@ -56,9 +57,10 @@ bool LogRecords(std::istream& in, const TelegramRecordWriter& writer,
         line.clear();
       }
     }
-  } catch (const DataError&) {
+  } catch (const DataError& e) {
+    // The recording as a whole cannot be read on.
     streams.out << line;
-    throw;
+    throw DataError(label + ": " + e.what());
   }
   streams.out << line;
   return all_good;
@@ -81,11 +83,14 @@ int RunLog(const Invocation& invocation, Streams& streams) {
   const TelegramRecordWriter writer(map, invocation.json);
   const std::string& path = invocation.operands[0];
   if (path == "-") {
-    return LogRecords(streams.in, writer, streams) ? kExitOk : kExitBadData;
+    return LogRecords(streams.in, "standard input", writer, streams)
+               ? kExitOk
+               : kExitBadData;
   }
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw DataError("cannot open the recording " + path);
-  return LogRecords(file, writer, streams) ? kExitOk : kExitBadData;
+  const std::string label = EscapeForTerminal(path);
+  if (!file) throw DataError("cannot open the recording " + label);
+  return LogRecords(file, label, writer, streams) ? kExitOk : kExitBadData;
 }
 
 }  // namespace morvane_value

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "text/escape.h"
 #include "text/words.h"
 
 namespace morvane_value {
@@ -110,7 +111,8 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
   for (unsigned long number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-    const std::string where = label + " line " + std::to_string(number) + ": ";
+    const std::string where =
+        EscapeForTerminal(label) + " line " + std::to_string(number) + ": ";
     if (TrimBlanks(line).empty() || line[0] == '#') continue;
     if (first) {
       first = false;
@@ -134,8 +136,8 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
     GroupAddressEntry entry;
     AddressStyle style;
     if (!ParseGroupAddress(address, entry.raw, style)) {
-      throw DataError(where + "'" + address.substr(0, 20) +
-                      "' is not a group address");
+      throw DataError(where + QuoteForTerminal(address.substr(0, 20)) +
+                      " is not a group address");
     }
     if (!style_known) {
       map.style = style;
@@ -145,8 +147,8 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
     if (!dpt.empty()) {
       entry.dpt = MapDptId(dpt);
       if (entry.dpt.empty()) {
-        throw DataError(where + "'" + dpt.substr(0, 20) +
-                        "' is not a datapoint type");
+        throw DataError(where + QuoteForTerminal(dpt.substr(0, 20)) +
+                        " is not a datapoint type");
       }
       entry.dpt_source = DptSource::kMap;
     }
@@ -159,7 +161,7 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
 
 AddressMap LoadCsvMap(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw DataError("cannot open the map " + path);
+  if (!file) throw DataError("cannot open the map " + EscapeForTerminal(path));
   return ReadCsvMap(file, path);
 }
 

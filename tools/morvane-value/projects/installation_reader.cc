@@ -8,6 +8,7 @@
 #include <charconv>
 
 #include "errors.h"
+#include "text/escape.h"
 
 namespace morvane_value {
 namespace {
@@ -32,8 +33,9 @@ void InstallationReader::StartElement(std::string_view name,
     unsigned long raw = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), raw);
     if (ec != std::errc() || end != text.data() + text.size() || raw > 0xFFFF) {
-      throw DataError(where + " has Address '" + std::string(text).substr(0, 20) +
-                      "', not a number 0 to 65535");
+      throw DataError(where + " has Address " +
+                      QuoteForTerminal(text.substr(0, 20)) +
+                      ", not a number 0 to 65535");
     }
     ProjectGroupAddress ga;
     ga.id = Attribute(attributes, "Id");

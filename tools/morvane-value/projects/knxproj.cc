@@ -11,6 +11,7 @@
 #include <set>
 
 #include "errors.h"
+#include "text/escape.h"
 #include "projects/application_reader.h"
 #include "projects/installation_reader.h"
 #include "projects/linked_types.h"
@@ -47,7 +48,7 @@ std::optional<std::string> FindMember(const std::set<std::string>& names,
 // Feeds member to handler; errors of the XML or the handler name the member.
 void ParseMember(const ZipArchive& archive, const std::string& member,
                  XmlHandler& handler) {
-  const std::string label = archive.Label() + ": " + member;
+  const std::string label = archive.Label() + ": " + EscapeForTerminal(member);
   XmlStream stream(handler);
   auto feed = [&](const char* data, std::size_t size, bool last) {
     try {
@@ -192,7 +193,7 @@ AddressMap LoadProject(const std::string& path,
     }
   }
   if (folder.empty() && !inner) {
-    throw DataError(path + ": no project in the archive (neither "
+    throw DataError(outer.Label() + ": no project in the archive (neither "
                     "P-XXXX/project.xml nor P-XXXX.zip)");
   }
   const ZipArchive& project = inner ? *inner : outer;
@@ -211,20 +212,26 @@ AddressMap LoadProject(const std::string& path,
       FindMember(project_names, folder, "project.xml");
   const std::optional<std::string> installation_xml =
       FindMember(project_names, folder, "0.xml");
-  if (!project_xml) throw DataError(path + ": the project has no project.xml");
-  if (!installation_xml) throw DataError(path + ": the project has no 0.xml");
+  if (!project_xml) {
+    throw DataError(outer.Label() + ": the project has no project.xml");
+  }
+  if (!installation_xml) {
+    throw DataError(outer.Label() + ": the project has no 0.xml");
+  }
 
   bool found = false;
   std::string style_name;
   ProjectInformationReader information(found, style_name);
   ParseMember(project, *project_xml, information);
   if (!found) {
-    throw DataError(path + ": " + *project_xml + " has no ProjectInformation");
+    throw DataError(outer.Label() + ": " + EscapeForTerminal(*project_xml) +
+                    " has no ProjectInformation");
   }
   AddressMap map;
   if (!ParseAddressStyle(style_name, map.style)) {
-    throw DataError(path + ": " + *project_xml + ": unknown GroupAddressStyle '" +
-                    style_name.substr(0, 20) + "'");
+    throw DataError(outer.Label() + ": " + EscapeForTerminal(*project_xml) +
+                    ": unknown GroupAddressStyle " +
+                    QuoteForTerminal(style_name.substr(0, 20)));
   }
 
   Installation installation;

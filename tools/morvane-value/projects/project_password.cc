@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "errors.h"
+#include "text/escape.h"
 
 namespace morvane_value {
 namespace {
@@ -63,7 +64,8 @@ std::optional<std::string> ProjectPassword(const std::string& password_file) {
     std::ifstream file(password_file, std::ios::binary);
     std::string line;
     if (!file || (!std::getline(file, line) && !file.eof())) {
-      throw DataError("cannot read the password file " + password_file);
+      throw DataError("cannot read the password file " +
+                      EscapeForTerminal(password_file));
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;

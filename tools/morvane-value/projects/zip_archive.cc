@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "errors.h"
+#include "text/escape.h"
 
 namespace morvane_value {
 namespace {
@@ -34,7 +35,9 @@ std::string ErrorText(int code) {
 
 ZipArchive::ZipArchive(zip* archive, std::vector<unsigned char> bytes,
                        std::string label)
-    : _archive(archive), _bytes(std::move(bytes)), _label(std::move(label)) {}
+    : _archive(archive),
+      _bytes(std::move(bytes)),
+      _label(EscapeForTerminal(label)) {}
 
 ZipArchive::ZipArchive(ZipArchive&& other) noexcept
     : _archive(other._archive),
@@ -53,9 +56,10 @@ ZipArchive ZipArchive::OpenFile(const std::string& path) {
   zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
   if (archive == nullptr) {
     if (code == ZIP_ER_NOENT || code == ZIP_ER_OPEN || code == ZIP_ER_READ) {
-      throw DataError("cannot read " + path + ": " + ErrorText(code));
+      throw DataError("cannot read " + EscapeForTerminal(path) + ": " +
+                      ErrorText(code));
     }
-    Refuse(path, code);
+    Refuse(EscapeForTerminal(path), code);
   }
   return ZipArchive(archive, {}, path);
 }
@@ -69,14 +73,14 @@ ZipArchive ZipArchive::OpenBytes(std::vector<unsigned char> bytes,
   if (source == nullptr) {
     const int code = zip_error_code_zip(&error);
     zip_error_fini(&error);
-    Refuse(label, code);
+    Refuse(EscapeForTerminal(label), code);
   }
   zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (archive == nullptr) {
     zip_source_free(source);
     const int code = zip_error_code_zip(&error);
     zip_error_fini(&error);
-    Refuse(label, code);
+    Refuse(EscapeForTerminal(label), code);
   }
   zip_error_fini(&error);
   return ZipArchive(archive, std::move(bytes), label);
@@ -118,10 +122,10 @@ void ZipArchive::SetPassword(const std::string& password) {
 void ZipArchive::Read(
     const std::string& member,
     const std::function<void(const char*, std::size_t)>& sink) const {
-  const std::string where = _label + ": " + member;
+  const std::string where = _label + ": " + EscapeForTerminal(member);
   zip_stat_t st;
   if (zip_stat(_archive, member.c_str(), 0, &st) != 0) {
-    throw DataError(_label + ": no member " + member);
+    throw DataError(where + " is missing");
   }
   if ((st.valid & ZIP_STAT_SIZE) != 0 && st.size > kMemberCap) {
     throw DataError(where + " would be " + std::to_string(st.size >> 20) +

@@ -6,7 +6,7 @@
 #include "telegrams/recording.h"
 
 #include "errors.h"
-#include "text/hex.h"
+#include "telegrams/frame_hex.h"
 #include "text/words.h"
 #include "xml/xml_stream.h"
 
@@ -16,14 +16,7 @@ namespace {
 constexpr std::string_view kBusmonMark = "L_Busmon:";
 
 void ParseHex(std::string_view text, RawRecord& record) {
-  try {
-    const Morvane::BinaryData bytes = ParseHexPayload(text);
-    record.bytes.resize(bytes.GetSize());
-    bytes.GetBinaryData(record.bytes.data(), 0, bytes.GetSize());
-  } catch (const DataError& e) {
-    record.bytes.clear();
-    record.error = e.what();
-  }
+  if (!ParseFrameHex(text, record.bytes, record.error)) record.bytes.clear();
 }
 
 // The line "2026-12-23 12:10:45.027" knxtool's *time monitors print first.

@@ -2,7 +2,8 @@
 # Runs one command and checks its exit status, standard output and standard
 # error; the test fails with a report of what differed.
 #
-#   run_case.py [--status N] [--stdin TEXT] [--stdout TEXT | --stdout-re RE]
+#   run_case.py [--status N] [--stdin TEXT | --stdin-file PATH]
+#               [--stdout TEXT | --stdout-re RE | --stdout-file PATH]
 #               [--stderr RE]...
 #               [--env NAME=VALUE]... -- COMMAND ARG...
 #
@@ -10,8 +11,12 @@
 #   output must be empty.
 # --stdout-re RE: instead, the output must contain a match of RE
 #   (re.search, multi-line).
+# --stdout-file PATH: instead, the output must be the bytes of PATH.
+# --stdin-file PATH: standard input is the file PATH.
 # --stderr RE: one per expected line of standard error, matched in order
 #   (re.search); without any, standard error must be empty.
+# --stderr-each RE: instead, standard error must not be empty and each of
+#   its lines must match RE.
 # Texts are compared as the bytes given on the command line, whatever the
 # locale.
 
@@ -28,7 +33,10 @@ def main():
     parser.add_argument("--stdin", default="")
     parser.add_argument("--stdout")
     parser.add_argument("--stdout-re")
+    parser.add_argument("--stdout-file")
+    parser.add_argument("--stdin-file")
     parser.add_argument("--stderr", action="append", default=[])
+    parser.add_argument("--stderr-each")
     parser.add_argument("--env", action="append", default=[])
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
@@ -41,8 +49,12 @@ def main():
         name, _, value = setting.partition("=")
         env[name] = value
 
+    stdin = os.fsencode(args.stdin)
+    if args.stdin_file is not None:
+        with open(args.stdin_file, "rb") as f:
+            stdin = f.read()
     result = subprocess.run([os.fsencode(c) for c in command],
-                            input=os.fsencode(args.stdin),
+                            input=stdin,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             env=env, check=False)
 
@@ -58,12 +70,20 @@ def main():
     else:
         expected_out = (b"" if args.stdout is None
                         else os.fsencode(args.stdout) + b"\n")
+        if args.stdout_file is not None:
+            with open(args.stdout_file, "rb") as f:
+                expected_out = f.read()
         if result.stdout != expected_out:
             problems.append(f"standard output {result.stdout!r}, "
                             f"expected {expected_out!r}")
     err_lines = result.stderr.splitlines()
     patterns = [os.fsencode(p) for p in args.stderr]
-    if len(err_lines) != len(patterns) or not all(
+    if args.stderr_each is not None:
+        each = os.fsencode(args.stderr_each)
+        if not err_lines or not all(re.search(each, l) for l in err_lines):
+            problems.append(f"standard error {result.stderr!r}: not every "
+                            f"line matches {each!r}")
+    elif len(err_lines) != len(patterns) or not all(
             re.search(p, line) for p, line in zip(patterns, err_lines)):
         problems.append(f"standard error {result.stderr!r}, expected "
                         f"{len(patterns)} line(s) matching {patterns!r}")

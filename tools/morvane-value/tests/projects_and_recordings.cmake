@@ -1,0 +1,155 @@
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
+# Cases of the commands project and log, included by CMakeLists.txt: every
+# ETS project export of the shared fixtures listed against its expected
+# listing (tests/data/projects/, checked against the archives' XML), the
+# corrupted and hostile ones refused, and the knxd and ETS recordings of
+# tests/data decoded to the same values.
+
+set(data "${CMAKE_CURRENT_SOURCE_DIR}/data")
+set(fixtures "${PROJECT_SOURCE_DIR}/../shared/fixtures/knxproj")
+set(bad "${CMAKE_CURRENT_BINARY_DIR}/bad_inputs")
+
+# --- log: recordings of the same telegrams give the same values -----------
+# The knxd recordings hold 14 frames of real knxd traffic; record 15 of the
+# *time one (its line 16 in ETS numbering) has a value too short for 9.001.
+set(expected_values
+  "0.0.4	1/2/4	write	on	Kitchen light"
+  "0.0.5	1/2/4	write	off	Kitchen light"
+  "0.0.6	1/2/5	write	21.00 °C	Living room temperature"
+  "0.0.7	1/2/5	write	-21.00 °C	Living room temperature"
+  "0.0.8	1/2/5	read		Living room temperature"
+  "0.0.9	1/2/4	response	on	Kitchen light"
+  "0.0.4	1/2/7	write	50.2 %	Blind position"
+  "0.0.5	1/2/8	write	20.5 W	Heat pump power, electric"
+  "0.0.6	1/2/9	write	Hello	Display text"
+  "0.0.7	1/2/10	write	increase 3	Dimmer"
+  "0.0.8	1/2/11	write	12 34	"
+  "0.0.9	1/2/12	write	Wednesday 14:30:05	Clock"
+  "0.0.4	1/2/13	write	invalid	Outdoor temperature")
+string(REPLACE ";" "\n" expected_text "${expected_values}")
+morvane_value_case(log:knxd STATUS 1 STDOUT "${expected_text}"
+  STDERR "^morvane-value: record 14: value of 1 byte. 9.001 takes 2 bytes$"
+  ARGS log --map "${data}/map.csv" "${data}/knxd_vbusmonitor1.txt")
+morvane_value_case(log:knxd-stdin STATUS 1 STDIN_FILE "${data}/knxd_vbusmonitor1.txt"
+  STDOUT "${expected_text}" STDERR "^morvane-value: record 14: value of 1 byte"
+  ARGS log --map "${data}/map.csv" -)
+# The ETS exports and the *time recording carry a time in front.
+set(time_re "[0-9:.T+-]+\t")
+string(REPLACE "\n" "\n${time_re}" expected_timed_re "${expected_text}")
+string(REPLACE "." "\\." expected_timed_re "${expected_timed_re}")
+string(REPLACE "%" "%" expected_timed_re "${expected_timed_re}")
+foreach(recording knxd_vbusmonitor1time.txt ets_group_monitor.xml)
+  morvane_value_case("log:same-values:${recording}" STATUS 1
+    STDOUT_RE "^${time_re}${expected_timed_re}\n$"
+    STDERR "^morvane-value: record 1[45]: value of 1 byte. 9.001 takes 2 bytes$"
+    ARGS log --map "${data}/map.csv" "${data}/${recording}")
+endforeach()
+# The bus monitor export: each frame followed by its acknowledge.
+morvane_value_case(log:ets-bus-monitor STATUS 1
+  STDOUT_RE "^2026-12-23T[0-9:.]+\\+00:00\t0\\.0\\.6\t1/2/5\twrite\t21\\.00 °C\tLiving room temperature\n2026-12-23T[0-9:.]+\\+00:00\t-\t-\tack$"
+  STDERR "^morvane-value: record 27: value of 1 byte. 9.001 takes 2 bytes$"
+  ARGS log --map "${data}/map.csv" "${data}/ets_bus_monitor.xml")
+morvane_value_case(log:json STATUS 1
+  STDOUT_RE [[^{"time":"2026-12-23T[0-9:.]+\+00:00","source":"0\.0\.6","destination":"1/2/5","service":"write","dpt":"9\.001","value":21\.0,"text":"21\.00 °C","name":"Living room temperature","bytes":"0C 1A","record":3}$]]
+  STDERR "record 14"
+  ARGS --json log --map "${data}/map.csv" "${data}/ets_group_monitor.xml")
+morvane_value_case(log:json-read-and-untyped STATUS 1
+  STDOUT_RE [[{"time":null,"source":"0\.0\.8","destination":"1/2/5","service":"read","dpt":null,"value":null,"text":null,"name":"Living room temperature","bytes":"","record":5}
+{"time":null,"source":"0\.0\.9","destination":"1/2/4","service":"response","dpt":"1\.001","value":true,"text":"on","name":"Kitchen light","bytes":"01","record":6}(.|\n)*{"time":null,"source":"0\.0\.8","destination":"1/2/11","service":"write","dpt":null,"value":null,"text":null,"name":null,"bytes":"12 34","record":11}]]
+  STDERR "record 14"
+  ARGS --json log --map "${data}/map.csv" "${data}/knxd_vbusmonitor1.txt")
+# Without a map: addresses ThreeLevel, values as bytes.
+morvane_value_case(log:no-map STDIN "BC 00 06 0A 05 E3 00 80 0C 1A 3F\n"
+  STDOUT "0.0.6	1/2/5	write	0C 1A	" ARGS log -)
+
+# Frame hex lines: cEMI and TP1, bus monitor indications, acknowledges,
+# device frames, and one bad record of each kind.
+morvane_value_case(log:frames STATUS 1
+  STDOUT "0.0.4	1/2/4	write	01	
+0.0.6	1/2/5	write	0C 1A	
+1.1.200	0/5/13	write	00	
+-	-	ack
+1.1.1	1.1.5	write	00	
+1.1.1	1.1.5	other		
+0.0.4	1/2/4	write	00	"
+  STDERR "^morvane-value: record 9: malformed hex: odd number of digits$"
+         "^morvane-value: record 10: length field says 4 bytes of APDU, the frame holds 2 bytes$"
+         "^morvane-value: record 11: check byte 0x3E is wrong .0x3F expected.$"
+         "^morvane-value: record 13: malformed hex: 'Z' is not a hex digit$"
+         "^morvane-value: record 14: additional information of 16 bytes is cut short$"
+  ARGS log "${data}/frames.hex")
+
+# --- project: every fixture, text and JSON ---------------------------------
+if(NOT IS_DIRECTORY "${fixtures}")
+  message(WARNING "${fixtures} not found: the project fixture cases are skipped")
+  return()
+endif()
+file(GLOB expected_listings "${data}/projects/*.txt")
+foreach(listing IN LISTS expected_listings)
+  get_filename_component(name "${listing}" NAME_WE)
+  morvane_value_case("project:${name}" STDOUT_FILE "${listing}"
+    ARGS project --password-file "${data}/password.txt" "${fixtures}/${name}.knxproj")
+endforeach()
+morvane_value_case(project:json STDOUT_FILE "${data}/projects/xknx_test_project.json"
+  ENV MORVANE_PROJECT_PASSWORD=test
+  ARGS --json project "${fixtures}/xknx_test_project.knxproj")
+morvane_value_case(project:empty ARGS project "${fixtures}/knx-core-empty-project-no-group-addresses.knxproj")
+# What the listing does not need is not checked.
+foreach(name grouprange-id grouprange-name grouprange-rangeend grouprange-rangestart
+             groupaddress-name groupaddress-id project-id projectinformation-name)
+  morvane_value_case("project:corrupted-but-listable:${name}" STDOUT_RE "^(1\t-\t(Group Address)?)?$"
+    ARGS project "${fixtures}/knx-core-corrupted-project-no-${name}.knxproj")
+endforeach()
+
+# --- project and log: refusals, one line on standard error -----------------
+# STATUS | message | arguments...
+set(refusals
+  "1|incomplete.knxproj: not a zip archive, or cut short|project|${fixtures}/knx-core-corrupted-project-incomplete.knxproj"
+  "1|P-0700/0.xml line 21: GroupAddress has no Address$|project|${fixtures}/knx-core-corrupted-project-no-groupaddress-address.knxproj"
+  "1|P-0700/project.xml line 4: ProjectInformation has no GroupAddressStyle$|project|${fixtures}/knx-core-corrupted-project-no-projectinformation-groupaddressstyle.knxproj"
+  "1|xknx_test_project.knxproj is protected: give its password with --password-file FILE or MORVANE_PROJECT_PASSWORD$|project|${fixtures}/xknx_test_project.knxproj"
+  "1|test_project-ets4.knxproj: wrong password$|project|--password-file|${data}/wrong_password.txt|${fixtures}/test_project-ets4.knxproj"
+  "1|xknx_test_project.knxproj: wrong password$|project|--password-file|${data}/wrong_password.txt|${fixtures}/xknx_test_project.knxproj"
+  "1|smart_linking.knxproj: wrong password$|project|--password-file|${data}/wrong_password.txt|${fixtures}/smart_linking.knxproj"
+  "1|testprojekt-ets6.knxproj: wrong password$|log|--project|${fixtures}/testprojekt-ets6.knxproj|--password-file|${data}/wrong_password.txt|${data}/frames.hex"
+  "1|cannot read the password file|project|--password-file|${data}/none.txt|${fixtures}/smart_linking.knxproj"
+  "1|cannot open the recording|log|${data}/none.txt"
+  "1|cannot open the map|log|--map|${data}/none.csv|${data}/frames.hex"
+  "1|zip_bomb.knxproj: P-0001/0.xml would be 300 MiB uncompressed, more than the 256 MiB accepted$|project|${bad}/zip_bomb.knxproj"
+  "1|entity_bomb.knxproj: P-0001/0.xml line 2: document type declarations are not accepted$|project|${bad}/entity_bomb.knxproj"
+  "1|entity_bomb.xml: line 2: document type declarations are not accepted$|log|${bad}/entity_bomb.xml"
+  "1|no_project.knxproj: no project in the archive|project|${bad}/no_project.knxproj"
+  "1|truncated.knxproj: not a zip archive, or cut short|project|${bad}/truncated.knxproj"
+  "1|garbage.knxproj: not a zip archive, or cut short|project|${bad}/garbage.knxproj"
+  "2|give --project or --map, not both|log|--map|a.csv|--project|b.knxproj|-"
+  "2|log needs one RECORDING|log"
+  "2|project needs one FILE.knxproj|project"
+  "2|--map needs a file name|log|--map"
+)
+set(index 0)
+foreach(row IN LISTS refusals)
+  math(EXPR index "${index} + 1")
+  string(REPLACE "|" ";" fields "${row}")
+  list(POP_FRONT fields status message)
+  list(GET fields -1 last)
+  get_filename_component(last "${last}" NAME)
+  list(GET fields 0 command)
+  morvane_value_case("refused:${index}:${command}:${last}" STATUS "${status}"
+    STDERR "${message}" ARGS ${fields})
+  set_tests_properties("morvane-value:refused:${index}:${command}:${last}" PROPERTIES
+    FIXTURES_REQUIRED morvane_value_bad_inputs)
+endforeach()
+# Garbage as a recording: every line reported, nothing printed, no crash.
+morvane_value_case(log:garbage STATUS 1
+  STDERR_EACH "^morvane-value: record [0-9]+: (malformed hex: '[^']+' is not a hex digit|malformed hex: odd number of digits)$"
+  ARGS log "${bad}/garbage.rec")
+
+add_test(NAME morvane-value:make-bad-inputs
+  COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/make_bad_inputs.py"
+          "${bad}" "${fixtures}/xknx_test_project_no_password.knxproj")
+set_tests_properties(morvane-value:make-bad-inputs PROPERTIES
+  FIXTURES_SETUP morvane_value_bad_inputs)
+set_tests_properties(morvane-value:log:garbage PROPERTIES
+  FIXTURES_REQUIRED morvane_value_bad_inputs)
