@@ -15,13 +15,12 @@
 //   1/0/3  blind position DPT 5.001
 
 #include <eibclient.h>
-
-#include <cstdio>
-#include <cstdlib>
-
 #include <morvane/binary_data.h>
 #include <morvane/group_value.h>
 #include <morvane/group_value_exception.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 

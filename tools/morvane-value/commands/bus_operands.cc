@@ -22,16 +22,18 @@ int TimeoutMilliseconds(const std::string& text) {
   double seconds = 0;
   if (ParseDouble(text, &seconds) != NumberStatus::kOk || !(seconds > 0) ||
       seconds > kMaxTimeoutSeconds) {
-    throw UsageError("--timeout takes seconds, more than 0 and at most 86400, "
-                     "not " + QuoteForTerminal(text));
+    throw UsageError(
+        "--timeout takes seconds, more than 0 and at most 86400, "
+        "not " +
+        QuoteForTerminal(text));
   }
   return static_cast<int>(std::ceil(seconds * 1000));
 }
 
 }  // namespace
 
-BusOperands ParseBusOperands(const Invocation& invocation,
-                             const char* command, bool with_timeout) {
+BusOperands ParseBusOperands(const Invocation& invocation, const char* command,
+                             bool with_timeout) {
   const std::vector<std::string>& operands = invocation.operands;
   BusOperands parsed;
   bool timeout_given = false;

@@ -26,8 +26,8 @@ struct BusOperands {
 // Throws UsageError for a missing URL, both --project and --map, or
 // --timeout where with_timeout is false, without a value, or with a value
 // that is not a positive number of seconds.
-BusOperands ParseBusOperands(const Invocation& invocation,
-                             const char* command, bool with_timeout);
+BusOperands ParseBusOperands(const Invocation& invocation, const char* command,
+                             bool with_timeout);
 
 // The group address written in any of the ETS styles (1/2/3, 1/515, 2563);
 // throws UsageError.

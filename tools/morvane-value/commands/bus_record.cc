@@ -25,11 +25,10 @@ AddressMap LoadMap(const Invocation& invocation) {
 // Local time with milliseconds: "2026-12-23 12:20:16.272".
 std::string ArrivalTime(std::chrono::system_clock::time_point arrival) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(arrival);
-  const long long ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(
-          arrival.time_since_epoch())
-          .count() %
-      1000;
+  const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           arrival.time_since_epoch())
+                           .count() %
+                       1000;
   std::tm local{};
   localtime_r(&seconds, &local);
   char text[40];
@@ -46,9 +45,8 @@ BusRecorder::BusRecorder(const Invocation& invocation)
 
 const DatapointType* BusRecorder::TypeOf(std::uint16_t address) const {
   const GroupAddressEntry* entry = _map.Find(address);
-  return entry == nullptr || entry->dpt.empty()
-             ? nullptr
-             : FindDatapointType(entry->dpt);
+  return entry == nullptr || entry->dpt.empty() ? nullptr
+                                                : FindDatapointType(entry->dpt);
 }
 
 void BusRecorder::UseType(std::uint16_t address, const DatapointType& type) {

@@ -45,8 +45,7 @@ class BusRecorder {
   // Appends the record of the telegram taken, received at arrival, with its
   // newline. Throws DataError (out unchanged) when the value does not fit
   // the address's type.
-  void Append(std::chrono::system_clock::time_point arrival,
-              std::string& out);
+  void Append(std::chrono::system_clock::time_point arrival, std::string& out);
 
  private:
   AddressMap _map;

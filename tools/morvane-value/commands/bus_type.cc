@@ -13,9 +13,8 @@
 
 namespace morvane_value {
 
-BusType ResolveBusType(const BusOperands& operands,
-                       const BusRecorder& recorder, std::uint16_t address,
-                       bool with_value) {
+BusType ResolveBusType(const BusOperands& operands, const BusRecorder& recorder,
+                       std::uint16_t address, bool with_value) {
   const std::vector<std::string>& words = operands.words;
   const DatapointType* mapped = recorder.TypeOf(address);
   BusType found;

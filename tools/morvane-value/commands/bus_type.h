@@ -24,12 +24,12 @@ struct BusType {
   std::size_t value_from = 0;  // index in words of the first value word
 };
 
-// words[0] is the address; recorder holds the file's types. with_value: a value follows the type (write);
-// without, one word at most may follow the address (read). Throws
-// UsageError when no type can be found or an operand is left over.
-BusType ResolveBusType(const BusOperands& operands,
-                       const BusRecorder& recorder, std::uint16_t address,
-                       bool with_value);
+// words[0] is the address; recorder holds the file's types. with_value: a value
+// follows the type (write); without, one word at most may follow the address
+// (read). Throws UsageError when no type can be found or an operand is left
+// over.
+BusType ResolveBusType(const BusOperands& operands, const BusRecorder& recorder,
+                       std::uint16_t address, bool with_value);
 
 }  // namespace morvane_value
 

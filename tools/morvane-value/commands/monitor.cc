@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 //
 // monitor URL: every group telegram knxd delivers, one record line each.
-// Output is flushed whenever no further telegram has arrived, so a pipe
-// sees each line as soon as it is written in quiet times, and a burst
-// costs no write per line. A telegram that cannot be shown is reported on
+// Output is flushed whenever no further telegram has arrived (or 60 kB
+// are held), so a pipe sees each line at once when the bus is calm, and a
+// burst costs no write per line. A telegram that cannot be shown is reported on
 // standard error and the others go on.
 
 #include <chrono>
@@ -21,6 +21,12 @@
 #include "text/escape.h"
 
 namespace morvane_value {
+namespace {
+
+// Lines held back while telegrams keep arriving, at most.
+constexpr std::size_t kMaxHeldBytes = 60000;
+
+}  // namespace
 
 int RunMonitor(const Invocation& invocation, Streams& streams) {
   const BusOperands operands = ParseBusOperands(invocation, "monitor", false);
@@ -33,6 +39,11 @@ int RunMonitor(const Invocation& invocation, Streams& streams) {
   KnxdLink link(operands.url);
   GroupApdu apdu;
   std::string lines, error;
+  const auto write_out = [&] {
+    streams.out << lines;
+    lines.clear();
+    streams.out.flush();
+  };
   for (;;) {
     switch (link.Receive(apdu, stop.fd(), -1)) {
       case KnxdLink::Event::kTelegram:
@@ -40,27 +51,20 @@ int RunMonitor(const Invocation& invocation, Streams& streams) {
           if (!recorder.Take(apdu, error)) throw DataError(error);
           recorder.Append(std::chrono::system_clock::now(), lines);
         } catch (const DataError& e) {
-          streams.out << lines;
-          lines.clear();
-          streams.out.flush();
+          write_out();
           streams.err << "morvane-value: telegram from "
                       << FormatIndividualAddress(apdu.source) << " to "
                       << FormatGroupAddress(apdu.destination,
                                             AddressStyle::kThreeLevel)
                       << ": " << e.what() << '\n';
         }
-        if (!link.HasPending()) {
-          streams.out << lines;
-          lines.clear();
-          streams.out.flush();
-        }
+        if (!link.HasPending() || lines.size() > kMaxHeldBytes) write_out();
         break;
       case KnxdLink::Event::kStopped:
-        streams.out << lines;
+        write_out();
         return kExitOk;
       case KnxdLink::Event::kClosed:
-        streams.out << lines;
-        streams.out.flush();
+        write_out();
         throw DataError("knxd at " + EscapeForTerminal(operands.url) +
                         " closed the connection");
       case KnxdLink::Event::kTimedOut:

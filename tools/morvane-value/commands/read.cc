@@ -20,8 +20,7 @@
 namespace morvane_value {
 
 int RunRead(const Invocation& invocation, Streams& streams) {
-  const BusOperands operands =
-      ParseBusOperands(invocation, "read", true);
+  const BusOperands operands = ParseBusOperands(invocation, "read", true);
   if (operands.words.empty()) {
     throw UsageError("read needs a group address and a datapoint type");
   }

@@ -19,8 +19,9 @@ namespace morvane_value {
 int RunWrite(const Invocation& invocation, Streams&) {
   BusOperands operands = ParseBusOperands(invocation, "write", false);
   if (operands.words.empty()) {
-    throw UsageError("write needs a group address, a datapoint type and a "
-                     "value");
+    throw UsageError(
+        "write needs a group address, a datapoint type and a "
+        "value");
   }
   const std::uint16_t address = ParseGroupAddressOperand(operands.words[0]);
   const BusRecorder recorder(invocation);

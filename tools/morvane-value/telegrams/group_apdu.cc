@@ -25,9 +25,8 @@ std::vector<unsigned char> GroupReadApdu() {
 std::vector<unsigned char> GroupWriteApdu(
     const std::vector<unsigned char>& payload, unsigned int bits) {
   if (bits <= kMaxBitsInApci && payload.size() == 1) {
-    return {kTpciGroupData,
-            static_cast<unsigned char>(kApciWrite |
-                                       (payload[0] & kApciValueMask))};
+    return {kTpciGroupData, static_cast<unsigned char>(
+                                kApciWrite | (payload[0] & kApciValueMask))};
   }
   std::vector<unsigned char> apdu(2 + payload.size());
   apdu[0] = kTpciGroupData;

@@ -46,7 +46,8 @@ class QuietPipe {
     const timespec now = {0, 0};
     sigset_t pending;
     sigpending(&pending);
-    if (sigismember(&pending, SIGPIPE) == 1) sigtimedwait(&_pipe, nullptr, &now);
+    if (sigismember(&pending, SIGPIPE) == 1)
+      sigtimedwait(&_pipe, nullptr, &now);
     pthread_sigmask(SIG_SETMASK, &_previous, nullptr);
   }
   QuietPipe(const QuietPipe&) = delete;
@@ -73,13 +74,14 @@ KnxdLink::KnxdLink(const std::string& url) : _url(url) {
   errno = 0;
   EIBConnection* handle = EIBSocketURL(url.c_str());
   if (handle == nullptr) {
-    throw DataError("cannot connect to knxd at " + EscapeForTerminal(url) + SystemReason());
+    throw DataError("cannot connect to knxd at " + EscapeForTerminal(url) +
+                    SystemReason());
   }
   _connection = std::make_unique<Connection>(handle);
   errno = 0;
   if (EIBOpen_GroupSocket(handle, 0) == -1) {
-    throw DataError("knxd at " + EscapeForTerminal(url) + " did not open a group socket" +
-                    SystemReason());
+    throw DataError("knxd at " + EscapeForTerminal(url) +
+                    " did not open a group socket" + SystemReason());
   }
 }
 
@@ -121,8 +123,8 @@ void KnxdLink::Send(std::uint16_t destination,
   errno = 0;
   if (EIBSendGroup(_connection->handle, destination,
                    static_cast<int>(apdu.size()), apdu.data()) == -1) {
-    throw DataError("knxd at " + EscapeForTerminal(_url) + " did not take the telegram" +
-                    SystemReason());
+    throw DataError("knxd at " + EscapeForTerminal(_url) +
+                    " did not take the telegram" + SystemReason());
   }
 }
 

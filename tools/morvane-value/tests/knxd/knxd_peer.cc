@@ -73,8 +73,8 @@ int Respond(EIBConnection* knxd, eibaddr_t group, const char* hex) {
     const int length =
         EIBGetGroup_Src(knxd, sizeof buffer, buffer, &source, &destination);
     if (length < 0) return Fail("knxd closed the connection");
-    const bool read = length == 2 && (buffer[0] & 0x03) == 0 &&
-                      (buffer[1] & 0xC0) == 0x00;
+    const bool read =
+        length == 2 && (buffer[0] & 0x03) == 0 && (buffer[1] & 0xC0) == 0x00;
     if (destination == group && read) {
       if (EIBSendGroup(knxd, group, static_cast<int>(apdu.size()),
                        apdu.data()) == -1) {
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     return Fail("cannot open a group socket");
   }
   const std::string action = argv[1];
-  const int status = action == "burst"     ? Burst(knxd, group, std::atol(argv[4]))
+  const int status = action == "burst" ? Burst(knxd, group, std::atol(argv[4]))
                      : action == "respond" ? Respond(knxd, group, argv[4])
                                            : Fail("unknown action");
   EIBClose(knxd);
