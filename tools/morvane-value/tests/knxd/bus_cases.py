@@ -182,6 +182,7 @@ MAP = ["--map", "MAP"]  # MAP stands for bus.csv
 WRITE_CASES = [
     # options, address, DPT and value words, APDU knxd must carry
     ([], "2/1/1", ["1.001", "on"], "00 81"),
+    ([], "2/1/6", ["3.007", "increase", "3"], "00 8B"),
     ([], "2/1/2", ["5.001", "50"], "00 80 80"),
     ([], "2/1/3", ["9.001", "21"], "00 80 0C 1A"),
     ([], "2/1/4", ["9.001", "-0.5"], "00 80 87 CE"),
