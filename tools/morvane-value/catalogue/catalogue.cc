@@ -27,10 +27,11 @@ constexpr double kS64Max = 9223372036854775807.0;
 // The two-byte float's valid words run from F8 00 to 7F FE; 7F FF is the
 // invalid marker and never the encoding of a value.
 constexpr double kF16Min = -671088.64, kF16Max = 670433.28;
-// The KNX ranges of most 9.x subtypes span -670760 to 670760; above
+// The KNX ranges of most 9.x subtypes span -670760 to 670760. Above
 // kF16Max the encoder could only write the invalid marker, so the rows
-// stop there.
-constexpr double kKnx9 = 670760.0;
+// stop there; below, -670760 itself encodes as its nearest float,
+// -670760.96, so the rows start there.
+constexpr double kKnx9Min = -670760.96;
 constexpr double kF32 = 3.4028234663852886e38;
 
 // Scales of stored integers.
@@ -59,7 +60,8 @@ constexpr EnumName kDimSendStyle[] = {{0, "start/stop"}, {1, "cyclically"}};
 constexpr EnumName kInputSource[] = {{0, "fixed"}, {1, "calculated"}};
 constexpr EnumName kReset[] = {{0, "no action"}, {1, "reset"}};
 constexpr EnumName kAcknowledge[] = {{0, "no action"}, {1, "acknowledge"}};
-constexpr EnumName kTrigger[] = {{0, "trigger"}, {1, "trigger"}};
+// Both states of a trigger trigger; the text still tells them apart.
+constexpr EnumName kTrigger[] = {{0, "trigger (0)"}, {1, "trigger (1)"}};
 constexpr EnumName kOccupancy[] = {{0, "not occupied"}, {1, "occupied"}};
 constexpr EnumName kWindowDoor[] = {{0, "closed"}, {1, "open"}};
 constexpr EnumName kLogicalFunction[] = {{0, "OR"}, {1, "AND"}};
@@ -224,22 +226,22 @@ constexpr DatapointType kCatalogue[] = {
 
     {"9", F::kFloat16, "2-byte float value", "", kF16Min, kF16Max},
     {"9.001", F::kFloat16, "temperature", "°C", -273, kF16Max},
-    {"9.002", F::kFloat16, "temperature difference", "K", -kKnx9, kF16Max},
-    {"9.003", F::kFloat16, "kelvin/hour", "K/h", -kKnx9, kF16Max},
+    {"9.002", F::kFloat16, "temperature difference", "K", kKnx9Min, kF16Max},
+    {"9.003", F::kFloat16, "kelvin/hour", "K/h", kKnx9Min, kF16Max},
     {"9.004", F::kFloat16, "lux", "lx", 0, kF16Max},
     {"9.005", F::kFloat16, "speed", "m/s", 0, kF16Max},
     {"9.006", F::kFloat16, "pressure", "Pa", 0, kF16Max},
     {"9.007", F::kFloat16, "humidity", "%", 0, kF16Max},
     {"9.008", F::kFloat16, "parts/million", "ppm", 0, kF16Max},
-    {"9.009", F::kFloat16, "air flow", "m³/h", -kKnx9, kF16Max},
-    {"9.010", F::kFloat16, "time", "s", -kKnx9, kF16Max},
-    {"9.011", F::kFloat16, "time", "ms", -kKnx9, kF16Max},
-    {"9.020", F::kFloat16, "voltage", "mV", -kKnx9, kF16Max},
-    {"9.021", F::kFloat16, "current", "mA", -kKnx9, kF16Max},
-    {"9.022", F::kFloat16, "power density", "W/m²", -kKnx9, kF16Max},
-    {"9.023", F::kFloat16, "kelvin/percent", "K/%", -kKnx9, kF16Max},
-    {"9.024", F::kFloat16, "power", "kW", -kKnx9, kF16Max},
-    {"9.025", F::kFloat16, "volume flow", "l/h", -kKnx9, kF16Max},
+    {"9.009", F::kFloat16, "air flow", "m³/h", kKnx9Min, kF16Max},
+    {"9.010", F::kFloat16, "time", "s", kKnx9Min, kF16Max},
+    {"9.011", F::kFloat16, "time", "ms", kKnx9Min, kF16Max},
+    {"9.020", F::kFloat16, "voltage", "mV", kKnx9Min, kF16Max},
+    {"9.021", F::kFloat16, "current", "mA", kKnx9Min, kF16Max},
+    {"9.022", F::kFloat16, "power density", "W/m²", kKnx9Min, kF16Max},
+    {"9.023", F::kFloat16, "kelvin/percent", "K/%", kKnx9Min, kF16Max},
+    {"9.024", F::kFloat16, "power", "kW", kKnx9Min, kF16Max},
+    {"9.025", F::kFloat16, "volume flow", "l/h", kKnx9Min, kF16Max},
     {"9.026", F::kFloat16, "rain amount", "l/m²", kF16Min, kF16Max},
     {"9.027", F::kFloat16, "temperature", "°F", -459.6, kF16Max},
     {"9.028", F::kFloat16, "wind speed", "km/h", 0, kF16Max},

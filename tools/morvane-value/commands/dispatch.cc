@@ -56,11 +56,10 @@ int Dispatch(const Invocation& invocation, Streams& streams) {
 const CommandRow* CommandsBegin() { return std::begin(kCommands); }
 const CommandRow* CommandsEnd() { return std::end(kCommands); }
 
-int RunCommandLine(const std::vector<std::string>& arguments,
-                   Streams& streams) {
+int ReportErrors(Streams& streams, const std::function<int()>& body) {
   int status = kExitOk;
   try {
-    status = Dispatch(ParseArguments(arguments), streams);
+    status = body();
     streams.out.flush();
   } catch (const UsageError& e) {
     streams.out.flush();
@@ -81,6 +80,13 @@ int RunCommandLine(const std::vector<std::string>& arguments,
     return kExitBadData;
   }
   return status;
+}
+
+int RunCommandLine(const std::vector<std::string>& arguments,
+                   Streams& streams) {
+  return ReportErrors(streams, [&] {
+    return Dispatch(ParseArguments(arguments), streams);
+  });
 }
 
 }  // namespace morvane_value

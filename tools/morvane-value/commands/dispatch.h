@@ -11,6 +11,7 @@
 #ifndef MORVANE_VALUE_COMMANDS_DISPATCH_H_
 #define MORVANE_VALUE_COMMANDS_DISPATCH_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct CommandRow {
 // Every command, in the order --help lists them.
 const CommandRow* CommandsBegin();
 const CommandRow* CommandsEnd();
+
+// Runs body and turns what it throws into a message on streams.err and an
+// exit status; body's own status otherwise.
+int ReportErrors(Streams& streams, const std::function<int()>& body);
 
 // The whole program but for the process: arguments without argv[0].
 int RunCommandLine(const std::vector<std::string>& arguments,

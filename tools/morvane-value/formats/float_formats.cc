@@ -5,9 +5,13 @@
 // the IEEE 754 single (14.x). Both have values that are no numbers: 9.x
 // its invalid marker 7F FF, written "invalid"; 14.x NaN and the infinities,
 // written "nan", "inf" and "-inf". Each is taken back by encode in that
-// form and is null in JSON.
+// form and is null in JSON; a NaN other than the usual quiet one is written
+// with its bits.
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "errors.h"
 #include "formats/families.h"
@@ -70,6 +74,38 @@ void Float16Json(const DatapointType&, const Value& value, std::string* out) {
 
 // --- 14.x -----------------------------------------------------------------
 
+// The quiet NaN that "nan" encodes; any other NaN is written with its bit
+// pattern, "nan(0xFFC00000)", so that it is taken back as it was.
+constexpr std::uint32_t kDefaultNan = 0x7FC00000;
+
+std::uint32_t BitsOf(float x) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+float FloatOf(std::uint32_t bits) {
+  float x = 0.0f;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// "nan(0x7FC5AAA2)": the bits of a NaN, or false.
+bool ParseNanBits(std::string_view text, float* x) {
+  constexpr std::string_view kOpen = "nan(0x";
+  if (text.size() != kOpen.size() + 9 ||
+      !EqualsIgnoringCase(text.substr(0, kOpen.size()), kOpen) ||
+      text.back() != ')') {
+    return false;
+  }
+  std::uint32_t bits = 0;
+  const char* first = text.data() + kOpen.size();
+  const std::from_chars_result r = std::from_chars(first, first + 8, bits, 16);
+  if (r.ptr != first + 8) return false;
+  *x = FloatOf(bits);
+  return std::isnan(*x);
+}
+
 Value DecodeFloat32(const DatapointType&, const GroupValue& group) {
   return Float32Value{group.GetAsFloat32()};
 }
@@ -83,7 +119,17 @@ void Float32Text(const DatapointType& type, const Value& value,
                  std::string* out) {
   const float x = std::get<Float32Value>(value).number;
   if (std::isnan(x)) {
-    out->append("nan");
+    const std::uint32_t bits = BitsOf(x);
+    if (bits == kDefaultNan) {
+      out->append("nan");
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out->append("nan(0x");
+      for (int shift = 28; shift >= 0; shift -= 4) {
+        out->push_back(kHex[(bits >> shift) & 0x0F]);
+      }
+      out->push_back(')');
+    }
   } else if (std::isinf(x)) {
     out->append(x > 0 ? "inf" : "-inf");
   } else {
@@ -94,7 +140,9 @@ void Float32Text(const DatapointType& type, const Value& value,
 
 Value ParseFloat32(const DatapointType& type, std::string_view text) {
   const std::string_view number = StripUnit(text, type.unit);
-  if (EqualsIgnoringCase(number, "nan")) return Float32Value{NAN};
+  if (EqualsIgnoringCase(number, "nan")) return Float32Value{FloatOf(kDefaultNan)};
+  float bits_nan = 0.0f;
+  if (ParseNanBits(number, &bits_nan)) return Float32Value{bits_nan};
   if (EqualsIgnoringCase(number, "inf")) return Float32Value{INFINITY};
   if (EqualsIgnoringCase(number, "-inf")) return Float32Value{-INFINITY};
   float x = 0.0f;

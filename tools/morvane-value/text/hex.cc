@@ -5,7 +5,10 @@
 
 #include "text/hex.h"
 
+#include <algorithm>
+
 #include "errors.h"
+#include "text/charset.h"
 #include "text/escape.h"
 
 namespace morvane_value {
@@ -39,9 +42,12 @@ void AppendGroup(std::string_view group, std::vector<unsigned char>* bytes) {
   }
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (HexDigitValue(digits[i]) < 0) {
-      // One character; a byte of a UTF-8 sequence shows as \xNN.
+      // The whole character, a UTF-8 sequence included.
+      char32_t code = 0;
+      const std::size_t length =
+          std::max<std::size_t>(1, DecodeUtf8(digits.substr(i), &code));
       throw DataError("malformed hex: " +
-                      QuoteForTerminal(digits.substr(i, 1)) +
+                      QuoteForTerminal(digits.substr(i, length)) +
                       " is not a hex digit");
     }
   }

@@ -1,0 +1,103 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The catalogue: the datapoint types users ask for are there, ids are
+// parsed strictly, and every row is consistent with its format.
+
+#include <cstdio>
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "formats/format.h"
+#include "gtest/gtest.h"
+
+namespace morvane_value {
+namespace {
+
+// "12.100-12.102" or one id.
+void ExpectRange(const std::string& item) {
+  const std::size_t dash = item.find('-');
+  if (dash == std::string::npos) {
+    EXPECT_NE(FindDatapointType(item), nullptr) << item;
+    return;
+  }
+  const std::size_t dot = item.find('.');
+  const std::string main = item.substr(0, dot);
+  const int first = std::stoi(item.substr(dot + 1, dash - dot - 1));
+  const int last = std::stoi(item.substr(item.find('.', dash) + 1));
+  for (int sub = first; sub <= last; ++sub) {
+    char id[16];
+    std::snprintf(id, sizeof id, "%s.%03d", main.c_str(), sub);
+    EXPECT_NE(FindDatapointType(id), nullptr) << id;
+  }
+}
+
+TEST(CatalogueTest, HasTheWidelyKnownTypes) {
+  // Known to three or more of the open KNX libraries.
+  for (const char* item :
+       {"1.100", "2.001-2.012", "6.020", "7.003", "7.004", "7.600", "8.003",
+        "8.004", "8.010", "12.100-12.102", "12.1200", "12.1201", "13.002",
+        "13.016", "13.1200", "13.1201", "14.1200", "15.000", "17.001",
+        "18.001", "20.102-20.111", "21.001", "28.001", "29.010-29.012",
+        "232.600", "235.001", "242.600", "249.600", "251.600"}) {
+    ExpectRange(item);
+  }
+  // Known to two of them.
+  for (const char* item :
+       {"1.1200", "1.1201", "5.100", "14.080", "14.1201", "20.001-20.008",
+        "20.011-20.014", "20.017", "20.020", "20.100", "20.101", "20.112",
+        "20.113", "20.120-20.122", "20.600-20.610", "20.801-20.804",
+        "20.1000", "20.1001", "20.1002", "20.1003", "21.002", "22.101",
+        "237.600", "250.600", "252.600", "254.600"}) {
+    ExpectRange(item);
+  }
+}
+
+TEST(CatalogueTest, IdsAreParsedStrictly) {
+  static const struct {
+    const char* id;
+    const char* found;  // null: refused
+  } kCases[] = {
+      {"9.001", "9.001"},     {"9.1", "9.001"},      {"9.01", "9.001"},
+      {"9", "9"},             {"20.1000", "20.1000"}, {"1.1200", "1.1200"},
+      {"9.0011", nullptr},    {"9.0001", nullptr},   {"9.", nullptr},
+      {".001", nullptr},      {"9.001 ", nullptr},   {"+9.001", nullptr},
+      {"9.-1", nullptr},      {"0009.001", nullptr}, {"9.999", nullptr},
+      {"", nullptr},          {"9.001.1", nullptr},  {"9,001", nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.id);
+    const DatapointType* type = FindDatapointType(c.id);
+    if (c.found == nullptr) {
+      EXPECT_EQ(type, nullptr);
+    } else {
+      ASSERT_NE(type, nullptr);
+      EXPECT_STREQ(c.found, type->id);
+    }
+  }
+}
+
+TEST(CatalogueTest, RowsAreConsistent) {
+  for (int f = 0; f < static_cast<int>(Format::kCount); ++f) {
+    EXPECT_EQ(static_cast<Format>(f), FormatOf(static_cast<Format>(f)).format)
+        << "format table row " << f;
+  }
+  for (const DatapointType* t = CatalogueBegin(); t != CatalogueEnd(); ++t) {
+    SCOPED_TRACE(t->id);
+    EXPECT_EQ(FindDatapointType(t->id), t) << "duplicate or unparsable id";
+    EXPECT_LE(t->min, t->max);
+    EXPECT_NE(t->scale.den, 0);
+    EXPECT_NE(*t->name, '\0');
+    // Text names a state by its name alone, so no two may be equal.
+    for (const EnumName& a : t->names) {
+      for (const EnumName& b : t->names) {
+        if (&a != &b) {
+          EXPECT_STRNE(a.name, b.name);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morvane_value

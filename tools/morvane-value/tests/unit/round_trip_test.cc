@@ -1,0 +1,190 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The round trips of the whole catalogue, one row at a time: what decode
+// prints, encode takes back to the same payload; a payload decode accepts is
+// never one whose text encode refuses; and values at the ends of each range
+// encode and decode to themselves.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "errors.h"
+#include "formats/codec.h"
+#include "formats/format.h"
+#include "gtest/gtest.h"
+#include "text/numbers.h"
+
+namespace morvane_value {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+std::string Text(const DatapointType& type, const Value& value) {
+  std::string out;
+  AppendValueText(type, value, &out);
+  return out;
+}
+
+std::string Json(const DatapointType& type, const Value& value) {
+  std::string out;
+  AppendValueJson(type, value, &out);
+  return out;
+}
+
+// Every payload of a type up to 16 bits, else the edges and seeded random
+// ones. A variable-length type gets short zero-terminated ones.
+std::vector<Bytes> Samples(const DatapointType& type) {
+  const unsigned int bits = FormatOf(type).bits;
+  std::vector<Bytes> samples;
+  if (bits == 0) {
+    for (unsigned int b = 1; b < 256; ++b) {
+      samples.push_back({static_cast<unsigned char>(b), 0});
+    }
+    samples.push_back({0});
+    samples.push_back({0x48, 0xC3, 0xA4, 0xE2, 0x82, 0xAC, 0});
+    return samples;
+  }
+  if (bits <= 16) {
+    const unsigned int count = bits < 8 ? (1u << bits) : (1u << bits);
+    for (unsigned int n = 0; n < count; ++n) {
+      if (bits <= 8) {
+        samples.push_back({static_cast<unsigned char>(n)});
+      } else {
+        samples.push_back(
+            {static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)});
+      }
+    }
+    return samples;
+  }
+  const std::size_t size = bits / 8;
+  samples.push_back(Bytes(size, 0x00));
+  samples.push_back(Bytes(size, 0xFF));
+  Bytes high(size, 0x00);
+  high[0] = 0x80;
+  samples.push_back(high);
+  std::mt19937 random(12345);
+  for (int i = 0; i < 3000; ++i) {
+    Bytes p(size);
+    for (unsigned char& b : p) b = static_cast<unsigned char>(random());
+    samples.push_back(p);
+  }
+  return samples;
+}
+
+std::string Hex(const Bytes& bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string s;
+  for (unsigned char b : bytes) {
+    s += kHex[b >> 4];
+    s += kHex[b & 15];
+  }
+  return s;
+}
+
+// decode -> text -> encode gives a payload that decodes to the same text
+// and JSON; for a payload in its canonical form (the encoding of its own
+// value), the bytes themselves come back.
+TEST(RoundTripTest, EveryPayloadOfEveryType) {
+  for (const DatapointType* t = CatalogueBegin(); t != CatalogueEnd(); ++t) {
+    SCOPED_TRACE(t->id);
+    int decoded = 0;
+    for (const Bytes& payload : Samples(*t)) {
+      Value value;
+      try {
+        value = DecodeValue(*t, payload.data(), payload.size());
+      } catch (const DataError&) {
+        continue;  // refused with a message: allowed
+      }
+      ++decoded;
+      SCOPED_TRACE(Hex(payload));
+      const std::string text = Text(*t, value);
+      Bytes again;
+      try {
+        again = EncodeValue(*t, ParseValue(*t, text));
+      } catch (const DataError& e) {
+        ADD_FAILURE() << "decode prints '" << text
+                      << "' but encode refuses it: " << e.what();
+        continue;
+      }
+      const Value back = DecodeValue(*t, again.data(), again.size());
+      EXPECT_EQ(text, Text(*t, back));
+      EXPECT_EQ(Json(*t, value), Json(*t, back));
+      const Bytes canonical = EncodeValue(*t, value);
+      EXPECT_EQ(Hex(canonical), Hex(again));
+    }
+    EXPECT_GT(decoded, 0) << "no sample payload decodes";
+  }
+}
+
+bool IsNumeric(const DatapointType& t) {
+  if (t.min == t.max || t.names.count != 0) return false;
+  const Value sample = [&] {
+    try {
+      return ParseValue(t, "0");
+    } catch (const DataError&) {
+      return Value{};
+    }
+  }();
+  return std::holds_alternative<NumberValue>(sample) ||
+         std::holds_alternative<Float16Value>(sample) ||
+         std::holds_alternative<Float32Value>(sample);
+}
+
+// Numbers at both ends of the range and inside it: encode, decode and
+// encode again give the same payload, and the value stays in range and
+// within one step of the one given.
+TEST(RoundTripTest, ValuesAcrossEachRange) {
+  int checked = 0;
+  for (const DatapointType* t = CatalogueBegin(); t != CatalogueEnd(); ++t) {
+    if (!IsNumeric(*t)) continue;
+    SCOPED_TRACE(t->id);
+    const bool whole = t->scale.num == 1 && t->scale.den == 1 &&
+                       !std::holds_alternative<Float16Value>(ParseValue(*t, "0")) &&
+                       !std::holds_alternative<Float32Value>(ParseValue(*t, "0"));
+    const double step = static_cast<double>(t->scale.num) / t->scale.den;
+    for (int k = 0; k <= 8; ++k) {
+      double v = t->min + (t->max - t->min) * k / 8;
+      if (k == 8) v = t->max;
+      std::string text;
+      if (whole) {
+        // 2^63, the double nearest the largest 64-bit integer, is beyond it.
+        v = std::round(v);
+        AppendInteger(v >= 9.2e18 ? std::numeric_limits<long long>::max()
+                                  : static_cast<long long>(v),
+                      &text);
+      } else {
+        AppendShortest(v, &text);
+      }
+      SCOPED_TRACE(text);
+      const Bytes payload = EncodeValue(*t, ParseValue(*t, text));
+      const Value decoded = DecodeValue(*t, payload.data(), payload.size());
+      // The same value again; not always the same bytes, as the library
+      // may write a 9.x value with a larger exponent than needed.
+      const Bytes again = EncodeValue(*t, decoded);
+      EXPECT_EQ(Text(*t, decoded),
+                Text(*t, DecodeValue(*t, again.data(), again.size())));
+      const std::string json = Json(*t, decoded);
+      const double back = std::stod(json);
+      // JSON writes a float the shortest way, which may read back as a
+      // double just beyond it.
+      const double slack = std::max(std::abs(t->min), std::abs(t->max)) * 1e-7;
+      EXPECT_GE(back, t->min - slack);
+      EXPECT_LE(back, t->max + slack);
+      const double tolerance =
+          whole ? 0.0 : std::abs(v) * 1e-3 + step / 2 + 0.01;
+      EXPECT_LE(std::abs(back - v), tolerance) << json;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
+
+}  // namespace
+}  // namespace morvane_value

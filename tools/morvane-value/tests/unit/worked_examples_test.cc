@@ -1,0 +1,203 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Exact bytes, text and JSON of a few worked examples per family, beside
+// the round trips: a consistent mistake in both directions (a byte order,
+// a bit position) passes a round trip but not these.
+
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "errors.h"
+#include "formats/codec.h"
+#include "formats/payload.h"
+#include "gtest/gtest.h"
+#include "support/expect_throw_msg.h"
+#include "text/hex.h"
+
+namespace morvane_value {
+namespace {
+
+std::vector<unsigned char> Bytes(const char* hex) {
+  std::vector<unsigned char> bytes;
+  ParseHexPayload(hex, &bytes);
+  return bytes;
+}
+
+std::string Hex(const std::vector<unsigned char>& bytes) {
+  std::string out;
+  AppendHex(bytes.data(), bytes.size(), &out);
+  return out;
+}
+
+const DatapointType& Type(const char* id) {
+  const DatapointType* type = FindDatapointType(id);
+  EXPECT_NE(type, nullptr) << id;
+  return *type;
+}
+
+TEST(WorkedExamplesTest, DecodeAndEncode) {
+  static const struct {
+    const char* dpt;
+    const char* payload;
+    const char* text;
+    const char* json;
+  } kCases[] = {
+      {"1.100", "01", "heating", "true"},
+      {"2.001", "03", "1 on", R"({"control":true,"value":true})"},
+      {"3.007", "0B", "increase 3", R"({"control":true,"stepcode":3})"},
+      {"5.001", "80", "50.2 %", "50.2"},
+      {"6.020", "8A", "A=true B=false C=false D=false E=true mode=1",
+       R"({"A":true,"B":false,"C":false,"D":false,"E":true,"mode":"1"})"},
+      {"7.003", "01 2C", "3000 ms", "3000"},
+      {"7.600", "0A 8C", "2700 K", "2700"},
+      {"8.010", "FF 38", "-2 %", "-2"},
+      {"8.010", "04 D2", "12.34 %", "12.34"},
+      {"9.001", "0C 1A", "21.00 °C", "21.0"},
+      {"13.002", "00 01 E2 40", "12.3456 m³/h", "12.3456"},
+      {"14.080", "41 A4 00 00", "20.5 VA", "20.5"},
+      {"15.000", "12 34 56 A5",
+       "code=123456 error=true permission=false rightToLeft=true "
+       "encrypted=false index=5",
+       R"({"code":123456,"error":true,"permission":false,"rightToLeft":true,)"
+       R"("encrypted":false,"index":5})"},
+      {"17.001", "3F", "63", "63"},
+      {"18.001", "85", "control=learn scene=5",
+       R"({"control":"learn","scene":5})"},
+      {"20.102", "01", "comfort", R"("comfort")"},
+      {"20.102", "07", "reserved 7", "7"},
+      {"21.001", "0A", "fault, inAlarm",
+       R"({"outOfService":false,"fault":true,"overridden":false,)"
+       R"("inAlarm":true,"alarmUnacknowledged":false})"},
+      {"21.001", "00", "none",
+       R"({"outOfService":false,"fault":false,"overridden":false,)"
+       R"("inAlarm":false,"alarmUnacknowledged":false})"},
+      {"23.001", "02", "off/on", R"("off/on")"},
+      {"26.001", "45", "inactive=true scene=5",
+       R"({"inactive":true,"scene":5})"},
+      {"28.001", "48 C3 A4 00", "Hä", R"("Hä")"},
+      {"29.010", "FF FF FF FF FF FF FF FE", "-2 Wh", "-2"},
+      {"29.010", "7F FF FF FF FF FF FF FF", "9223372036854775807 Wh",
+       "9223372036854775807"},
+      {"232.600", "FF 80 00", "red=255 green=128 blue=0",
+       R"({"red":255,"green":128,"blue":0})"},
+      {"235.001", "FF FF FF FE 05 02",
+       "energy=-2Wh tariff=5 tariffInvalid=true energyInvalid=false",
+       R"({"energy":-2,"tariff":5,"tariffInvalid":true,"energyInvalid":false})"},
+      {"237.600", "04 C5",
+       "convertorError=true ballastFailure=false lampFailure=false read=true "
+       "groupAddress=true address=5",
+       R"({"convertorError":true,"ballastFailure":false,"lampFailure":false,)"
+       R"("read":true,"groupAddress":true,"address":5})"},
+      {"242.600", "FF FF 00 00 FF 02",
+       "x=1 y=0 brightness=100% colourValid=true brightnessValid=false",
+       R"({"x":1,"y":0,"brightness":100,"colourValid":true,)"
+       R"("brightnessValid":false})"},
+      {"249.600", "00 0A 0A 8C 80 07",
+       "duration=1000ms colourTemperature=2700K brightness=50.2% "
+       "durationValid=true colourTemperatureValid=true brightnessValid=true",
+       R"({"duration":1000,"colourTemperature":2700,"brightness":50.2,)"
+       R"("durationValid":true,"colourTemperatureValid":true,)"
+       R"("brightnessValid":true})"},
+      {"250.600", "0B 01 03",
+       "colourTemperature=+3 brightness=-1 colourTemperatureValid=true "
+       "brightnessValid=true",
+       R"({"colourTemperature":{"control":true,"stepcode":3},)"
+       R"("brightness":{"control":false,"stepcode":1},)"
+       R"("colourTemperatureValid":true,"brightnessValid":true})"},
+      {"251.600", "FF 00 80 00 00 09",
+       "red=100% green=0% blue=50.2% white=0% redValid=true greenValid=false "
+       "blueValid=false whiteValid=true",
+       R"({"red":100,"green":0,"blue":50.2,"white":0,"redValid":true,)"
+       R"("greenValid":false,"blueValid":false,"whiteValid":true})"},
+      {"254.600", "09 00 0F", "red=+1 green=-0 blue=+7",
+       R"({"red":{"control":true,"stepcode":1},)"
+       R"("green":{"control":false,"stepcode":0},)"
+       R"("blue":{"control":true,"stepcode":7}})"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
+    const DatapointType& type = Type(c.dpt);
+    const std::vector<unsigned char> payload = Bytes(c.payload);
+    const DecodedPayload decoded =
+        DecodePayload(type, payload.data(), payload.size());
+    EXPECT_EQ(c.text, decoded.text);
+    EXPECT_EQ(c.json, decoded.json);
+    EXPECT_EQ(Hex(payload), Hex(EncodePayload(type, c.text)));
+  }
+}
+
+TEST(WorkedExamplesTest, EncodeTakesNamesCodesAndUnits) {
+  static const struct {
+    const char* dpt;
+    const char* value;
+    const char* payload;
+  } kCases[] = {
+      {"20.102", "Economy", "03"},       {"20.102", "3", "03"},
+      {"20.102", "reserved 9", "09"},    {"9.001", "21 °C", "0C 1A"},
+      {"9.001", "21°C", "0C 1A"},        {"7.003", "3004 ms", "01 2C"},
+      {"5.001", "100", "FF"},            {"21.001", "inAlarm, fault", "0A"},
+      {"232.600", "BLUE=1 red=2 green=3", "02 03 01"},
+      {"251.600", "red=50.2 green=0% blue=0 white=100% redValid=1 "
+                  "greenValid=0 blueValid=0 whiteValid=1", "80 00 00 FF 00 09"},
+      {"16.000", "A\\x1B\\\\", "41 1B 5C 00 00 00 00 00 00 00 00 00 00 00"},
+      {"28.001", "", "00"},
+      {"14.056", "inf", "7F 80 00 00"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.dpt) + " " + c.value);
+    EXPECT_EQ(c.payload, Hex(EncodePayload(Type(c.dpt), c.value)));
+  }
+}
+
+TEST(WorkedExamplesTest, DecodeRefusesWhatEncodeWouldRefuse) {
+  static const struct {
+    const char* dpt;
+    const char* payload;
+    const char* message;
+  } kCases[] = {
+      {"11.001", "01 0D 0A", "month 13 is out of range (1 to 12)"},
+      {"11.001", "1E 02 0A", "day 30 does not exist in 2010-02"},
+      {"10.001", "19 00 00", "hour 25 is out of range (0 to 23)"},
+      {"19.001", "71 0C 18 12 3C 00 00 00",
+       "minutes 60 is out of range (0 to 59)"},
+      {"5.006", "FF", "value 255 is out of range for 5.006 (0 to 254)"},
+      {"9.001", "F8 00",
+       "value -671088.64 is out of range for 9.001 (-273 to 670433.28)"},
+      {"17.001", "40", "value 64 is out of range for 17.001 (0 to 63)"},
+      {"6.020", "03", "field mode of 6.020: code 3 is reserved"},
+      {"15.000", "A0 00 00 00", "field code of 15.000: a digit is not decimal"},
+      {"235.001", "00 00 00 00 FF 00",
+       "field tariff of 235.001: 255 is out of range (0 to 254)"},
+      {"21.001", "80", "bit 7 is set but reserved in 21.001"},
+      {"1.001", "03", "payload has bits set above the 1 bit of 1.001"},
+      {"3.007", "10", "payload has bits set above the 4 bits of 3.007"},
+      {"28.001", "48 FF 00", "invalid UTF-8 at byte 2 (0xFF)"},
+      {"28.001", "48 49", "the payload of 28.001 does not end with the byte 0x00"},
+      {"28.001", "48 00 49 00", "2 bytes after the terminating 0x00 of 28.001"},
+      {"16.000", "E4 00 00 00 00 00 00 00 00 00 00 00 00 00",
+       "byte 0xE4 is not ASCII"},
+      {"9.001", "0C", "payload of 1 byte; 9.001 takes 2 bytes"},
+      {"20.102", "01 02", "payload of 2 bytes; 20.102 takes 1 byte"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
+    const std::vector<unsigned char> payload = Bytes(c.payload);
+    EXPECT_THROW_MSG(DecodePayload(Type(c.dpt), payload.data(), payload.size()),
+                     DataError, c.message);
+  }
+}
+
+TEST(WorkedExamplesTest, PayloadBits) {
+  EXPECT_EQ(1u, PayloadBits(Type("1.001")));
+  EXPECT_EQ(2u, PayloadBits(Type("2.001")));
+  EXPECT_EQ(4u, PayloadBits(Type("3.007")));
+  EXPECT_EQ(2u, PayloadBits(Type("23.001")));
+  EXPECT_EQ(16u, PayloadBits(Type("9.001")));
+  EXPECT_EQ(48u, PayloadBits(Type("251.600")));
+  EXPECT_EQ(0u, PayloadBits(Type("28.001")));
+}
+
+}  // namespace
+}  // namespace morvane_value
