@@ -8,7 +8,7 @@ set -euo pipefail
 build=build/fuzz
 seconds=${MORVANE_FUZZ_SECONDS:-60}
 jobs=$(nproc 2>/dev/null || echo 2)
-targets=(binary_data group_value)
+targets=(binary_data group_value frames)
 
 fail() {
   echo "fuzz: $*" >&2

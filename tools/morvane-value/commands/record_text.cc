@@ -1,9 +1,11 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// JSON string literals and hex bytes.
+// JSON strings and hex bytes for record lines.
 
 #include "commands/record_text.h"
+
+#include "text/json_string.h"
 
 namespace morvane_value {
 namespace {
@@ -17,21 +19,10 @@ void AppendHexByte(std::string& out, unsigned char b) {
 
 }  // namespace
 
-std::string JsonString(std::string_view utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20 || b == 0x7F) {
-      out += "\\u00";
-      AppendHexByte(out, b);
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
+std::string JsonString(std::string_view text) {
+  std::string out;
+  AppendJsonString(text, &out);
+  return out;
 }
 
 std::string HexBytes(const std::vector<unsigned char>& bytes) {

@@ -1,8 +1,8 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// Text from recordings and projects in JSON output: string literals and
-// hex bytes.
+// Fields of the lines of log and project: JSON string literals as whole
+// strings, and hex bytes.
 
 #ifndef MORVANE_VALUE_COMMANDS_RECORD_TEXT_H_
 #define MORVANE_VALUE_COMMANDS_RECORD_TEXT_H_
@@ -13,8 +13,8 @@
 
 namespace morvane_value {
 
-// A JSON string literal of utf8, quotes included.
-std::string JsonString(std::string_view utf8);
+// text as a JSON string literal (text/json_string.h), quotes included.
+std::string JsonString(std::string_view text);
 
 // "0C 1A"; "" for no bytes.
 std::string HexBytes(const std::vector<unsigned char>& bytes);

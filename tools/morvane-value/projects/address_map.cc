@@ -1,17 +1,13 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// The address map, ETS datapoint type names, and the choice between a
-// project and a CSV map.
+// The address map and ETS datapoint type names.
 
 #include "projects/address_map.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "projects/csv_map.h"
-#include "projects/knxproj.h"
-#include "projects/project_password.h"
 
 namespace morvane_value {
 namespace {
@@ -78,14 +74,6 @@ std::string DptIdFromEts(const std::string& value) {
     return std::to_string(main);
   }
   return "";
-}
-
-AddressMap LoadAddressMap(const AddressMapSource& source) {
-  if (!source.project_path.empty()) {
-    return LoadProject(source.project_path, ProjectPassword(source.password_file));
-  }
-  if (!source.map_path.empty()) return LoadCsvMap(source.map_path);
-  return AddressMap();
 }
 
 }  // namespace morvane_value

@@ -5,6 +5,9 @@
 
 #include "telegrams/recording.h"
 
+#include <exception>
+#include <utility>
+
 #include "errors.h"
 #include "telegrams/frame_hex.h"
 #include "text/words.h"
@@ -85,13 +88,20 @@ bool RecordingReader::Next(RawRecord& record) {
 
 bool RecordingReader::NextXml(RawRecord& record) {
   while (_pending.empty()) {
+    if (_failure) std::rethrow_exception(std::exchange(_failure, nullptr));
     if (_xml_done) return false;
     _in.read(_chunk.data(), static_cast<std::streamsize>(_chunk.size()));
     const std::size_t n = static_cast<std::size_t>(_in.gcount());
     if (_in.bad()) throw DataError("cannot read the recording");
     const bool last = n < _chunk.size();
     _xml_done = last;
-    _stream->Feed(_chunk.data(), n, last);
+    try {
+      _stream->Feed(_chunk.data(), n, last);
+    } catch (const DataError&) {
+      // The records before the fault come first.
+      _failure = std::current_exception();
+      _xml_done = true;
+    }
   }
   record = std::move(_pending.front());
   _pending.pop_front();
@@ -102,6 +112,7 @@ bool RecordingReader::NextLine(RawRecord& record) {
   while (std::getline(_in, _text)) {
     ++_line;
     std::string_view line(_text);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     line = TrimBlanks(line);
     if (line.empty() || line[0] == '#' || IsDateLine(line)) continue;
     record.number = _line;

@@ -17,6 +17,7 @@
 #define MORVANE_VALUE_TELEGRAMS_RECORDING_H_
 
 #include <deque>
+#include <exception>
 #include <istream>
 #include <memory>
 #include <string>
@@ -63,6 +64,7 @@ class RecordingReader {
   std::unique_ptr<XmlStream> _stream;
   std::deque<RawRecord> _pending;  // XML records parsed, not yet taken
   bool _xml_done = false;
+  std::exception_ptr _failure;  // of the XML, thrown once _pending is empty
   std::vector<char> _chunk;
 };
 

@@ -1,0 +1,136 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// cEMI and TP1 frames to telegrams: every layout, and every way a frame
+// can be malformed.
+
+#include "telegrams/frame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "telegrams/apdu.h"
+#include "telegrams/frame_hex.h"
+
+namespace morvane_value {
+namespace {
+
+std::vector<unsigned char> Bytes(const char* hex) {
+  std::vector<unsigned char> bytes;
+  std::string error;
+  EXPECT_TRUE(ParseFrameHex(hex, bytes, error)) << error;
+  return bytes;
+}
+
+std::string Describe(const Frame& f) {
+  if (f.kind == Frame::Kind::kAcknowledge) return f.what;
+  if (f.kind == Frame::Kind::kPoll) return "poll";
+  const Telegram& t = f.telegram;
+  std::string text = std::to_string(t.source) + (t.group ? " g" : " i") +
+                     std::to_string(t.destination) + ' ' + ServiceName(t.service);
+  text += t.value_in_apci ? " apci" : " data";
+  for (unsigned char b : t.data) text += ' ' + std::to_string(b);
+  return text;
+}
+
+TEST(Frame, Layouts) {
+  static const struct {
+    const char* hex;
+    const char* expected;
+  } kCases[] = {
+      // cEMI L_Data.ind, .con, .req; value in the APCI and after it.
+      {"2900BCE01118092F010081", "4376 g2351 write apci 1"},
+      {"2E00BCE011180A05030080 0C1A", "4376 g2565 write data 12 26"},
+      {"1100BCE000000A05010000", "0 g2565 read data"},
+      {"2900BCE0000A0A05010041", "10 g2565 response apci 1"},
+      // additional information of any length is skipped.
+      {"2906 0304 01020304 BCE0 1118 092F 01 0081", "4376 g2351 write apci 1"},
+      // individual destination, and a control TPCI (T_Connect).
+      {"2900B06011011105 00 80", "4353 i4357 other data"},
+      // L_Busmon.ind with status and timestamp, then the TP1 frame.
+      {"2B0903010506044BB27923BC11C8050DE10080F3", "4552 g1293 write apci 0"},
+      {"2B0903010506044BB27923CC", "ack"},
+      // TP1 standard and extended frames, acknowledges, poll.
+      {"BC 00 04 0A 04 E1 00 81 29", "4 g2564 write apci 1"},
+      {"BC 00 05 0A 05 E3 00 80 0C 1A 3C", "5 g2565 write data 12 26"},
+      {"3C E0 00 05 0A 05 03 00 80 0C 1A BC", "5 g2565 write data 12 26"},
+      {"CC", "ack"}, {"0C", "nak"}, {"C0", "busy"}, {"00", "nak+busy"},
+      {"F0 11 01 02", "poll"},
+      // A read with bytes after it keeps them; other services keep all.
+      {"2900BCE000000A05020000FF", "0 g2565 read data 255"},
+      {"2900BCE000000A050203C0FF", "0 g2565 other data 192 255"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.hex);
+    const std::vector<unsigned char> bytes = Bytes(c.hex);
+    Frame frame;
+    std::string error;
+    ASSERT_TRUE(ParseAnyFrame(bytes.data(), bytes.size(), frame, error)) << error;
+    EXPECT_EQ(Describe(frame), c.expected);
+  }
+}
+
+TEST(Frame, Malformed) {
+  static const struct {
+    const char* hex;
+    const char* error;
+  } kCases[] = {
+      {"29", "cEMI message of 1 byte is cut short"},
+      {"2905 0102", "additional information of 5 bytes is cut short"},
+      {"2900BCE011", "cEMI data frame of 3 bytes is cut short"},
+      {"2900BCE01118092F020081", "length field says 3 bytes of APDU, the frame holds 2 bytes"},
+      {"2900BCE01118092F0000 81", "length field says 1 byte of APDU, the frame holds 2 bytes"},
+      {"2900BCE01118092F00", "length field says 1 byte of APDU, the frame holds none"},
+      {"2900BCE01118092F0000", "APDU: data TPCI without an APCI byte"},
+      {"2B00", "empty TP1 frame"},
+      {"2B00 AB", "byte 0xAB is no TP1 acknowledge"},
+      {"BC 00 04 0A 04 E1 00 81 28", "check byte 0x28 is wrong (0x29 expected)"},
+      {"BC 00 04 0A 04 E2 00 81 29", "length field says 3 bytes of APDU, the frame holds 2 bytes"},
+      {"BC 00 04 0A", "TP1 frame of 4 bytes is cut short"},
+      {"BD 00 04 0A 04 E1 00 81 29", "byte 0xBD is no TP1 control field"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.hex);
+    const std::vector<unsigned char> bytes = Bytes(c.hex);
+    Frame frame;
+    std::string error;
+    EXPECT_FALSE(ParseAnyFrame(bytes.data(), bytes.size(), frame, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// A cEMI message is never read as TP1 when it is known to be cEMI (ETS
+// exports), and an unknown message code is named.
+TEST(Frame, CemiOnly) {
+  const std::vector<unsigned char> bytes = Bytes("BC 00 04 0A 04 E1 00 81 29");
+  Frame frame;
+  std::string error;
+  EXPECT_FALSE(ParseCemiFrame(bytes.data(), bytes.size(), frame, error));
+  EXPECT_EQ(error, "cEMI message code 0xBC is no data frame");
+}
+
+TEST(FrameHex, Errors) {
+  static const struct {
+    const char* text;
+    const char* error;
+  } kCases[] = {
+      {"", "no frame bytes"},
+      {"  ", "no frame bytes"},
+      {"BC0", "malformed hex: odd number of digits"},
+      {"BC 0 04", "malformed hex: odd number of digits"},
+      {"BCx0", "malformed hex: 'x' is not a hex digit"},
+      {"B\x1b", "malformed hex: '\\x1B' is not a hex digit"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    std::vector<unsigned char> bytes;
+    std::string error;
+    EXPECT_FALSE(ParseFrameHex(c.text, bytes, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace morvane_value

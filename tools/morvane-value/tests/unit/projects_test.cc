@@ -1,0 +1,184 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Addresses, ETS datapoint type names, the rule for linked types, CSV maps
+// and the ETS 6 password.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "errors.h"
+#include "projects/address_map.h"
+#include "projects/csv_map.h"
+#include "projects/group_address.h"
+#include "projects/linked_types.h"
+#include "projects/project_password.h"
+
+namespace morvane_value {
+namespace {
+
+TEST(GroupAddress, ThreeStylesBothWays) {
+  static const struct {
+    const char* text;
+    std::uint16_t raw;
+    AddressStyle style;
+  } kCases[] = {
+      {"1/2/3", 0x0A03, AddressStyle::kThreeLevel},
+      {"31/7/255", 0xFFFF, AddressStyle::kThreeLevel},
+      {"0/0/0", 0, AddressStyle::kThreeLevel},
+      {"1/515", 0x0A03, AddressStyle::kTwoLevel},
+      {"31/2047", 0xFFFF, AddressStyle::kTwoLevel},
+      {"2563", 0x0A03, AddressStyle::kFree},
+      {"65535", 0xFFFF, AddressStyle::kFree},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    std::uint16_t raw = 0;
+    AddressStyle style = AddressStyle::kFree;
+    ASSERT_TRUE(ParseGroupAddress(c.text, raw, style));
+    EXPECT_EQ(raw, c.raw);
+    EXPECT_EQ(style, c.style);
+    EXPECT_EQ(FormatGroupAddress(c.raw, c.style), c.text);
+  }
+  for (const char* bad : {"", "1/2/3/4", "32/0/0", "1/8/0", "1/2/256", "1/2048",
+                          "65536", "1//3", "a/b/c", "-1", "1/2/3 ", "+1"}) {
+    SCOPED_TRACE(bad);
+    std::uint16_t raw;
+    AddressStyle style;
+    EXPECT_FALSE(ParseGroupAddress(bad, raw, style));
+  }
+  EXPECT_EQ(FormatIndividualAddress(0x1104), "1.1.4");
+  EXPECT_EQ(FormatIndividualAddress(0xFFFF), "15.15.255");
+}
+
+TEST(DptIdFromEts, Forms) {
+  static const struct {
+    const char* ets;
+    const char* id;
+  } kCases[] = {
+      {"DPST-9-1", "9.001"},   {"DPST-1-1 DPST-1-2", "1.001"},
+      {"DPT-9", "9"},          {"  DPST-232-600", "232.600"},
+      {"DPST-20-102", "20.102"}, {"", ""},
+      {"DPST-9", ""},          {"DPST-9-1000", ""},
+      {"DPT-x", ""},           {"9.001", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.ets);
+    EXPECT_EQ(DptIdFromEts(c.ets), c.id);
+  }
+}
+
+TEST(LinkedTypes, Rule) {
+  LinkedObject none;
+  LinkedObject switch_instance;
+  switch_instance.instance_dpt = "DPST-1-1";
+  switch_instance.ref_dpt = "DPST-1-8";  // the instance's type wins
+  LinkedObject alarm_ref;
+  alarm_ref.ref_dpt = "DPST-1-5";
+  alarm_ref.object_dpt = "DPST-9-1";  // the ref's type wins
+  LinkedObject temperature_object;
+  temperature_object.object_dpt = "DPST-9-1";
+  LinkedObject one_bit;
+  one_bit.object_size = "1 Bit";
+  LinkedObject four_bit;
+  four_bit.object_size = "4 Bit";
+  LinkedObject two_bytes;
+  two_bytes.object_size = "2 Bytes";
+  LinkedObject list;
+  list.object_dpt = "DPST-1-1 DPST-1-2";
+
+  static const struct {
+    std::vector<const LinkedObject*> objects;
+    const char* result;
+  } kCases[] = {
+      {{}, ""},
+      {{&none}, ""},
+      {{&two_bytes}, ""},
+      {{&switch_instance}, "1.001"},
+      {{&switch_instance, &switch_instance}, "1.001"},
+      {{&alarm_ref}, "1.005"},
+      {{&switch_instance, &alarm_ref}, "1"},
+      {{&switch_instance, &one_bit}, "1"},
+      {{&one_bit}, "1"},
+      {{&four_bit}, "3"},
+      {{&list}, "1"},
+      {{&switch_instance, &temperature_object}, ""},
+      {{&temperature_object, &two_bytes}, "9.001"},
+  };
+  int row = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(row++);
+    LinkedTypes linked;
+    for (const LinkedObject* o : c.objects) linked.Add(*o);
+    EXPECT_EQ(linked.Result(), c.result);
+  }
+}
+
+std::string Listing(const AddressMap& map) {
+  std::string text;
+  for (const GroupAddressEntry& e : map.Entries()) {
+    text += FormatGroupAddress(e.raw, map.style) + "|" + e.dpt + "|" + e.name + "\n";
+  }
+  return text;
+}
+
+TEST(CsvMap, PlainAndEtsExports) {
+  static const struct {
+    const char* csv;
+    const char* listing;
+  } kCases[] = {
+      {"1/2/5,9.001,Living room\n1/2/4,1.1\n# comment\n\n1/2/3,9,\"a, b\"\n",
+       "1/2/3|9|a, b\n1/2/4|1.001|\n1/2/5|9.001|Living room\n"},
+      {"2563,DPST-5-1,x\r\n", "2563|5.001|x\n"},
+      {"1/515,,untyped\n", "1/515||untyped\n"},
+      // ETS: header names the columns, ranges have no address, BOM, ';'.
+      {"\xEF\xBB\xBF\"Group name\";\"Address\";\"Central\";\"Unfiltered\";"
+       "\"Description\";\"DatapointType\";\"Security\"\n"
+       "\"Lights\";\"1/-/-\";\"\";\"\";\"\";\"\";\"Auto\"\n"
+       "\"Kitchen\";\"1/2/-\";\"\";\"\";\"\";\"\";\"Auto\"\n"
+       "\"Ceiling \"\"main\"\"\";\"1/2/3\";\"\";\"\";\"\";\"DPST-1-1\";\"Auto\"\n",
+       "1/2/3|1.001|Ceiling \"main\"\n"},
+      {"Address\tName\tDatapointType\n0/0/1\tA\tDPT-9\n", "0/0/1|9|A\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.csv);
+    std::istringstream in(c.csv);
+    EXPECT_EQ(Listing(ReadCsvMap(in, "map.csv")), c.listing);
+  }
+}
+
+TEST(CsvMap, BadLinesNameLineAndCause) {
+  static const struct {
+    const char* csv;
+    const char* message;
+  } kCases[] = {
+      {"1/2/3,9.001\n1/2/x,9.001\n", "map.csv line 2: '1/2/x' is not a group address"},
+      {"1/2/3,nine\n", "map.csv line 1: 'nine' is not a datapoint type"},
+      {"1/2/3,9.001,\"open\n", "map.csv line 1: unterminated quote"},
+      {"1/2/3\x1b[2J,9\n", "map.csv line 1: '1/2/3\\x1B[2J' is not a group address"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.csv);
+    std::istringstream in(c.csv);
+    try {
+      ReadCsvMap(in, "map.csv");
+      ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+// Pinned against an independent PBKDF2 (Python's hashlib).
+TEST(ProjectPassword, Ets6Derivation) {
+  EXPECT_EQ(Ets6ArchivePassword("test"),
+            "2+IIP7ErCPPKxFjJXc59GFx2+w/1VTLHjJ2duc04CYQ=");
+  EXPECT_EQ(Ets6ArchivePassword("Grüße€😀"),
+            "eMCuh2HVsmGA2yKVD5uJIm9grj+Wne7lY82cwfOgcBE=");
+  EXPECT_THROW(Ets6ArchivePassword("\xff"), DataError);
+}
+
+}  // namespace
+}  // namespace morvane_value

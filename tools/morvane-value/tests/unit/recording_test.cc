@@ -1,0 +1,164 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Recordings read record by record, and telegrams written as log lines.
+
+#include "telegrams/recording.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "commands/telegram_record.h"
+#include "errors.h"
+
+namespace morvane_value {
+namespace {
+
+// Every record as "number|time|bytes-or-error".
+std::string ReadAll(const std::string& text) {
+  std::istringstream in(text);
+  RecordingReader reader(in);
+  RawRecord record;
+  std::string out;
+  while (reader.Next(record)) {
+    out += std::to_string(record.number) + "|" + record.time + "|";
+    out += record.error.empty() ? std::to_string(record.bytes.size()) : record.error;
+    out += record.cemi ? " cemi\n" : "\n";
+  }
+  return out;
+}
+
+TEST(Recording, KnxdTextAndHexLines) {
+  EXPECT_EQ(ReadAll("L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data low from 0.0.4\n"
+                    "2026-12-23 12:10:45.027\n"
+                    "12:10:46.028 L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data ...\n"
+                    "\n# note\r\n"
+                    "2900BCE01118092F010081\r\n"
+                    "L_Busmon: :L_Data\n"),
+            "1||9\n3|12:10:46.028|9\n6||11\n7||no frame bytes\n");
+}
+
+TEST(Recording, EtsXmlAcrossChunks) {
+  // More than one 64 KiB chunk, a byte-order mark and leading blank lines.
+  std::string xml =
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<CommunicationLog xmlns=\"http://knx.org/xml/telegrams/01\">\n";
+  const std::string telegram =
+      "<Telegram Timestamp=\"2020-09-21T11:11:02.63+02:00\" Service=\"L_Data.ind\" "
+      "FrameFormat=\"CommonEmi\" RawData=\"2900BCE01118092F010081\" />\n";
+  for (int i = 0; i < 1000; ++i) xml += telegram;
+  xml += "<Telegram Service=\"L_Data.ind\" />\n</CommunicationLog>\n";
+  std::istringstream in(xml);
+  RecordingReader reader(in);
+  RawRecord record;
+  unsigned long count = 0;
+  while (reader.Next(record)) {
+    ++count;
+    ASSERT_EQ(record.number, count);
+    if (count <= 1000) {
+      ASSERT_EQ(record.time, "2020-09-21T11:11:02.63+02:00");
+      ASSERT_EQ(record.bytes.size(), 11u);
+      ASSERT_TRUE(record.cemi);
+    } else {
+      EXPECT_EQ(record.error, "Telegram has no RawData");
+    }
+  }
+  EXPECT_EQ(count, 1001u);
+}
+
+TEST(Recording, BrokenXmlStopsAfterTheGoodRecords) {
+  std::istringstream in(
+      "<CommunicationLog><Telegram RawData=\"CC\" /><Telegram RawData=");
+  RecordingReader reader(in);
+  RawRecord record;
+  EXPECT_TRUE(reader.Next(record));
+  EXPECT_THROW(reader.Next(record), DataError);
+}
+
+TEST(Recording, DoctypeRefused) {
+  std::istringstream in(
+      "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"aaaa\">]>"
+      "<CommunicationLog><Telegram RawData=\"&a;\" /></CommunicationLog>");
+  RecordingReader reader(in);
+  RawRecord record;
+  try {
+    reader.Next(record);
+    ADD_FAILURE() << "no error";
+  } catch (const DataError& e) {
+    EXPECT_STREQ(e.what(), "line 1: document type declarations are not accepted");
+  }
+}
+
+class TelegramRecordTest : public ::testing::Test {
+ protected:
+  TelegramRecordTest() {
+    map.Add({0x0A05, "9.001", DptSource::kMap, "Living\troom \x1b[31m"});
+    map.Add({0x0A04, "1.001", DptSource::kMap, ""});
+    map.Add({0x0A06, "99.001", DptSource::kMap, "unknown"});  // no such type
+  }
+
+  TelegramRecord Write(std::uint16_t destination, std::vector<unsigned char> data,
+                       bool in_apci) {
+    TelegramRecord r;
+    r.number = 7;
+    r.frame.telegram.source = 0x1104;
+    r.frame.telegram.destination = destination;
+    r.frame.telegram.service = Telegram::Service::kWrite;
+    r.frame.telegram.value_in_apci = in_apci;
+    r.frame.telegram.data = std::move(data);
+    return r;
+  }
+
+  AddressMap map;
+};
+
+TEST_F(TelegramRecordTest, Lines) {
+  const TelegramRecordWriter text(map, false), json(map, true);
+  std::string out;
+  text.Write(Write(0x0A05, {0x0C, 0x1A}, false), out);
+  text.Write(Write(0x0A04, {1}, true), out);
+  text.Write(Write(0x0A06, {1}, false), out);
+  EXPECT_EQ(out,
+            "1.1.4\t1/2/5\twrite\t21.00 °C\tLiving\\troom \\x1B[31m\n"
+            "1.1.4\t1/2/4\twrite\ton\t\n"
+            "1.1.4\t1/2/6\twrite\t01\tunknown\n");
+  out.clear();
+  json.Write(Write(0x0A05, {0x0C, 0x1A}, false), out);
+  EXPECT_EQ(out,
+            "{\"time\":null,\"source\":\"1.1.4\",\"destination\":\"1/2/5\","
+            "\"service\":\"write\",\"dpt\":\"9.001\",\"value\":21.0,"
+            "\"text\":\"21.00 °C\",\"name\":\"Living\\u0009room \\u001B[31m\","
+            "\"bytes\":\"0C 1A\",\"record\":7}\n");
+}
+
+TEST_F(TelegramRecordTest, ValueThatDoesNotFitTheType) {
+  static const struct {
+    std::uint16_t destination;
+    std::vector<unsigned char> data;
+    bool in_apci;
+    const char* message;
+  } kCases[] = {
+      {0x0A05, {0x0C}, false, "value of 1 byte; 9.001 takes 2 bytes"},
+      {0x0A05, {0x0C, 0x1A, 0}, false, "value of 3 bytes; 9.001 takes 2 bytes"},
+      {0x0A05, {1}, true, "value in the APCI; 9.001 takes 2 bytes"},
+      {0x0A04, {1}, false, "value of 1 byte after the APCI; 1.001 takes 1 bit in the APCI"},
+      {0x0A04, {2}, true, "value 02 in the APCI does not fit 1.001 (1 bit)"},
+  };
+  const TelegramRecordWriter writer(map, false);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message);
+    std::string out = "kept";
+    try {
+      writer.Write(Write(c.destination, c.data, c.in_apci), out);
+      ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    EXPECT_EQ(out, "kept");
+  }
+}
+
+}  // namespace
+}  // namespace morvane_value
