@@ -37,6 +37,10 @@ class Failure(Exception):
     pass
 
 
+class Skip(Exception):
+    pass
+
+
 def expect(condition, message):
     if not condition:
         raise Failure(message)
@@ -106,6 +110,13 @@ class Lines:
 
 
 PROBE = "31/7/255"
+# The probe's address as monitor writes it in each style of a project.
+PROBE_SHOWN = ("\t31/7/255\t", "\t31/2047\t", "\t65535\t",
+               '"31/7/255"', '"31/2047"', '"65535"')
+
+
+def is_probe(line):
+    return any(shown in line for shown in PROBE_SHOWN)
 
 
 def start_monitor(env, *options):
@@ -116,7 +127,7 @@ def start_monitor(env, *options):
     out = Lines(process, process.stdout)
     for _ in range(50):
         env.knxtool("groupswrite", env.url, PROBE, "0")
-        if out.wait_for(lambda line: PROBE in line, 0.2):
+        if out.wait_for(is_probe, 0.2):
             return process, out
     process.kill()
     raise Failure("monitor printed no probe telegram within 10 s")
@@ -126,7 +137,7 @@ def stop_monitor(process, out):
     process.send_signal(2)  # SIGINT
     status = process.wait(timeout=10)
     err = process.stderr.read().decode()
-    return status, [line for line in out.rest() if PROBE not in line], err
+    return status, [line for line in out.rest() if not is_probe(line)], err
 
 
 def fields(line):
@@ -173,6 +184,28 @@ def monitor_values(env):
                 want = [address, "write", value, name]
             expect(got == want, f"monitor printed {line!r}: {got}, "
                    f"expected {want}")
+
+
+@case
+def monitor_project(env):
+    """Names, types and the address style of an ETS project export."""
+    project = os.path.join(env.args.fixtures,
+                           "knx-core-project-2-level-v20.knxproj")
+    if not os.path.exists(project):
+        raise Skip(f"{project} not found")
+    process, out = start_monitor(env, "--project", project)
+    env.knxtool("groupswrite", env.url, "0/0/11", "1")
+    result = env.run_tool("--project", project, "write", env.url, "0/11", "0")
+    expect(result.returncode == 0, f"write with --project exited "
+           f"{result.returncode}: {result.stderr}")
+    expect(out.wait_for(lambda line: "\t0/11\t" in line and "\t0\t" in line,
+                        5), "monitor printed no second telegram to 0/11")
+    status, lines, err = stop_monitor(process, out)
+    expect(status == 0 and not err, f"monitor exited {status}: {err}")
+    want = [["0/11", "write", value, "Sub Group - DPT 1 (0x01)"]
+            for value in ("1", "0")]
+    got = [fields(line)[2:] for line in lines]
+    expect(got == want, f"monitor --project printed {got}, expected {want}")
 
 
 # --- write -----------------------------------------------------------------
@@ -383,6 +416,7 @@ def main():
     parser.add_argument("--peer", default="")
     parser.add_argument("--state", required=True)
     parser.add_argument("--data", required=True)
+    parser.add_argument("--fixtures", default="")
     args = parser.parse_args()
     if not (args.knxd and os.access(args.knxd, os.X_OK) and args.knxtool):
         print("knxd or knxtool is not installed: skipped")
@@ -397,6 +431,9 @@ def main():
     except Failure as failure:
         print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
         return 1
+    except Skip as reason:
+        print(f"{args.case}: skipped: {reason}")
+        return knxd_daemon.SKIP
     print(f"{args.case}: passed")
     return 0
 
