@@ -36,6 +36,8 @@ bool Agree(const char* name, bool same);
 
 void RegisterBufferBenchmarks();
 void RegisterCodecBenchmarks();
+// batch_decode_bench.cc, built with the tools.
+void RegisterToolBenchmarks();
 
 }  // namespace morvane_bench
 

@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   morvane_bench::RegisterBufferBenchmarks();
   morvane_bench::RegisterCodecBenchmarks();
+#ifdef MORVANE_BENCH_TOOL
+  morvane_bench::RegisterToolBenchmarks();
+#endif
   if (morvane_bench::g_disagreement) return 1;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The failures the tool reports and its exit statuses. A UsageError means
 // the command line itself is wrong (exit status 2); a DataError means a

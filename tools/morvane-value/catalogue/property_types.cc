@@ -1,4 +1,7 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Property datatypes by name and code.
 
 #include "catalogue/property_types.h"
 

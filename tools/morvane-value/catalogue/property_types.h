@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // KNX property datatypes by name ("PDT_DATE_TIME") or code ("15", "0x0F"),
 // for the pdt-size command. Sizes come from PropertyInfo.

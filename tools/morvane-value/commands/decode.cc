@@ -19,33 +19,36 @@
 namespace morvane_value {
 namespace {
 
-// Decodes one payload written in hex; bytes is reused across calls.
-void DecodeLine(const DatapointType& type, std::string_view text, bool json,
-                unsigned long line, std::vector<unsigned char>* bytes,
-                std::string* out) {
-  ParseHexPayload(text, bytes);
-  const Value value = DecodeValue(type, bytes->data(), bytes->size());
-  AppendValueRecord(type, value, bytes->data(), bytes->size(), json, line,
-                    out);
-}
+// Decodes payloads written in hex, one line after another, reusing its
+// buffers.
+struct LineDecoder {
+  const DatapointType& type;
+  ValueRecordWriter writer;
+  std::vector<unsigned char> bytes;
+  PayloadReader reader;
+
+  void Decode(std::string_view text, unsigned long line, std::string* out) {
+    ParseHexPayload(text, &bytes);
+    const Value value = reader.Decode(type, bytes.data(), bytes.size());
+    writer.Append(value, bytes.data(), bytes.size(), line, out);
+  }
+};
 
 }  // namespace
 
 int RunDecode(const Invocation& invocation, Streams& streams) {
   CheckTypeAndRest(invocation.operands, "decode", "a payload");
   const DatapointType& type = LookUpType(invocation.operands[0]);
-  std::vector<unsigned char> bytes;
+  LineDecoder decoder{type, ValueRecordWriter(type, invocation.json), {}, {}};
   if (invocation.operands[1] != "-") {
     std::string out;
-    DecodeLine(type, JoinOperands(invocation.operands, 1), invocation.json, 0,
-               &bytes, &out);
+    decoder.Decode(JoinOperands(invocation.operands, 1), 0, &out);
     streams.out << out;
     return kExitOk;
   }
   return ForEachLine(streams, [&](std::string_view line, unsigned long number,
                                   std::string* out) {
-    DecodeLine(type, line, invocation.json, invocation.json ? number : 0,
-               &bytes, out);
+    decoder.Decode(line, invocation.json ? number : 0, out);
   });
 }
 

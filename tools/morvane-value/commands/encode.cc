@@ -21,14 +21,14 @@
 namespace morvane_value {
 namespace {
 
-void EncodeLine(const DatapointType& type, std::string_view text, bool json,
-                unsigned long line, std::string* out) {
+void EncodeLine(const DatapointType& type, std::string_view text,
+                const ValueRecordWriter* json, unsigned long line,
+                std::string* out) {
   const std::vector<unsigned char> bytes =
       EncodeValue(type, ParseValue(type, text));
-  if (json) {
+  if (json != nullptr) {
     const Value stored = DecodeValue(type, bytes.data(), bytes.size());
-    AppendValueRecord(type, stored, bytes.data(), bytes.size(), true, line,
-                      out);
+    json->Append(stored, bytes.data(), bytes.size(), line, out);
   } else {
     AppendHex(bytes.data(), bytes.size(), out);
     out->push_back('\n');
@@ -40,16 +40,17 @@ void EncodeLine(const DatapointType& type, std::string_view text, bool json,
 int RunEncode(const Invocation& invocation, Streams& streams) {
   CheckTypeAndRest(invocation.operands, "encode", "a value");
   const DatapointType& type = LookUpType(invocation.operands[0]);
+  const ValueRecordWriter writer(type, true);
+  const ValueRecordWriter* json = invocation.json ? &writer : nullptr;
   if (invocation.operands.size() != 2 || invocation.operands[1] != "-") {
     std::string out;
-    EncodeLine(type, JoinOperands(invocation.operands, 1), invocation.json, 0,
-               &out);
+    EncodeLine(type, JoinOperands(invocation.operands, 1), json, 0, &out);
     streams.out << out;
     return kExitOk;
   }
   return ForEachLine(streams, [&](std::string_view line, unsigned long number,
                                   std::string* out) {
-    EncodeLine(type, line, invocation.json, number, out);
+    EncodeLine(type, line, json, number, out);
   });
 }
 

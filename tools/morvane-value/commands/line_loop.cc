@@ -26,8 +26,11 @@ bool LineLoop::Next(std::string_view* line, unsigned long* number) {
     ++_number;
     std::string_view text = _line;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos || text[first] == '#') continue;
+    if (text.empty()) continue;
+    if (text[0] == ' ' || text[0] == '\t' || text[0] == '#') {
+      const std::size_t first = text.find_first_not_of(" \t");
+      if (first == std::string_view::npos || text[first] == '#') continue;
+    }
     *line = text;
     *number = _number;
     return true;

@@ -12,6 +12,7 @@
 
 #include "catalogue/catalogue.h"
 #include "commands/commands.h"
+#include "commands/value_record.h"
 #include "errors.h"
 #include "formats/payload.h"
 #include "text/json_string.h"
@@ -39,12 +40,8 @@ std::string SizeText(unsigned int bits) {
 }
 
 void AppendJsonRow(const DatapointType& t, std::string* out) {
-  out->append("{\"dpt\":");
-  AppendJsonString(t.id, out);
-  out->append(",\"name\":");
-  AppendJsonString(t.name, out);
-  out->append(",\"unit\":");
-  AppendJsonString(t.unit, out);
+  out->push_back('{');
+  AppendTypeMembers(t, out);
   out->append(",\"bits\":");
   AppendInteger(PayloadBits(t), out);
   const bool ranged = t.min != 0 || t.max != 0;

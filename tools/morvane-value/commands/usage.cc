@@ -1,4 +1,8 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The texts of --help and --version. A new command adds its synopsis line
+// and a paragraph here, beside its row in commands/dispatch.cc.
 
 #include "commands/usage.h"
 
@@ -12,7 +16,8 @@ const char kHelpText[] =
     "Usage: morvane-value [--json] decode DPT PAYLOAD\n"
     "       morvane-value [--json] decode DPT -\n"
     "       morvane-value [--json] encode DPT VALUE...\n"
-    "       morvane-value list\n"
+    "       morvane-value [--json] encode DPT -\n"
+    "       morvane-value [--json] list\n"
     "       morvane-value pdt-size NAME|CODE\n"
     "       morvane-value [--json] project FILE.knxproj | project --map FILE\n"
     "       morvane-value [--json] log [--project FILE | --map FILE] RECORDING\n"
@@ -21,15 +26,17 @@ const char kHelpText[] =
     "                     [--project FILE | --map FILE]\n"
     "       morvane-value [--json] read URL ADDRESS [DPT] [--timeout SECONDS]\n"
     "                     [--project FILE | --map FILE]\n"
-    "       morvane-value --help | --version\n"
+    "       morvane-value -h | --help | --version\n"
     "\n"
     "Decodes and encodes KNX group value payloads.\n"
     "\n"
     "  decode    print the value of PAYLOAD, hex bytes with or without\n"
-    "            spaces, colons or 0x per byte (0C1A, \"0c 1a\", 0x0C:0x1A);\n"
-    "            with -, decode one payload per line of standard input\n"
+    "            spaces, colons or 0x per byte (0C1A, \"0c 1a\", 0x0C:0x1A)\n"
     "  encode    print the payload of VALUE as hex bytes (0C 1A); the\n"
     "            words of VALUE are joined with single spaces\n"
+    "  -         one payload or value per line of standard input; empty\n"
+    "            lines and lines starting with # are skipped, a bad line\n"
+    "            is reported with its number and the others still done\n"
     "  list      print every datapoint type with id, name, unit and size\n"
     "  pdt-size  print the size in bytes of a property datatype, by name\n"
     "            (PDT_DATE_TIME) or code (15, 0x0F)\n"
@@ -49,7 +56,8 @@ const char kHelpText[] =
     "            URL is knxd's: local:/run/knxd or ip:HOST[:PORT]. DPT may\n"
     "            be left out where --project or --map names ADDRESS's type\n"
     "\n"
-    "  --json    print one JSON object per value\n"
+    "  --json    one JSON object per value (with \"line\" for lines of\n"
+    "            standard input), or per datapoint type for list\n"
     "  --project FILE        an ETS project export (.knxproj)\n"
     "  --map FILE            a CSV of address,dpt[,name], or the group\n"
     "                        address CSV export of ETS\n"
@@ -59,19 +67,29 @@ const char kHelpText[] =
     "  --timeout SECONDS     how long read waits for the response (3)\n"
     "  --        end of options: later words are operands\n"
     "\n"
-    "DPT is a KNX datapoint type id (9.001) or a main type alone (9).\n"
-    "Values: 1.x its two words, 0/1 or false/true; 2.x 'C V' (control\n"
-    "bit and value); 3.x 'DIRECTION STEP' (increase 3); numbers with '.'\n"
-    "as decimal point; 10.001 HH:MM:SS with an optional day name;\n"
-    "11.001 YYYY-MM-DD; 19.001 YYYY-MM-DDTHH:MM:SS, then an optional day\n"
-    "name and flags F WD NWD NY ND NDoW NT SUTI CLQ; 16.x text of up to\n"
-    "14 bytes (16.000 ASCII, 16.001 ISO-8859-1 from UTF-8).\n"
+    "DPT is a KNX datapoint type id (9.001, 9.1) or a main type alone (9).\n"
+    "encode takes what decode prints, unit included (21.00 °C). Values:\n"
+    "  1.x, 20.x, 23.x  their names (on, comfort) or codes (1); codes\n"
+    "                   without a name print and encode as 'reserved N'\n"
+    "  2.x 'C V' (control bit and value: 1 on); 3.x 'DIRECTION STEP'\n"
+    "  (increase 3); numbers with '.' as decimal point; 9.x also\n"
+    "  'invalid', 14.x also nan, inf, -inf\n"
+    "  10.001 HH:MM:SS with an optional day name; 11.001 YYYY-MM-DD;\n"
+    "  19.001 YYYY-MM-DDTHH:MM:SS, then an optional day name and flags\n"
+    "  F WD NWD NY ND NDoW NT SUTI CLQ\n"
+    "  21.x, 22.x  the names of the set flags, separated by commas, or none\n"
+    "  4.x, 16.x, 28.001  text (16.000 ASCII, 16.001 ISO-8859-1, 28.001\n"
+    "                   UTF-8); control characters as \\n \\r \\t \\xNN,\n"
+    "                   invisible ones as \\uNNNN, a backslash as \\\\\n"
+    "  several fields (6.020, 15.000, 18.001, 232.600, 235.001, 242.600,\n"
+    "  251.600 ...)  NAME=VALUE words, e.g. 'red=255 green=128 blue=0'\n"
     "\n"
+    "Output never carries raw control characters from a payload.\n"
     "Exit status: 0 success, 1 bad payload or value (with -: any bad\n"
     "line; log: any bad record; project: an unreadable project or a\n"
     "wrong password; monitor, write, read: knxd not reachable or gone,\n"
     "no response in time), 2 usage error (unknown command, option or\n"
-    "type).\n";
+    "type), 70 internal error.\n";
 
 const char kVersionText[] = "morvane-value " MORVANE_VALUE_VERSION;
 

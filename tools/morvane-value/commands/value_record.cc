@@ -12,11 +12,25 @@
 
 namespace morvane_value {
 
-void AppendValueRecord(const DatapointType& type, const Value& value,
-                       const unsigned char* payload, std::size_t size,
-                       bool json, unsigned long line, std::string* out) {
-  if (!json) {
-    AppendValueText(type, value, out);
+void AppendTypeMembers(const DatapointType& type, std::string* out) {
+  out->append("\"dpt\":");
+  AppendJsonString(type.id, out);
+  out->append(",\"name\":");
+  AppendJsonString(type.name, out);
+  out->append(",\"unit\":");
+  AppendJsonString(type.unit, out);
+}
+
+ValueRecordWriter::ValueRecordWriter(const DatapointType& type, bool json)
+    : _type(type), _json(json) {
+  AppendTypeMembers(type, &_members);
+}
+
+void ValueRecordWriter::Append(const Value& value,
+                               const unsigned char* payload, std::size_t size,
+                               unsigned long line, std::string* out) const {
+  if (!_json) {
+    AppendValueText(_type, value, out);
     out->push_back('\n');
     return;
   }
@@ -26,15 +40,10 @@ void AppendValueRecord(const DatapointType& type, const Value& value,
     AppendInteger(static_cast<long long>(line), out);
     out->push_back(',');
   }
-  out->append("\"dpt\":");
-  AppendJsonString(type.id, out);
-  out->append(",\"name\":");
-  AppendJsonString(type.name, out);
-  out->append(",\"unit\":");
-  AppendJsonString(type.unit, out);
+  out->append(_members);
   out->append(",\"value\":");
   const std::size_t start = out->size();
-  AppendValueJson(type, value, out);
+  AppendValueJson(_type, value, out);
   if (out->compare(start, std::string::npos, "null") == 0) {
     out->append(",\"invalid\":true");
   }

@@ -19,11 +19,24 @@
 
 namespace morvane_value {
 
-// Appends the line for value, held by payload, and a newline. line: the
-// input line number, 0 for none.
-void AppendValueRecord(const DatapointType& type, const Value& value,
-                       const unsigned char* payload, std::size_t size,
-                       bool json, unsigned long line, std::string* out);
+// Appends "dpt":...,"name":...,"unit":... of type.
+void AppendTypeMembers(const DatapointType& type, std::string* out);
+
+// Writes the lines of one type, its JSON members made once.
+class ValueRecordWriter {
+ public:
+  ValueRecordWriter(const DatapointType& type, bool json);
+
+  // Appends the line for value, held by payload, and a newline. line: the
+  // input line number, 0 for none.
+  void Append(const Value& value, const unsigned char* payload,
+              std::size_t size, unsigned long line, std::string* out) const;
+
+ private:
+  const DatapointType& _type;
+  bool _json;
+  std::string _members;  // "dpt":...,"name":...,"unit":...
+};
 
 }  // namespace morvane_value
 

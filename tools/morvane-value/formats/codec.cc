@@ -11,20 +11,20 @@
 #include "morvane/group_value.h"
 
 namespace morvane_value {
+
+std::size_t PayloadBytes(const DatapointType& type) {
+  return (FormatOf(type).bits + 7) / 8;
+}
+
 namespace {
 
 std::string Bytes(std::size_t n) {
   return std::to_string(n) + (n == 1 ? " byte" : " bytes");
 }
 
-}  // namespace
-
-std::size_t PayloadBytes(const DatapointType& type) {
-  return (FormatOf(type).bits + 7) / 8;
-}
-
-Value DecodeValue(const DatapointType& type, const unsigned char* data,
-                  std::size_t size) {
+// The checks before any decoding; the row of type.
+const FormatRow& CheckPayload(const DatapointType& type,
+                              const unsigned char* data, std::size_t size) {
   const FormatRow& row = FormatOf(type);
   const std::size_t expected = PayloadBytes(type);
   if (expected != 0 && size != expected) {
@@ -36,12 +36,35 @@ Value DecodeValue(const DatapointType& type, const unsigned char* data,
                     std::to_string(row.bits) +
                     (row.bits == 1 ? " bit of " : " bits of ") + type.id);
   }
+  return row;
+}
+
+}  // namespace
+
+Value DecodeValue(const DatapointType& type, const unsigned char* data,
+                  std::size_t size) {
+  const FormatRow& row = CheckPayload(type, data, size);
   // The format's own size, not one derived from the length: a catalogue
   // row claiming a wrong format fails in the library's size check.
   const Morvane::GroupValue group(
       Morvane::BinaryData(data, static_cast<unsigned int>(size)),
       row.bits != 0 ? row.bits : static_cast<unsigned int>(size * 8));
   return row.decode(type, group);
+}
+
+Value PayloadReader::Decode(const DatapointType& type,
+                           const unsigned char* data, std::size_t size) {
+  const FormatRow& row = CheckPayload(type, data, size);
+  const unsigned int bits =
+      row.bits != 0 ? row.bits : static_cast<unsigned int>(size * 8);
+  if (size < 2 || size > 64 || bits != size * 8) {
+    return DecodeValue(type, data, size);
+  }
+  if (_by_size.size() <= size) _by_size.resize(size + 1);
+  Morvane::BinaryData& bytes = _by_size[size];
+  for (unsigned int i = 0; i < size; ++i) bytes.SetUInt8Value(i, data[i]);
+  _group.SetRawData(bytes);
+  return row.decode(type, _group);
 }
 
 std::vector<unsigned char> EncodeValue(const DatapointType& type,

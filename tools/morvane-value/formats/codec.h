@@ -16,6 +16,8 @@
 
 #include "catalogue/catalogue.h"
 #include "formats/value.h"
+#include "morvane/binary_data.h"
+#include "morvane/group_value.h"
 
 namespace morvane_value {
 
@@ -24,6 +26,21 @@ namespace morvane_value {
 // own size, and for a value outside the type's range.
 Value DecodeValue(const DatapointType& type, const unsigned char* data,
                   std::size_t size);
+
+// DecodeValue for one payload after another, as a batch decodes them: the
+// bytes of a payload of two or more bytes go through one reused BinaryData
+// and GroupValue, whose size as derived from the byte count is then the
+// format's own size, so no payload costs an allocation once the first has
+// been read.
+class PayloadReader {
+ public:
+  Value Decode(const DatapointType& type, const unsigned char* data,
+               std::size_t size);
+
+ private:
+  std::vector<Morvane::BinaryData> _by_size;  // index: the byte count
+  Morvane::GroupValue _group;
+};
 
 // The payload of value.
 std::vector<unsigned char> EncodeValue(const DatapointType& type,

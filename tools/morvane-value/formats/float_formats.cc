@@ -29,10 +29,12 @@ using Morvane::GroupValue;
 
 Value DecodeFloat16(const DatapointType& type, const GroupValue& group) {
   const long hundredths = group.GetAsFloat16Int();
-  if (hundredths != kFloat16Invalid) {
+  const double value = static_cast<double>(hundredths) * 0.01;
+  if (hundredths != kFloat16Invalid &&
+      (hundredths < type.min * 100 || hundredths > type.max * 100)) {
     std::string shown;
     AppendFixedPoint(hundredths, 2, false, 2, &shown);
-    CheckDecodedRange(static_cast<double>(hundredths) / 100.0, shown, type);
+    CheckDecodedRange(value, shown, type);
   }
   return Float16Value{hundredths};
 }

@@ -44,8 +44,13 @@ struct FormatRow {
                std::string* out);
 };
 
+// The rows, in Format order (format_table.cc).
+extern const FormatRow* const kFormatRows[];
+
 // The row of format.
-const FormatRow& FormatOf(Format format);
+inline const FormatRow& FormatOf(Format format) {
+  return *kFormatRows[static_cast<std::size_t>(format)];
+}
 
 // The row of a type's format.
 inline const FormatRow& FormatOf(const DatapointType& type) {

@@ -15,14 +15,6 @@
 namespace morvane_value {
 namespace {
 
-std::string RangeText(const DatapointType& type) {
-  std::string text = " (";
-  AppendShortest(type.min, &text);
-  text += " to ";
-  AppendShortest(type.max, &text);
-  return text + ")";
-}
-
 // raw * num / den in units of 10^-decimals, rounded half away from zero.
 long long ScaledCount(const Scale& s, long long raw) {
   long long p = 1;
@@ -35,6 +27,14 @@ long long ScaledCount(const Scale& s, long long raw) {
 }
 
 }  // namespace
+
+std::string RangeText(double min, double max) {
+  std::string text = " (";
+  AppendShortest(min, &text);
+  text += " to ";
+  AppendShortest(max, &text);
+  return text + ")";
+}
 
 void AppendScaled(const Scale& scale, long long raw, std::string* out) {
   if (scale.num == 1 && scale.den == 1) {
@@ -79,7 +79,7 @@ std::string_view StripUnit(std::string_view text, std::string_view unit) {
 
 void ThrowOutOfRange(std::string_view text, const DatapointType& type) {
   throw DataError(QuoteForTerminal(text) + " is out of range for " + type.id +
-                  RangeText(type));
+                  RangeText(type.min, type.max));
 }
 
 void ThrowNotANumber(std::string_view text) {
@@ -121,7 +121,7 @@ void CheckDecodedRange(double value, std::string_view shown,
                        const DatapointType& type) {
   if (value < type.min || value > type.max) {
     throw DataError("value " + EscapeForTerminal(shown) +
-                    " is out of range for " + type.id + RangeText(type));
+                    " is out of range for " + type.id + RangeText(type.min, type.max));
   }
 }
 

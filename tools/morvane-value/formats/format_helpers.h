@@ -22,6 +22,9 @@ void AppendUnit(const DatapointType& type, std::string* out);
 // "21°C" and "21" all give "21").
 std::string_view StripUnit(std::string_view text, std::string_view unit);
 
+// " (0 to 100)", for messages.
+std::string RangeText(double min, double max);
+
 // "'150' is out of range for 5.001 (0 to 100)".
 [[noreturn]] void ThrowOutOfRange(std::string_view text,
                                   const DatapointType& type);

@@ -9,10 +9,9 @@
 #include "formats/format.h"
 
 namespace morvane_value {
-namespace {
 
 // In Format order; tests check each row names its own index.
-const FormatRow* const kFormats[] = {
+const FormatRow* const kFormatRows[] = {
     &kBooleanFormat,        &kControlledFormat,     &kStepFormat,
     &kEnum2Format,          &kCharAsciiFormat,      &kCharLatin1Format,
     &kUnsigned8Format,      &kSigned8Format,        &kEnum8Format,
@@ -27,13 +26,8 @@ const FormatRow* const kFormats[] = {
     &kColourTransitionFormat, &kColourControlFormat, &kRgbwFormat,
     &kRgbwControlFormat,    &kRgbControlFormat,
 };
-static_assert(std::size(kFormats) == static_cast<std::size_t>(Format::kCount),
+static_assert(std::size(kFormatRows) ==
+                  static_cast<std::size_t>(Format::kCount),
               "one row per Format");
-
-}  // namespace
-
-const FormatRow& FormatOf(Format format) {
-  return *kFormats[static_cast<std::size_t>(format)];
-}
 
 }  // namespace morvane_value

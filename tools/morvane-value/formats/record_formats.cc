@@ -229,12 +229,9 @@ long long CodedOf(long long n, unsigned int width) {
 void CheckNumber(const DatapointType& type, const Field& f, double value,
                  std::string_view shown) {
   if (value < f.min || value > f.max) {
-    std::string range;
-    AppendShortest(f.min, &range);
-    range += " to ";
-    AppendShortest(f.max, &range);
     FieldError(type, f,
-               EscapeForTerminal(shown) + " is out of range (" + range + ")");
+               EscapeForTerminal(shown) + " is out of range" +
+                   RangeText(f.min, f.max));
   }
 }
 

@@ -1,4 +1,7 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Dates, times and day names as text.
 
 #include "text/calendar_text.h"
 

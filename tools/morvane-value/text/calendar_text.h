@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Dates, times and day names as text: "2013-12-24", "14:30:05",
 // "Wednesday". Parsing checks only the shape and the ranges of a clock and

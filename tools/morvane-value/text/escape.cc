@@ -18,12 +18,7 @@ void AppendByteEscape(unsigned char b, std::string* out) {
   out->push_back(kHexDigits[b & 0x0F]);
 }
 
-void AppendCodeEscape(char32_t code, std::string* out) {
-  out->append("\\u");
-  for (int shift = 12; shift >= 0; shift -= 4) {
-    out->push_back(kHexDigits[(code >> shift) & 0x0F]);
-  }
-}
+
 
 }  // namespace
 
@@ -57,53 +52,40 @@ long HexNumber(std::string_view text, std::size_t i, std::size_t digits) {
 
 }  // namespace
 
-void AppendEscaped(std::string_view text, std::string* out) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    if (b >= 0x20 && b < 0x7F) {
-      // The common case: a run of printable ASCII.
-      std::size_t end = i + 1;
-      while (end < text.size() && text[end] != '\\' &&
-             static_cast<unsigned char>(text[end]) >= 0x20 &&
-             static_cast<unsigned char>(text[end]) < 0x7F) {
-        ++end;
-      }
-      if (b == '\\') {
-        out->append("\\\\");
-        ++i;
-        continue;
-      }
-      out->append(text.data() + i, end - i);
-      i = end;
-      continue;
-    }
-    if (b < 0x80) {
-      if (b == '\n') {
-        out->append("\\n");
-      } else if (b == '\r') {
-        out->append("\\r");
-      } else if (b == '\t') {
-        out->append("\\t");
-      } else {
-        AppendByteEscape(b, out);
-      }
-      ++i;
-      continue;
-    }
-    char32_t code = 0;
-    const std::size_t length = DecodeUtf8(text.substr(i), &code);
-    if (length == 0) {
-      AppendByteEscape(b, out);
-      ++i;
-    } else if (IsInvisibleCharacter(code)) {
-      AppendCodeEscape(code, out);
-      i += length;
-    } else {
-      out->append(text.data() + i, length);
-      i += length;
-    }
+void AppendUnicodeEscape(char32_t code, std::string* out) {
+  out->append("\\u");
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    out->push_back(kHexDigits[(code >> shift) & 0x0F]);
   }
+}
+
+void AppendEscaped(std::string_view text, std::string* out) {
+  ForEachCharacter(text, [out](CharacterKind kind, std::string_view character,
+                               char32_t code) {
+    switch (kind) {
+      case CharacterKind::kPrintable:
+        if (character == "\\") out->push_back('\\');
+        out->append(character);
+        break;
+      case CharacterKind::kControl:
+        if (code == '\n') {
+          out->append("\\n");
+        } else if (code == '\r') {
+          out->append("\\r");
+        } else if (code == '\t') {
+          out->append("\\t");
+        } else {
+          AppendByteEscape(static_cast<unsigned char>(code), out);
+        }
+        break;
+      case CharacterKind::kInvisible:
+        AppendUnicodeEscape(code, out);
+        break;
+      case CharacterKind::kInvalid:
+        AppendByteEscape(static_cast<unsigned char>(code), out);
+        break;
+    }
+  });
 }
 
 std::string EscapeForTerminal(std::string_view text) {

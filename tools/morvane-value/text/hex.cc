@@ -16,11 +16,22 @@ namespace {
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ':'; }
 
+// The value of every hex digit, -1 for any other byte.
+struct HexDigits {
+  signed char value[256];
+  constexpr HexDigits() : value() {
+    for (int c = 0; c < 256; ++c) {
+      value[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
+                 : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                 : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+                                        : static_cast<signed char>(-1);
+    }
+  }
+};
+constexpr HexDigits kHexDigits;
+
 int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return kHexDigits.value[static_cast<unsigned char>(c)];
 }
 
 // Appends the bytes of one group of digits (separators already split off).
@@ -62,6 +73,21 @@ void AppendGroup(std::string_view group, std::vector<unsigned char>* bytes) {
 void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
   bytes->clear();
   std::size_t i = 0;
+  // The common case first: pairs of digits with single separators.
+  while (i + 1 < text.size()) {
+    const int high = HexDigitValue(text[i]);
+    const int low = HexDigitValue(text[i + 1]);
+    if (high < 0 || low < 0 ||
+        (i + 2 < text.size() && !IsSeparator(text[i + 2]))) {
+      break;
+    }
+    bytes->push_back(static_cast<unsigned char>(high * 16 + low));
+    i += 3;
+  }
+  if (i >= text.size() && !bytes->empty()) return;
+  // Anything else, from the start of the group the fast path stopped in.
+  bytes->clear();
+  i = 0;
   while (i < text.size()) {
     if (IsSeparator(text[i])) {
       ++i;

@@ -65,33 +65,38 @@ void AppendInteger(long long n, std::string* out) { AppendChars(n, out); }
 
 void AppendFixedPoint(long long count, int decimals, bool trim,
                       int min_decimals, std::string* out) {
+  // Built in one buffer and appended once: this runs for every line of a
+  // batch.
+  char buffer[48];
+  char* const end = buffer + sizeof buffer;
   if (decimals == 0) {
-    AppendChars(count, out);
+    out->append(buffer, std::to_chars(buffer, end, count).ptr);
     return;
   }
   // Widen before negating: -LLONG_MIN does not fit a long long.
   const bool negative = count < 0;
-  const unsigned long long magnitude =
+  unsigned long long magnitude =
       negative ? 0ull - static_cast<unsigned long long>(count)
                : static_cast<unsigned long long>(count);
-  unsigned long long scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  char digits[24];
-  unsigned long long fraction = magnitude % scale;
-  for (int i = decimals - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
-  }
+  // The digits from the last decimal backwards.
+  char* p = end;
   int kept = decimals;
-  if (trim) {
-    while (kept > min_decimals && digits[kept - 1] == '0') --kept;
+  for (int i = 0; i < decimals; ++i) {
+    const char digit = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    if (trim && kept > min_decimals && digit == '0' && p == end) {
+      --kept;
+      continue;
+    }
+    *--p = digit;
   }
-  if (negative) out->push_back('-');
-  AppendChars(magnitude / scale, out);
-  if (kept > 0) {
-    out->push_back('.');
-    out->append(digits, static_cast<std::size_t>(kept));
-  }
+  if (kept > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) *--p = '-';
+  out->append(p, end);
 }
 
 void AppendShortest(float value, std::string* out) { AppendChars(value, out); }

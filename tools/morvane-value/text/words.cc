@@ -1,4 +1,7 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Words people type: case, blanks, splitting.
 
 #include "text/words.h"
 

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Small helpers for the words people type: comparison without regard to
 // ASCII case, trimming and splitting at blanks (spaces and tabs).

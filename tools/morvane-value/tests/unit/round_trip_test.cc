@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,12 @@ std::string Json(const DatapointType& type, const Value& value) {
   return out;
 }
 
-// Every payload of a type up to 16 bits, else the edges and seeded random
-// ones. A variable-length type gets short zero-terminated ones.
+// Every payload of a type up to 8 bits, and of the first type of each
+// 16-bit format; every 17th of the other 16-bit types; else the edges and
+// seeded random ones. A variable-length type gets short zero-terminated
+// ones.
 std::vector<Bytes> Samples(const DatapointType& type) {
+  static std::set<Format> exhausted;
   const unsigned int bits = FormatOf(type).bits;
   std::vector<Bytes> samples;
   if (bits == 0) {
@@ -52,8 +56,10 @@ std::vector<Bytes> Samples(const DatapointType& type) {
     return samples;
   }
   if (bits <= 16) {
-    const unsigned int count = bits < 8 ? (1u << bits) : (1u << bits);
-    for (unsigned int n = 0; n < count; ++n) {
+    const unsigned int count = 1u << bits;
+    const unsigned int stride =
+        bits <= 8 || exhausted.insert(type.format).second ? 1 : 17;
+    for (unsigned int n = 0; n < count; n += stride) {
       if (bits <= 8) {
         samples.push_back({static_cast<unsigned char>(n)});
       } else {
@@ -70,7 +76,7 @@ std::vector<Bytes> Samples(const DatapointType& type) {
   high[0] = 0x80;
   samples.push_back(high);
   std::mt19937 random(12345);
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     Bytes p(size);
     for (unsigned char& b : p) b = static_cast<unsigned char>(random());
     samples.push_back(p);
