@@ -8,3 +8,7 @@ if ! MORVANE_BENCH_BUILD="$PWD/build/ci-bench" bench/run --smoke; then
   echo "80-bench: the benchmarks failed to build or run" >&2
   exit 1
 fi
+if ! MORVANE_BENCH_BUILD="$PWD/build/ci-bench-log" bench/log_throughput.py --smoke; then
+  echo "80-bench: the log throughput benchmark failed to build or run" >&2
+  exit 1
+fi

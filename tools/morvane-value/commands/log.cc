@@ -51,7 +51,8 @@ bool LogRecords(std::istream& in, const std::string& label,
         continue;
       }
       // Flush when no more input waits, so a live pipe sees each line.
-      if (line.size() > 60000 || in.rdbuf()->in_avail() <= 0) {
+      if (line.size() > 60000 ||
+          (!reader.HasBuffered() && in.rdbuf()->in_avail() <= 0)) {
         streams.out << line;
         streams.out.flush();
         line.clear();

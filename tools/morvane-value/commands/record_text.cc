@@ -27,11 +27,15 @@ std::string JsonString(std::string_view text) {
 
 std::string HexBytes(const std::vector<unsigned char>& bytes) {
   std::string out;
+  AppendHexBytes(bytes, out);
+  return out;
+}
+
+void AppendHexBytes(const std::vector<unsigned char>& bytes, std::string& out) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i != 0) out += ' ';
     AppendHexByte(out, bytes[i]);
   }
-  return out;
 }
 
 }  // namespace morvane_value

@@ -18,6 +18,7 @@ std::string JsonString(std::string_view text);
 
 // "0C 1A"; "" for no bytes.
 std::string HexBytes(const std::vector<unsigned char>& bytes);
+void AppendHexBytes(const std::vector<unsigned char>& bytes, std::string& out);
 
 }  // namespace morvane_value
 

@@ -6,10 +6,12 @@
 
 #include "commands/telegram_record.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstdint>
 
 #include "catalogue/catalogue.h"
 #include "errors.h"
+#include "formats/codec.h"
 #include "formats/payload.h"
 #include "commands/record_text.h"
 #include "text/escape.h"
@@ -49,95 +51,154 @@ void CheckValueSize(const Telegram& t, const DatapointType& type) {
   }
 }
 
-struct Fields {
-  std::string source, destination, service;
-  const char* dpt = nullptr;  // the type the value was decoded with
-  DecodedPayload value;       // text and json empty when not decoded
-  std::string bytes;
-  const std::string* name = nullptr;
-};
-
-Fields TelegramFields(const Telegram& t, const AddressMap& map) {
-  Fields f;
-  f.source = FormatIndividualAddress(t.source);
-  f.destination = t.group ? FormatGroupAddress(t.destination, map.style)
-                          : FormatIndividualAddress(t.destination);
-  f.service = ServiceName(t.service);
-  f.bytes = HexBytes(t.data);
-  const GroupAddressEntry* entry = t.group ? map.Find(t.destination) : nullptr;
-  if (entry == nullptr) return f;
-  if (!entry->name.empty()) f.name = &entry->name;
-  const bool carries_value = t.service == Telegram::Service::kWrite ||
-                             t.service == Telegram::Service::kResponse;
-  const DatapointType* type =
-      entry->dpt.empty() ? nullptr : FindDatapointType(entry->dpt);
-  if (!carries_value || type == nullptr) return f;
-  CheckValueSize(t, *type);
-  f.dpt = type->id;
-  f.value = DecodePayload(*type, t.data.data(), t.data.size());
-  return f;
+void AppendNumber(unsigned int n, std::string& out) {
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
 }
 
-void AppendJsonMember(std::string& out, const char* name,
-                      const std::string& json) {
-  out += '"';
-  out += name;
-  out += "\":";
-  out += json;
-  out += ',';
-}
-
-std::string JsonOrNull(const std::string* text) {
-  return text == nullptr ? "null" : JsonString(*text);
+void AppendIndividual(std::uint16_t raw, std::string& out) {
+  AppendNumber(raw >> 12u, out);
+  out += '.';
+  AppendNumber((raw >> 8u) & 15u, out);
+  out += '.';
+  AppendNumber(raw & 0xFFu, out);
 }
 
 }  // namespace
 
+TelegramRecordWriter::TelegramRecordWriter(const AddressMap& map, bool json)
+    : _map(map), _json(json) {
+  _known.reserve(map.Entries().size());
+  for (const GroupAddressEntry& e : map.Entries()) {
+    Known known;
+    known.type = e.dpt.empty() ? nullptr : FindDatapointType(e.dpt);
+    known.address = FormatGroupAddress(e.raw, map.style);
+    if (json) {
+      known.name = e.name.empty() ? "null" : JsonString(e.name);
+    } else {
+      known.name = EscapeForTerminal(e.name);
+    }
+    _known.push_back(std::move(known));
+  }
+}
+
+const TelegramRecordWriter::Known* TelegramRecordWriter::Find(
+    const Telegram& t) const {
+  if (!t.group) return nullptr;
+  const GroupAddressEntry* entry = _map.Find(t.destination);
+  return entry == nullptr ? nullptr
+                          : &_known[static_cast<std::size_t>(
+                                entry - _map.Entries().data())];
+}
+
+void TelegramRecordWriter::AppendDestination(const Telegram& t,
+                                             const Known* known,
+                                             std::string& out) const {
+  if (known != nullptr) {
+    out += known->address;
+  } else if (t.group) {
+    out += FormatGroupAddress(t.destination, _map.style);
+  } else {
+    AppendIndividual(t.destination, out);
+  }
+}
+
 void TelegramRecordWriter::Write(const TelegramRecord& record,
                                  std::string& out) const {
-  Fields f;
-  if (record.frame.kind == Frame::Kind::kTelegram) {
-    f = TelegramFields(record.frame.telegram, _map);
-  } else {
-    f.service = record.frame.kind == Frame::Kind::kPoll ? "poll"
-                                                        : record.frame.what;
+  const std::size_t start = out.size();
+  try {
+    AppendTelegram(record, out);
+  } catch (...) {
+    out.resize(start);
+    throw;
   }
-  const bool has_addresses = record.frame.kind == Frame::Kind::kTelegram;
+}
+
+void TelegramRecordWriter::AppendTelegram(const TelegramRecord& record,
+                                          std::string& out) const {
+  const Frame& frame = record.frame;
+  const bool telegram = frame.kind == Frame::Kind::kTelegram;
+  const Telegram& t = frame.telegram;
+  const char* service = telegram                          ? ServiceName(t.service)
+                        : frame.kind == Frame::Kind::kPoll ? "poll"
+                                                           : frame.what;
+  const Known* known = telegram ? Find(t) : nullptr;
+  const bool carries_value = telegram &&
+                             (t.service == Telegram::Service::kWrite ||
+                              t.service == Telegram::Service::kResponse);
+  const DatapointType* type =
+      carries_value && known != nullptr ? known->type : nullptr;
+  if (type != nullptr) CheckValueSize(t, *type);
   if (_json) {
-    out += '{';
-    AppendJsonMember(out, "time",
-                     record.time.empty() ? "null" : JsonString(record.time));
-    AppendJsonMember(out, "source",
-                     has_addresses ? JsonString(f.source) : "null");
-    AppendJsonMember(out, "destination",
-                     has_addresses ? JsonString(f.destination) : "null");
-    AppendJsonMember(out, "service", JsonString(f.service));
-    AppendJsonMember(out, "dpt", f.dpt ? JsonString(f.dpt) : "null");
-    AppendJsonMember(out, "value", f.dpt ? f.value.json : "null");
-    AppendJsonMember(out, "text", f.dpt ? JsonString(f.value.text) : "null");
-    AppendJsonMember(out, "name", JsonOrNull(f.name));
-    AppendJsonMember(out, "bytes",
-                     has_addresses ? JsonString(f.bytes) : "null");
-    out += "\"record\":";
+    DecodedPayload value;
+    if (type != nullptr) value = DecodePayload(*type, t.data.data(), t.data.size());
+    out += "{\"time\":";
+    out += record.time.empty() ? std::string("null") : JsonString(record.time);
+    out += ",\"source\":";
+    if (telegram) {
+      out += '"';
+      AppendIndividual(t.source, out);
+      out += '"';
+    } else {
+      out += "null";
+    }
+    out += ",\"destination\":";
+    if (telegram) {
+      out += '"';  // addresses need no JSON escapes
+      AppendDestination(t, known, out);
+      out += '"';
+    } else {
+      out += "null";
+    }
+    out += ",\"service\":\"";
+    out += service;
+    out += "\",\"dpt\":";
+    out += type ? JsonString(type->id) : std::string("null");
+    out += ",\"value\":";
+    out += type ? value.json : std::string("null");
+    out += ",\"text\":";
+    out += type ? JsonString(value.text) : std::string("null");
+    out += ",\"name\":";
+    out += known ? known->name : std::string("null");
+    out += ",\"bytes\":";
+    if (telegram) {
+      out += '"';
+      AppendHexBytes(t.data, out);
+      out += '"';
+    } else {
+      out += "null";
+    }
+    out += ",\"record\":";
     out += std::to_string(record.number);
     out += "}\n";
     return;
   }
   if (!record.time.empty()) {
-    out += EscapeForTerminal(record.time);
+    AppendEscaped(record.time, &out);
     out += '\t';
   }
-  out += has_addresses ? f.source : "-";
-  out += '\t';
-  out += has_addresses ? f.destination : "-";
-  out += '\t';
-  out += f.service;
-  if (has_addresses) {
-    out += '\t';
-    out += f.dpt ? f.value.text : f.bytes;
-    out += '\t';
-    if (f.name) out += EscapeForTerminal(*f.name);
+  if (!telegram) {
+    out += "-\t-\t";
+    out += service;
+    out += '\n';
+    return;
   }
+  AppendIndividual(t.source, out);
+  out += '\t';
+  AppendDestination(t, known, out);
+  out += '\t';
+  out += service;
+  out += '\t';
+  if (type != nullptr) {
+    // Decoded in place: the text line needs no JSON and no copy.
+    AppendValueText(*type, DecodeValue(*type, t.data.data(), t.data.size()),
+                    &out);
+  } else {
+    AppendHexBytes(t.data, out);
+  }
+  out += '\t';
+  if (known != nullptr) out += known->name;
   out += '\n';
 }
 

@@ -10,6 +10,7 @@
 #define MORVANE_VALUE_COMMANDS_TELEGRAM_RECORD_H_
 
 #include <string>
+#include <vector>
 
 #include "projects/address_map.h"
 #include "telegrams/frame.h"
@@ -22,20 +23,34 @@ struct TelegramRecord {
   Frame frame;
 };
 
+struct DatapointType;
+
 class TelegramRecordWriter {
  public:
   // map: the types and names of group addresses (may be empty); it must
-  // outlive the writer.
-  TelegramRecordWriter(const AddressMap& map, bool json)
-      : _map(map), _json(json) {}
+  // outlive the writer, which looks each type up once.
+  TelegramRecordWriter(const AddressMap& map, bool json);
 
   // Appends the line of record, with its newline, to out. Throws DataError
   // (out unchanged) when the value's size does not fit the address's type.
   void Write(const TelegramRecord& record, std::string& out) const;
 
  private:
+  // What the lines of one map entry share, made once.
+  struct Known {
+    const DatapointType* type;  // null: not in the catalogue, or none
+    std::string address;        // in the map's style, plain text
+    std::string name;           // terminal-safe, or JSON ("null" for none)
+  };
+
+  const Known* Find(const Telegram& t) const;
+  void AppendDestination(const Telegram& t, const Known* known,
+                         std::string& out) const;
+  void AppendTelegram(const TelegramRecord& record, std::string& out) const;
+
   const AddressMap& _map;
   bool _json;
+  std::vector<Known> _known;  // parallel to _map.Entries()
 };
 
 }  // namespace morvane_value

@@ -10,18 +10,28 @@
 namespace morvane_value {
 namespace {
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// The value of each hex digit, -1 for every other byte.
+struct DigitTable {
+  signed char value[256];
+  constexpr DigitTable() : value() {
+    for (int c = 0; c < 256; ++c) {
+      value[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
+                 : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+                 : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                                        : -1;
+    }
+  }
+};
+constexpr DigitTable kDigits;
+
+int DigitValue(char c) { return kDigits.value[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
 bool ParseFrameHex(std::string_view text, std::vector<unsigned char>& bytes,
                    std::string& error) {
-  bytes.clear();
+  bytes.resize(text.size() / 2 + 1);
+  std::size_t count = 0;
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
@@ -30,25 +40,23 @@ bool ParseFrameHex(std::string_view text, std::vector<unsigned char>& bytes,
       continue;
     }
     const int high = DigitValue(c);
-    if (high < 0) {
-      error = "malformed hex: " + QuoteForTerminal(text.substr(i, 1)) +
-              " is not a hex digit";
-      return false;
-    }
     const int low = i + 1 < text.size() ? DigitValue(text[i + 1]) : -1;
-    if (low < 0) {
-      if (i + 1 < text.size() && text[i + 1] != ' ' && text[i + 1] != '\t') {
-        error = "malformed hex: " + QuoteForTerminal(text.substr(i + 1, 1)) +
+    if (high < 0 || low < 0) {
+      bytes.clear();
+      const std::size_t bad = high < 0 ? i : i + 1;
+      if (bad < text.size() && text[bad] != ' ' && text[bad] != '\t') {
+        error = "malformed hex: " + QuoteForTerminal(text.substr(bad, 1)) +
                 " is not a hex digit";
       } else {
         error = "malformed hex: odd number of digits";
       }
       return false;
     }
-    bytes.push_back(static_cast<unsigned char>(high << 4 | low));
+    bytes[count++] = static_cast<unsigned char>(high << 4 | low);
     i += 2;
   }
-  if (bytes.empty()) {
+  bytes.resize(count);
+  if (count == 0) {
     error = "no frame bytes";
     return false;
   }

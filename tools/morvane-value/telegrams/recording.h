@@ -47,6 +47,9 @@ class RecordingReader {
   // before the fault.
   bool Next(RawRecord& record);
 
+  // Whether Next has records at hand without reading on.
+  bool HasBuffered() const { return !_pending.empty(); }
+
   // The record's frame; false with a message in error.
   static bool ParseRecord(const RawRecord& record, Frame& frame,
                           std::string& error);

@@ -81,6 +81,17 @@ morvane_value_case(log:frames STATUS 1
          "^morvane-value: record 14: additional information of 16 bytes is cut short$"
   ARGS log "${data}/frames.hex")
 
+# The same on live knxd traffic, piped from knxtool vbusmonitor1 into log
+# (on the host only: knxd runs there).
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME morvane-value:log:live-knxd
+    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/knxd_live_log.sh"
+            "$<TARGET_FILE:morvane-value>" "${data}/map.csv" "${data}/telegrams.txt"
+            "${data}/expected_live_log.txt")
+  set_tests_properties(morvane-value:log:live-knxd PROPERTIES
+    SKIP_RETURN_CODE 77 RUN_SERIAL ON)
+endif()
+
 # --- project: every fixture, text and JSON ---------------------------------
 if(NOT IS_DIRECTORY "${fixtures}")
   message(WARNING "${fixtures} not found: the project fixture cases are skipped")

@@ -1,8 +1,10 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// XmlStream on expat. Namespace processing is on with a separator, so
-// names arrive as "URI|local"; only the local part is passed on.
+// XmlStream on expat. The files read (ETS projects and exports) put their
+// elements in a default namespace that changes with the ETS version, so
+// names are matched by their local part: expat runs without namespace
+// processing, which is faster, and a prefix ("knx:") is cut off here.
 
 #include "xml/xml_stream.h"
 
@@ -15,12 +17,10 @@
 namespace morvane_value {
 namespace {
 
-constexpr char kNamespaceSeparator = '|';
-
 std::string_view LocalName(const char* name) {
   std::string_view text(name);
-  const std::size_t bar = text.rfind(kNamespaceSeparator);
-  return bar == std::string_view::npos ? text : text.substr(bar + 1);
+  const std::size_t colon = text.find(':');
+  return colon == std::string_view::npos ? text : text.substr(colon + 1);
 }
 
 }  // namespace
@@ -46,8 +46,8 @@ struct XmlStream::Impl {
 
   static void OnStart(void* data, const char* name, const char** attributes) {
     Impl* self = static_cast<Impl*>(data);
-    // Strip namespaces from the attribute names in place: expat owns the
-    // array but the pointers may be moved within a name.
+    // Cut prefixes off the attribute names in place: expat owns the array
+    // but a pointer may move on within its name.
     for (const char** a = attributes; *a != nullptr; a += 2) {
       const std::string_view local = LocalName(a[0]);
       a[0] = local.data();
@@ -57,12 +57,6 @@ struct XmlStream::Impl {
   static void OnEnd(void* data, const char* name) {
     Impl* self = static_cast<Impl*>(data);
     self->Guard([&] { self->handler->EndElement(LocalName(name)); });
-  }
-  static void OnText(void* data, const char* text, int length) {
-    Impl* self = static_cast<Impl*>(data);
-    self->Guard([&] {
-      self->handler->Text(std::string_view(text, static_cast<std::size_t>(length)));
-    });
   }
   static void OnDoctype(void* data, const char*, const char*, const char*,
                         int) {
@@ -81,14 +75,13 @@ struct XmlStream::Impl {
 XmlStream::XmlStream(XmlHandler& handler) : _impl(new Impl) {
   _impl->handler = &handler;
   handler._stream = this;
-  _impl->parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
+  _impl->parser = XML_ParserCreate(nullptr);
   if (_impl->parser == nullptr) {
     delete _impl;
     throw std::bad_alloc();
   }
   XML_SetUserData(_impl->parser, _impl);
   XML_SetElementHandler(_impl->parser, &Impl::OnStart, &Impl::OnEnd);
-  XML_SetCharacterDataHandler(_impl->parser, &Impl::OnText);
   XML_SetStartDoctypeDeclHandler(_impl->parser, &Impl::OnDoctype);
   XML_SetEntityDeclHandler(_impl->parser, &Impl::OnEntity);
 }

@@ -3,8 +3,8 @@
 //
 // A streaming XML reader on expat for files from outside: the caller feeds
 // bytes in chunks and hears of each element's start (local name without its
-// namespace, attributes) and end and of character data. A document type
-// declaration is refused, so no entity can be declared and expanded.
+// namespace prefix, attributes) and end. A document type declaration is
+// refused, so no entity can be declared and expanded.
 
 #ifndef MORVANE_VALUE_XML_XML_STREAM_H_
 #define MORVANE_VALUE_XML_XML_STREAM_H_
@@ -24,7 +24,6 @@ class XmlHandler {
   // without their namespace.
   virtual void StartElement(std::string_view name, const char** attributes) = 0;
   virtual void EndElement(std::string_view name) { (void)name; }
-  virtual void Text(std::string_view text) { (void)text; }
 
  protected:
   // The line being parsed, for messages; 0 outside a parse.

@@ -13,20 +13,18 @@
 #   ets_group_monitor.xml  ets_bus_monitor.xml
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../knxd_dummy.sh
+source "$here/../knxd_dummy.sh"
 work=$(mktemp -d)
-knxd_pid="" monitor_pids=()
+monitor_pids=()
 cleanup() {
   for pid in "${monitor_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "$knxd_pid" ] && kill "$knxd_pid" 2>/dev/null || true
+  stop_knxd
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-socket=$work/knxd.socket
-knxd -e 0.0.1 -E 0.0.2:8 -u "$socket" -b dummy: >"$work/knxd.log" 2>&1 &
-knxd_pid=$!
-for _ in $(seq 50); do [ -S "$socket" ] && break; sleep 0.1; done
-[ -S "$socket" ] || { cat "$work/knxd.log" >&2; echo "knxd did not start" >&2; exit 1; }
+start_knxd "$work"
+socket=$knxd_socket
 
 knxtool vbusmonitor1 "local:$socket" >"$work/plain.txt" &
 monitor_pids+=($!)
