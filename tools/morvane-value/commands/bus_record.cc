@@ -41,7 +41,7 @@ std::string ArrivalTime(std::chrono::system_clock::time_point arrival) {
 }  // namespace
 
 BusRecorder::BusRecorder(const Invocation& invocation)
-    : _map(LoadMap(invocation)), _writer(_map, invocation.json) {}
+    : _map(LoadMap(invocation)), _json(invocation.json) {}
 
 const DatapointType* BusRecorder::TypeOf(std::uint16_t address) const {
   const GroupAddressEntry* entry = _map.Find(address);
@@ -73,8 +73,9 @@ bool BusRecorder::IsResponseTo(std::uint16_t address) const {
 
 void BusRecorder::Append(std::chrono::system_clock::time_point arrival,
                          std::string& out) {
+  if (!_writer) _writer.emplace(_map, _json);
   _record.time = ArrivalTime(arrival);
-  _writer.Write(_record, out);
+  _writer->Write(_record, out);
 }
 
 }  // namespace morvane_value

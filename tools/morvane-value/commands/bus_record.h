@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "commands/arguments.h"
@@ -32,7 +33,8 @@ class BusRecorder {
   // The type the file gives address, or null.
   const DatapointType* TypeOf(std::uint16_t address) const;
 
-  // Decodes the values of address as type from now on, keeping its name.
+  // Decodes the values of address as type, keeping its name. REQUIRES:
+  // no record appended yet (the writer looks each type up once).
   void UseType(std::uint16_t address, const DatapointType& type);
 
   // Reads apdu as the telegram to record next; false with a message in
@@ -49,7 +51,8 @@ class BusRecorder {
 
  private:
   AddressMap _map;
-  TelegramRecordWriter _writer;
+  bool _json;
+  std::optional<TelegramRecordWriter> _writer;  // made by the first Append
   TelegramRecord _record;
 };
 
