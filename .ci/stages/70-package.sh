@@ -158,27 +158,10 @@ PKG_CONFIG_PATH=$lib/pkgconfig make -s -f "$root/examples/Makefile" \
   OUT="$check/examples-pc" CXXFLAGS="-O2 $warnings" >/dev/null
 run_examples "host pkg-config" "$check/examples-pc" "$lib"
 
-# knxd parts: the client example in examples/knxd runs against a real
-# knxd, and morvane-tools depends on knxd's client library (in knxd-tools)
-# exactly when the tool was built with it.
+# knxd parts (.ci/knxd-checks.sh): the client example runs on a real knxd.
+. "$root/.ci/knxd-checks.sh"
 host_knxd=$(cache_value "$host_build" MORVANE_HAVE_KNXD)
-if [ "$host_knxd" = ON ]; then
-  echo "-- knxd client example through find_package(MorvaneApi), run on a knxd"
-  cmake -S "$root/examples/knxd" -B "$check/examples-knxd" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_CXX_FLAGS="$warnings" >/dev/null
-  cmake --build "$check/examples-knxd" >/dev/null
-  LD_LIBRARY_PATH=$lib python3 "$root/tools/morvane-value/tests/knxd/check_client_example.py" \
-    "$check/examples-knxd/morvane-knxd-client" || fail "knxd client example"
-fi
-check_knxd_depends() {  # check_knxd_depends LABEL DIR ARCH HAVE_KNXD
-  local depends
-  depends=$(dpkg-deb -f "$2/morvane-tools_${version}_$3.deb" Depends)
-  if [ "$4" = ON ]; then
-    [[ $depends == *knxd-tools* ]] || fail "$1: morvane-tools built with knxd lacks knxd-tools: $depends"
-  else
-    [[ $depends != *knxd* ]] || fail "$1: morvane-tools built without knxd depends on it: $depends"
-  fi
-}
+[ "$host_knxd" != ON ] || knxd_example_check "$prefix" "$lib" "$check/examples-knxd" "$warnings"
 
 echo "-- Debian packages for the host"
 host_arch=$(dpkg --print-architecture)
@@ -189,7 +172,7 @@ case $host_arch in
 esac
 cpack -G DEB --config "$host_build/CPackConfig.cmake" -B "$check/deb-host" >/dev/null
 check_debs "host ($host_arch)" "$check/deb-host" "$host_arch" "$host_libdir" "$host_machine"
-check_knxd_depends "host ($host_arch)" "$check/deb-host" "$host_arch" "$host_knxd"
+knxd_depends_check "host ($host_arch)" "$check/deb-host" "$host_knxd"
 
 echo "-- Debian packages for armhf"
 echo "ARM build directory: $arm_build"
@@ -203,7 +186,7 @@ arm_libdir=$(cache_value "$arm_build" CMAKE_INSTALL_LIBDIR)
 cpack -G DEB --config "$arm_build/CPackConfig.cmake" -B "$check/deb-armhf" >/dev/null
 qemu=(qemu-arm -L "$arm_root")
 check_debs "armhf" "$check/deb-armhf" armhf "$arm_libdir" "ARM" "${qemu[@]}"
-check_knxd_depends armhf "$check/deb-armhf" armhf "$(cache_value "$arm_build" MORVANE_HAVE_KNXD)"
+knxd_depends_check armhf "$check/deb-armhf" "$(cache_value "$arm_build" MORVANE_HAVE_KNXD)"
 
 echo "-- armhf examples against the unpacked armhf packages, run under qemu-arm"
 arm_lib=$check/deb-armhf/root/usr/$arm_libdir
