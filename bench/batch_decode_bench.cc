@@ -75,9 +75,7 @@ std::string RunTool(const std::string& input, bool json) {
 
 // --- the hand-written loop ---------------------------------------------------
 
-int Nibble(char c) {
-  return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-}
+int Nibble(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 // The two-byte float in hundredths: 12-bit mantissa times 2^exponent.
 long Hundredths(unsigned int word) {
@@ -149,7 +147,8 @@ void BatchDecodeTool(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(RunTool(input, kJson).size());
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLines));
+  state.SetItemsProcessed(
+      static_cast<std::int64_t>(state.iterations() * kLines));
 }
 
 template <bool kJson>
@@ -158,7 +157,8 @@ void BatchDecodePlain(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(RunPlain(input, kJson).size());
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLines));
+  state.SetItemsProcessed(
+      static_cast<std::int64_t>(state.iterations() * kLines));
 }
 
 }  // namespace
@@ -169,8 +169,8 @@ void RegisterToolBenchmarks() {
   Agree("BatchDecodeJson", RunTool(sample, true) == RunPlain(sample, true));
   RegisterPair("BatchDecodeText", BatchDecodeTool<false>,
                BatchDecodePlain<false>, 2.5);
-  RegisterPair("BatchDecodeJson", BatchDecodeTool<true>,
-               BatchDecodePlain<true>, 2.5);
+  RegisterPair("BatchDecodeJson", BatchDecodeTool<true>, BatchDecodePlain<true>,
+               2.5);
 }
 
 }  // namespace morvane_bench

@@ -66,71 +66,336 @@ constexpr EnumName kOccupancy[] = {{0, "not occupied"}, {1, "occupied"}};
 constexpr EnumName kWindowDoor[] = {{0, "closed"}, {1, "open"}};
 constexpr EnumName kLogicalFunction[] = {{0, "OR"}, {1, "AND"}};
 constexpr EnumName kSceneAB[] = {{0, "scene A"}, {1, "scene B"}};
-constexpr EnumName kShutterBlindsMode[] = {{0, "only move up/down"}, {1, "move up/down + step-stop"}};
+constexpr EnumName kShutterBlindsMode[] = {{0, "only move up/down"},
+                                           {1, "move up/down + step-stop"}};
 constexpr EnumName kDayNight[] = {{0, "day"}, {1, "night"}};
 constexpr EnumName kHeatCool[] = {{0, "cooling"}, {1, "heating"}};
 constexpr EnumName kConsumerProducer[] = {{0, "consumer"}, {1, "producer"}};
 constexpr EnumName kEnergyDirection[] = {{0, "positive"}, {1, "negative"}};
-constexpr EnumName kScloMode[] = {{0, "autonomous"}, {1, "slave"}, {2, "master"}};
-constexpr EnumName kBuildingMode[] = {{0, "building in use"}, {1, "building not used"}, {2, "building protection"}};
-constexpr EnumName kOccupancyMode[] = {{0, "occupied"}, {1, "standby"}, {2, "not occupied"}};
-constexpr EnumName kPriority[] = {{0, "high"}, {1, "medium"}, {2, "low"}, {3, "void"}};
-constexpr EnumName kLightApplicationMode[] = {{0, "normal"}, {1, "presence simulation"}, {2, "night round"}};
-constexpr EnumName kApplicationArea[] = {{0, "no fault"}, {1, "system and functions of common interest"}, {10, "HVAC general FBs"}, {11, "HVAC hot water heating"}, {12, "HVAC direct electrical heating"}, {13, "HVAC terminal units"}, {14, "HVAC VAC"}, {20, "lighting"}, {30, "security"}, {40, "load management"}, {50, "shutters and blinds"}};
-constexpr EnumName kAlarmClassType[] = {{1, "simple alarm"}, {2, "basic alarm"}, {3, "extended alarm"}};
+constexpr EnumName kScloMode[] = {
+    {0, "autonomous"}, {1, "slave"}, {2, "master"}};
+constexpr EnumName kBuildingMode[] = {{0, "building in use"},
+                                      {1, "building not used"},
+                                      {2, "building protection"}};
+constexpr EnumName kOccupancyMode[] = {
+    {0, "occupied"}, {1, "standby"}, {2, "not occupied"}};
+constexpr EnumName kPriority[] = {
+    {0, "high"}, {1, "medium"}, {2, "low"}, {3, "void"}};
+constexpr EnumName kLightApplicationMode[] = {
+    {0, "normal"}, {1, "presence simulation"}, {2, "night round"}};
+constexpr EnumName kApplicationArea[] = {
+    {0, "no fault"},
+    {1, "system and functions of common interest"},
+    {10, "HVAC general FBs"},
+    {11, "HVAC hot water heating"},
+    {12, "HVAC direct electrical heating"},
+    {13, "HVAC terminal units"},
+    {14, "HVAC VAC"},
+    {20, "lighting"},
+    {30, "security"},
+    {40, "load management"},
+    {50, "shutters and blinds"}};
+constexpr EnumName kAlarmClassType[] = {
+    {1, "simple alarm"}, {2, "basic alarm"}, {3, "extended alarm"}};
 constexpr EnumName kPsuMode[] = {{0, "disabled"}, {1, "enabled"}, {2, "auto"}};
-constexpr EnumName kErrorClassSystem[] = {{0, "no fault"}, {1, "general device fault"}, {2, "communication fault"}, {3, "configuration fault"}, {4, "hardware fault"}, {5, "software fault"}, {6, "insufficient non volatile memory"}, {7, "insufficient volatile memory"}, {8, "memory allocation command with size 0 received"}, {9, "CRC error"}, {10, "watchdog reset detected"}, {11, "invalid opcode detected"}, {12, "general protection fault"}, {13, "maximal table length exceeded"}, {14, "undefined load command received"}, {15, "group address table is not sorted"}, {16, "invalid connection number (TSAP)"}, {17, "invalid group object number (ASAP)"}, {18, "group object type exceeds"}};
-constexpr EnumName kErrorClassHvac[] = {{0, "no fault"}, {1, "sensor fault"}, {2, "process fault / controller fault"}, {3, "actuator fault"}, {4, "other fault"}};
-constexpr EnumName kTimeDelay[] = {{0, "not active"}, {1, "1 s"}, {2, "2 s"}, {3, "3 s"}, {4, "5 s"}, {5, "10 s"}, {6, "15 s"}, {7, "20 s"}, {8, "30 s"}, {9, "45 s"}, {10, "1 min"}, {11, "1.25 min"}, {12, "1.5 min"}, {13, "2 min"}, {14, "2.5 min"}, {15, "3 min"}, {16, "5 min"}, {17, "15 min"}, {18, "20 min"}, {19, "30 min"}, {20, "1 h"}, {21, "2 h"}, {22, "3 h"}, {23, "5 h"}, {24, "12 h"}, {25, "24 h"}};
-constexpr EnumName kWindForceScale[] = {{0, "calm (no wind)"}, {1, "light air"}, {2, "light breeze"}, {3, "gentle breeze"}, {4, "moderate breeze"}, {5, "fresh breeze"}, {6, "strong breeze"}, {7, "near gale / moderate gale"}, {8, "fresh gale"}, {9, "strong gale"}, {10, "whole gale / storm"}, {11, "violent storm"}, {12, "hurricane"}};
-constexpr EnumName kSensorSelect[] = {{0, "inactive"}, {1, "digital input not inverted"}, {2, "digital input inverted"}, {3, "analog input 0 to 10 V"}, {4, "temperature sensor input"}};
-constexpr EnumName kActuatorConnectType[] = {{1, "sensor connection"}, {2, "controller connection"}};
-constexpr EnumName kFuelType[] = {{0, "auto"}, {1, "oil"}, {2, "gas"}, {3, "solid state fuel"}};
-constexpr EnumName kBurnerType[] = {{1, "1 stage"}, {2, "2 stage"}, {3, "modulating"}};
-constexpr EnumName kHvacMode[] = {{0, "auto"}, {1, "comfort"}, {2, "standby"}, {3, "economy"}, {4, "building protection"}};
-constexpr EnumName kDhwMode[] = {{0, "auto"}, {1, "legio protect"}, {2, "normal"}, {3, "reduced"}, {4, "off / frost protect"}};
-constexpr EnumName kLoadPriority[] = {{0, "none"}, {1, "shift load priority"}, {2, "absolute load priority"}};
-constexpr EnumName kHvacControlMode[] = {{0, "auto"}, {1, "heat"}, {2, "morning warmup"}, {3, "cool"}, {4, "night purge"}, {5, "precool"}, {6, "off"}, {7, "test"}, {8, "emergency heat"}, {9, "fan only"}, {10, "free cool"}, {11, "ice"}, {12, "maximum heating mode"}, {13, "economic heat/cool mode"}, {14, "dehumidification"}, {15, "calibration mode"}, {16, "emergency cool mode"}, {17, "emergency steam mode"}, {20, "NoDem"}};
-constexpr EnumName kHvacEmergencyMode[] = {{0, "normal"}, {1, "emergency pressure"}, {2, "emergency depressure"}, {3, "emergency purge"}, {4, "emergency shutdown"}, {5, "emergency fire"}};
-constexpr EnumName kChangeoverMode[] = {{0, "auto"}, {1, "cooling only"}, {2, "heating only"}};
-constexpr EnumName kValveMode[] = {{1, "heat stage A for normal heating"}, {2, "heat stage B for heating with two stages (A + B)"}, {3, "cool stage A for normal cooling"}, {4, "cool stage B for cooling with two stages (A + B)"}, {5, "heat/cool for changeover applications"}};
-constexpr EnumName kDamperMode[] = {{1, "fresh air, e.g. for fancoils"}, {2, "supply air, e.g. for VAV"}, {3, "extract air, e.g. for VAV"}, {4, "extract air 2, e.g. for VAV"}};
-constexpr EnumName kHeaterMode[] = {{1, "heat stage A on/off"}, {2, "heat stage A proportional"}, {3, "heat stage B proportional"}};
-constexpr EnumName kFanMode[] = {{0, "not running"}, {1, "permanently running"}, {2, "running in intervals"}};
-constexpr EnumName kMasterSlaveMode[] = {{0, "autonomous"}, {1, "master"}, {2, "slave"}};
-constexpr EnumName kStatusRoomSetpoint[] = {{0, "normal setpoint"}, {1, "alternative setpoint"}, {2, "building protection setpoint"}};
-constexpr EnumName kMeteringDeviceType[] = {{0, "other device type"}, {1, "oil meter"}, {2, "electricity meter"}, {3, "gas meter"}, {4, "heat meter"}, {5, "steam meter"}, {6, "warm water meter"}, {7, "water meter"}, {8, "heat cost allocator"}, {10, "cooling load meter (outlet)"}, {11, "cooling load meter (inlet)"}, {12, "heat (inlet)"}, {13, "heat and cool"}, {32, "breaker (electricity)"}, {33, "valve (gas or water)"}, {40, "waste water meter"}, {41, "garbage"}, {255, "void device type"}};
-constexpr EnumName kHumidificationMode[] = {{0, "inactive"}, {1, "humidification"}, {2, "dehumidification"}};
+constexpr EnumName kErrorClassSystem[] = {
+    {0, "no fault"},
+    {1, "general device fault"},
+    {2, "communication fault"},
+    {3, "configuration fault"},
+    {4, "hardware fault"},
+    {5, "software fault"},
+    {6, "insufficient non volatile memory"},
+    {7, "insufficient volatile memory"},
+    {8, "memory allocation command with size 0 received"},
+    {9, "CRC error"},
+    {10, "watchdog reset detected"},
+    {11, "invalid opcode detected"},
+    {12, "general protection fault"},
+    {13, "maximal table length exceeded"},
+    {14, "undefined load command received"},
+    {15, "group address table is not sorted"},
+    {16, "invalid connection number (TSAP)"},
+    {17, "invalid group object number (ASAP)"},
+    {18, "group object type exceeds"}};
+constexpr EnumName kErrorClassHvac[] = {{0, "no fault"},
+                                        {1, "sensor fault"},
+                                        {2, "process fault / controller fault"},
+                                        {3, "actuator fault"},
+                                        {4, "other fault"}};
+constexpr EnumName kTimeDelay[] = {
+    {0, "not active"}, {1, "1 s"},     {2, "2 s"},      {3, "3 s"},
+    {4, "5 s"},        {5, "10 s"},    {6, "15 s"},     {7, "20 s"},
+    {8, "30 s"},       {9, "45 s"},    {10, "1 min"},   {11, "1.25 min"},
+    {12, "1.5 min"},   {13, "2 min"},  {14, "2.5 min"}, {15, "3 min"},
+    {16, "5 min"},     {17, "15 min"}, {18, "20 min"},  {19, "30 min"},
+    {20, "1 h"},       {21, "2 h"},    {22, "3 h"},     {23, "5 h"},
+    {24, "12 h"},      {25, "24 h"}};
+constexpr EnumName kWindForceScale[] = {
+    {0, "calm (no wind)"},      {1, "light air"},
+    {2, "light breeze"},        {3, "gentle breeze"},
+    {4, "moderate breeze"},     {5, "fresh breeze"},
+    {6, "strong breeze"},       {7, "near gale / moderate gale"},
+    {8, "fresh gale"},          {9, "strong gale"},
+    {10, "whole gale / storm"}, {11, "violent storm"},
+    {12, "hurricane"}};
+constexpr EnumName kSensorSelect[] = {{0, "inactive"},
+                                      {1, "digital input not inverted"},
+                                      {2, "digital input inverted"},
+                                      {3, "analog input 0 to 10 V"},
+                                      {4, "temperature sensor input"}};
+constexpr EnumName kActuatorConnectType[] = {{1, "sensor connection"},
+                                             {2, "controller connection"}};
+constexpr EnumName kFuelType[] = {
+    {0, "auto"}, {1, "oil"}, {2, "gas"}, {3, "solid state fuel"}};
+constexpr EnumName kBurnerType[] = {
+    {1, "1 stage"}, {2, "2 stage"}, {3, "modulating"}};
+constexpr EnumName kHvacMode[] = {{0, "auto"},
+                                  {1, "comfort"},
+                                  {2, "standby"},
+                                  {3, "economy"},
+                                  {4, "building protection"}};
+constexpr EnumName kDhwMode[] = {{0, "auto"},
+                                 {1, "legio protect"},
+                                 {2, "normal"},
+                                 {3, "reduced"},
+                                 {4, "off / frost protect"}};
+constexpr EnumName kLoadPriority[] = {
+    {0, "none"}, {1, "shift load priority"}, {2, "absolute load priority"}};
+constexpr EnumName kHvacControlMode[] = {{0, "auto"},
+                                         {1, "heat"},
+                                         {2, "morning warmup"},
+                                         {3, "cool"},
+                                         {4, "night purge"},
+                                         {5, "precool"},
+                                         {6, "off"},
+                                         {7, "test"},
+                                         {8, "emergency heat"},
+                                         {9, "fan only"},
+                                         {10, "free cool"},
+                                         {11, "ice"},
+                                         {12, "maximum heating mode"},
+                                         {13, "economic heat/cool mode"},
+                                         {14, "dehumidification"},
+                                         {15, "calibration mode"},
+                                         {16, "emergency cool mode"},
+                                         {17, "emergency steam mode"},
+                                         {20, "NoDem"}};
+constexpr EnumName kHvacEmergencyMode[] = {{0, "normal"},
+                                           {1, "emergency pressure"},
+                                           {2, "emergency depressure"},
+                                           {3, "emergency purge"},
+                                           {4, "emergency shutdown"},
+                                           {5, "emergency fire"}};
+constexpr EnumName kChangeoverMode[] = {
+    {0, "auto"}, {1, "cooling only"}, {2, "heating only"}};
+constexpr EnumName kValveMode[] = {
+    {1, "heat stage A for normal heating"},
+    {2, "heat stage B for heating with two stages (A + B)"},
+    {3, "cool stage A for normal cooling"},
+    {4, "cool stage B for cooling with two stages (A + B)"},
+    {5, "heat/cool for changeover applications"}};
+constexpr EnumName kDamperMode[] = {{1, "fresh air, e.g. for fancoils"},
+                                    {2, "supply air, e.g. for VAV"},
+                                    {3, "extract air, e.g. for VAV"},
+                                    {4, "extract air 2, e.g. for VAV"}};
+constexpr EnumName kHeaterMode[] = {{1, "heat stage A on/off"},
+                                    {2, "heat stage A proportional"},
+                                    {3, "heat stage B proportional"}};
+constexpr EnumName kFanMode[] = {{0, "not running"},
+                                 {1, "permanently running"},
+                                 {2, "running in intervals"}};
+constexpr EnumName kMasterSlaveMode[] = {
+    {0, "autonomous"}, {1, "master"}, {2, "slave"}};
+constexpr EnumName kStatusRoomSetpoint[] = {
+    {0, "normal setpoint"},
+    {1, "alternative setpoint"},
+    {2, "building protection setpoint"}};
+constexpr EnumName kMeteringDeviceType[] = {{0, "other device type"},
+                                            {1, "oil meter"},
+                                            {2, "electricity meter"},
+                                            {3, "gas meter"},
+                                            {4, "heat meter"},
+                                            {5, "steam meter"},
+                                            {6, "warm water meter"},
+                                            {7, "water meter"},
+                                            {8, "heat cost allocator"},
+                                            {10, "cooling load meter (outlet)"},
+                                            {11, "cooling load meter (inlet)"},
+                                            {12, "heat (inlet)"},
+                                            {13, "heat and cool"},
+                                            {32, "breaker (electricity)"},
+                                            {33, "valve (gas or water)"},
+                                            {40, "waste water meter"},
+                                            {41, "garbage"},
+                                            {255, "void device type"}};
+constexpr EnumName kHumidificationMode[] = {
+    {0, "inactive"}, {1, "humidification"}, {2, "dehumidification"}};
 constexpr EnumName kAdaType[] = {{1, "air damper"}, {2, "VAV"}};
-constexpr EnumName kBackupMode[] = {{0, "backup value"}, {1, "keep last state"}};
-constexpr EnumName kStartSynchronization[] = {{0, "position unchanged"}, {1, "single close"}, {2, "single open"}};
-constexpr EnumName kBehaviourLockUnlock[] = {{0, "off"}, {1, "on"}, {2, "no change"}, {3, "value according additional parameter"}, {4, "memory function value"}, {5, "updated value"}, {6, "value before locking"}};
-constexpr EnumName kBehaviourBusPowerUpDown[] = {{0, "off"}, {1, "on"}, {2, "no change"}, {3, "value according additional parameter"}, {4, "last value before bus power down"}};
-constexpr EnumName kDaliFadeTime[] = {{0, "0 s (no fade)"}, {1, "0.7 s"}, {2, "1.0 s"}, {3, "1.4 s"}, {4, "2.0 s"}, {5, "2.8 s"}, {6, "4.0 s"}, {7, "5.7 s"}, {8, "8.0 s"}, {9, "11.3 s"}, {10, "16.0 s"}, {11, "22.6 s"}, {12, "32.0 s"}, {13, "45.3 s"}, {14, "64.0 s"}, {15, "90.5 s"}};
-constexpr EnumName kBlinkingMode[] = {{0, "blinking disabled"}, {1, "without acknowledge"}, {2, "blinking with acknowledge"}};
-constexpr EnumName kLightControlMode[] = {{0, "automatic light control"}, {1, "manual light control"}};
-constexpr EnumName kSwitchPbModel[] = {{1, "one PB/binary input mode"}, {2, "two PBs/binary inputs mode"}};
-constexpr EnumName kPbAction[] = {{0, "inactive (no message sent)"}, {1, "switch-off message sent"}, {2, "switch-on message sent"}, {3, "inverse value of info sent"}};
-constexpr EnumName kDimmPbModel[] = {{1, "one PB/binary input; switch on/off inverts on each transmission"}, {2, "one PB/binary input, on / dim up message sent"}, {3, "one PB/binary input, off / dim down message sent"}, {4, "two PBs/binary inputs mode"}};
-constexpr EnumName kSwitchOnMode[] = {{0, "last actual value"}, {1, "value according additional parameter"}, {2, "last received absolute set value"}};
-constexpr EnumName kLoadTypeSet[] = {{0, "automatic"}, {1, "leading edge (inductive load)"}, {2, "trailing edge (capacitive load)"}, {3, "switch mode only (non-dimmable load)"}, {4, "automatic once"}, {5, "CFL, leading"}, {6, "CFL, trailing"}, {7, "LED, leading"}, {8, "LED, trailing"}};
-constexpr EnumName kLoadTypeDetected[] = {{0, "undefined"}, {1, "leading edge (inductive load)"}, {2, "trailing edge (capacitive load)"}, {3, "detection not possible or error"}, {4, "calibration pending, waiting on trigger"}, {5, "CFL, leading"}, {6, "CFL, trailing"}, {7, "LED, leading"}, {8, "LED, trailing"}};
-constexpr EnumName kSabExceptBehaviour[] = {{0, "up"}, {1, "down"}, {2, "no change"}, {3, "value according additional parameter"}, {4, "stop"}};
-constexpr EnumName kSabBehaviourLockUnlock[] = {{0, "up"}, {1, "down"}, {2, "no change"}, {3, "value according additional parameter"}, {4, "stop"}, {5, "updated value"}, {6, "value before locking"}};
-constexpr EnumName kSssbMode[] = {{1, "one push button/binary input; move up/down inverts on each transmission"}, {2, "one push button/binary input, move up / step up message sent"}, {3, "one push button/binary input, move down / step down message sent"}, {4, "two push buttons/binary inputs mode"}};
-constexpr EnumName kBlindsControlMode[] = {{0, "automatic control"}, {1, "manual control"}};
-constexpr EnumName kCommunicationMode[] = {{0, "data link layer"}, {1, "data link layer bus monitor"}, {2, "data link layer raw frames"}, {3, "network layer"}, {4, "TL group oriented"}, {5, "TL connection oriented"}, {6, "cEMI transport layer"}, {255, "no layer"}};
-constexpr EnumName kAdditionalInfoType[] = {{1, "PL medium domain address"}, {2, "RF control octet and serial number or DoA"}, {3, "bus monitor error flags"}, {4, "relative timestamp"}, {5, "time delay"}, {6, "extended relative timestamp"}, {7, "BiBat information"}, {255, "ESC code"}};
-constexpr EnumName kRfModeSelect[] = {{0, "asynchronous"}, {1, "asynchronous + BiBat master"}, {2, "asynchronous + BiBat slave"}};
-constexpr EnumName kRfFilterSelect[] = {{0, "no filtering"}, {1, "filtering by domain address"}, {2, "filtering by KNX serial number table"}, {3, "filtering by domain address and serial number table"}};
-constexpr EnumName kGeneralStatus[] = {{0, "outOfService"}, {1, "fault"}, {2, "overridden"}, {3, "inAlarm"}, {4, "alarmUnacknowledged"}};
-constexpr EnumName kDeviceControl[] = {{0, "userStopped"}, {1, "ownAddress"}, {2, "verifyMode"}, {3, "safeState"}};
-constexpr EnumName kChannelActivationFor8Channels[] = {{0, "channel1"}, {1, "channel2"}, {2, "channel3"}, {3, "channel4"}, {4, "channel5"}, {5, "channel6"}, {6, "channel7"}, {7, "channel8"}};
-constexpr EnumName kRoomHeatingCoolingControllerStatus[] = {{0, "fault"}, {1, "heatingEcoMode"}, {2, "heatingFlowTemperatureLimit"}, {3, "heatingReturnTemperatureLimit"}, {4, "heatingMorningBoost"}, {5, "heatingStartOptimization"}, {6, "heatingStopOptimization"}, {7, "heatingDisabled"}, {8, "heatingMode"}, {9, "coolingEcoMode"}, {10, "coolingPrecool"}, {11, "coolingDisabled"}, {12, "dewPointAlarm"}, {13, "frostAlarm"}, {14, "overheatAlarm"}};
-constexpr EnumName kChannelActivationFor16Channels[] = {{0, "channel1"}, {1, "channel2"}, {2, "channel3"}, {3, "channel4"}, {4, "channel5"}, {5, "channel6"}, {6, "channel7"}, {7, "channel8"}, {8, "channel9"}, {9, "channel10"}, {10, "channel11"}, {11, "channel12"}, {12, "channel13"}, {13, "channel14"}, {14, "channel15"}, {15, "channel16"}};
-constexpr EnumName kOnOffAction[] = {{0, "off"}, {1, "on"}, {2, "off/on"}, {3, "on/off"}};
-constexpr EnumName kAlarmReaction[] = {{0, "no alarm is used"}, {1, "alarm position is up"}, {2, "alarm position is down"}};
-constexpr EnumName kUpDownAction[] = {{0, "up"}, {1, "down"}, {2, "up/down"}, {3, "down/up"}};
+constexpr EnumName kBackupMode[] = {{0, "backup value"},
+                                    {1, "keep last state"}};
+constexpr EnumName kStartSynchronization[] = {
+    {0, "position unchanged"}, {1, "single close"}, {2, "single open"}};
+constexpr EnumName kBehaviourLockUnlock[] = {
+    {0, "off"},
+    {1, "on"},
+    {2, "no change"},
+    {3, "value according additional parameter"},
+    {4, "memory function value"},
+    {5, "updated value"},
+    {6, "value before locking"}};
+constexpr EnumName kBehaviourBusPowerUpDown[] = {
+    {0, "off"},
+    {1, "on"},
+    {2, "no change"},
+    {3, "value according additional parameter"},
+    {4, "last value before bus power down"}};
+constexpr EnumName kDaliFadeTime[] = {
+    {0, "0 s (no fade)"}, {1, "0.7 s"},   {2, "1.0 s"},   {3, "1.4 s"},
+    {4, "2.0 s"},         {5, "2.8 s"},   {6, "4.0 s"},   {7, "5.7 s"},
+    {8, "8.0 s"},         {9, "11.3 s"},  {10, "16.0 s"}, {11, "22.6 s"},
+    {12, "32.0 s"},       {13, "45.3 s"}, {14, "64.0 s"}, {15, "90.5 s"}};
+constexpr EnumName kBlinkingMode[] = {{0, "blinking disabled"},
+                                      {1, "without acknowledge"},
+                                      {2, "blinking with acknowledge"}};
+constexpr EnumName kLightControlMode[] = {{0, "automatic light control"},
+                                          {1, "manual light control"}};
+constexpr EnumName kSwitchPbModel[] = {{1, "one PB/binary input mode"},
+                                       {2, "two PBs/binary inputs mode"}};
+constexpr EnumName kPbAction[] = {{0, "inactive (no message sent)"},
+                                  {1, "switch-off message sent"},
+                                  {2, "switch-on message sent"},
+                                  {3, "inverse value of info sent"}};
+constexpr EnumName kDimmPbModel[] = {
+    {1, "one PB/binary input; switch on/off inverts on each transmission"},
+    {2, "one PB/binary input, on / dim up message sent"},
+    {3, "one PB/binary input, off / dim down message sent"},
+    {4, "two PBs/binary inputs mode"}};
+constexpr EnumName kSwitchOnMode[] = {
+    {0, "last actual value"},
+    {1, "value according additional parameter"},
+    {2, "last received absolute set value"}};
+constexpr EnumName kLoadTypeSet[] = {
+    {0, "automatic"},
+    {1, "leading edge (inductive load)"},
+    {2, "trailing edge (capacitive load)"},
+    {3, "switch mode only (non-dimmable load)"},
+    {4, "automatic once"},
+    {5, "CFL, leading"},
+    {6, "CFL, trailing"},
+    {7, "LED, leading"},
+    {8, "LED, trailing"}};
+constexpr EnumName kLoadTypeDetected[] = {
+    {0, "undefined"},
+    {1, "leading edge (inductive load)"},
+    {2, "trailing edge (capacitive load)"},
+    {3, "detection not possible or error"},
+    {4, "calibration pending, waiting on trigger"},
+    {5, "CFL, leading"},
+    {6, "CFL, trailing"},
+    {7, "LED, leading"},
+    {8, "LED, trailing"}};
+constexpr EnumName kSabExceptBehaviour[] = {
+    {0, "up"},
+    {1, "down"},
+    {2, "no change"},
+    {3, "value according additional parameter"},
+    {4, "stop"}};
+constexpr EnumName kSabBehaviourLockUnlock[] = {
+    {0, "up"},
+    {1, "down"},
+    {2, "no change"},
+    {3, "value according additional parameter"},
+    {4, "stop"},
+    {5, "updated value"},
+    {6, "value before locking"}};
+constexpr EnumName kSssbMode[] = {
+    {1,
+     "one push button/binary input; move up/down inverts on each transmission"},
+    {2, "one push button/binary input, move up / step up message sent"},
+    {3, "one push button/binary input, move down / step down message sent"},
+    {4, "two push buttons/binary inputs mode"}};
+constexpr EnumName kConverterControl[] = {
+    {0, "restore factory default settings"},
+    {1, "goto rest mode"},
+    {2, "goto inhibit mode"},
+    {3, "re-light / reset inhibit"},
+    {4, "reset lamp time"}};
+constexpr EnumName kConverterDataRequest[] = {
+    {0, "reserved, no effect"},           {1, "request converter status"},
+    {2, "request converter test result"}, {3, "request battery info"},
+    {4, "request converter FT info"},     {5, "request converter DT info"},
+    {6, "request converter PDT info"},    {7, "request converter info"},
+    {8, "request converter info fix"}};
+constexpr EnumName kBlindsControlMode[] = {{0, "automatic control"},
+                                           {1, "manual control"}};
+constexpr EnumName kCommunicationMode[] = {{0, "data link layer"},
+                                           {1, "data link layer bus monitor"},
+                                           {2, "data link layer raw frames"},
+                                           {3, "network layer"},
+                                           {4, "TL group oriented"},
+                                           {5, "TL connection oriented"},
+                                           {6, "cEMI transport layer"},
+                                           {255, "no layer"}};
+constexpr EnumName kAdditionalInfoType[] = {
+    {1, "PL medium domain address"},
+    {2, "RF control octet and serial number or DoA"},
+    {3, "bus monitor error flags"},
+    {4, "relative timestamp"},
+    {5, "time delay"},
+    {6, "extended relative timestamp"},
+    {7, "BiBat information"},
+    {255, "ESC code"}};
+constexpr EnumName kRfModeSelect[] = {{0, "asynchronous"},
+                                      {1, "asynchronous + BiBat master"},
+                                      {2, "asynchronous + BiBat slave"}};
+constexpr EnumName kRfFilterSelect[] = {
+    {0, "no filtering"},
+    {1, "filtering by domain address"},
+    {2, "filtering by KNX serial number table"},
+    {3, "filtering by domain address and serial number table"}};
+constexpr EnumName kGeneralStatus[] = {{0, "outOfService"},
+                                       {1, "fault"},
+                                       {2, "overridden"},
+                                       {3, "inAlarm"},
+                                       {4, "alarmUnacknowledged"}};
+constexpr EnumName kDeviceControl[] = {
+    {0, "userStopped"}, {1, "ownAddress"}, {2, "verifyMode"}, {3, "safeState"}};
+constexpr EnumName kChannelActivationFor8Channels[] = {
+    {0, "channel1"}, {1, "channel2"}, {2, "channel3"}, {3, "channel4"},
+    {4, "channel5"}, {5, "channel6"}, {6, "channel7"}, {7, "channel8"}};
+constexpr EnumName kRoomHeatingCoolingControllerStatus[] = {
+    {0, "fault"},
+    {1, "heatingEcoMode"},
+    {2, "heatingFlowTemperatureLimit"},
+    {3, "heatingReturnTemperatureLimit"},
+    {4, "heatingMorningBoost"},
+    {5, "heatingStartOptimization"},
+    {6, "heatingStopOptimization"},
+    {7, "heatingDisabled"},
+    {8, "heatingMode"},
+    {9, "coolingEcoMode"},
+    {10, "coolingPrecool"},
+    {11, "coolingDisabled"},
+    {12, "dewPointAlarm"},
+    {13, "frostAlarm"},
+    {14, "overheatAlarm"}};
+constexpr EnumName kChannelActivationFor16Channels[] = {
+    {0, "channel1"},   {1, "channel2"},   {2, "channel3"},   {3, "channel4"},
+    {4, "channel5"},   {5, "channel6"},   {6, "channel7"},   {7, "channel8"},
+    {8, "channel9"},   {9, "channel10"},  {10, "channel11"}, {11, "channel12"},
+    {12, "channel13"}, {13, "channel14"}, {14, "channel15"}, {15, "channel16"}};
+constexpr EnumName kOnOffAction[] = {
+    {0, "off"}, {1, "on"}, {2, "off/on"}, {3, "on/off"}};
+constexpr EnumName kAlarmReaction[] = {{0, "no alarm is used"},
+                                       {1, "alarm position is up"},
+                                       {2, "alarm position is down"}};
+constexpr EnumName kUpDownAction[] = {
+    {0, "up"}, {1, "down"}, {2, "up/down"}, {3, "down/up"}};
+constexpr EnumName kHvacPushButtonAction[] = {{0, "comfort/economy"},
+                                              {1, "comfort/nothing"},
+                                              {2, "economy/nothing"},
+                                              {3, "building protection/auto"}};
 
 constexpr DatapointType kCatalogue[] = {
     // id, format, name, unit, min, max[, names[, scale]]
@@ -201,8 +466,22 @@ constexpr DatapointType kCatalogue[] = {
     {"7", F::kUnsigned16, "2-byte unsigned value", "", 0, kU16},
     {"7.001", F::kUnsigned16, "pulses", "", 0, kU16},
     {"7.002", F::kUnsigned16, "time period", "ms", 0, kU16},
-    {"7.003", F::kUnsigned16, "time period (10 ms)", "ms", 0, 655350, {}, kTimes10},
-    {"7.004", F::kUnsigned16, "time period (100 ms)", "ms", 0, 6553500, {}, kTimes100},
+    {"7.003",
+     F::kUnsigned16,
+     "time period (10 ms)",
+     "ms",
+     0,
+     655350,
+     {},
+     kTimes10},
+    {"7.004",
+     F::kUnsigned16,
+     "time period (100 ms)",
+     "ms",
+     0,
+     6553500,
+     {},
+     kTimes100},
     {"7.005", F::kUnsigned16, "time period", "s", 0, kU16},
     {"7.006", F::kUnsigned16, "time period", "min", 0, kU16},
     {"7.007", F::kUnsigned16, "time period", "h", 0, kU16},
@@ -215,12 +494,33 @@ constexpr DatapointType kCatalogue[] = {
     {"8", F::kSigned16, "2-byte signed value", "", kS16Min, kS16Max},
     {"8.001", F::kSigned16, "pulses difference", "", kS16Min, kS16Max},
     {"8.002", F::kSigned16, "time lag", "ms", kS16Min, kS16Max},
-    {"8.003", F::kSigned16, "time lag (10 ms)", "ms", -327680, 327670, {}, kTimes10},
-    {"8.004", F::kSigned16, "time lag (100 ms)", "ms", -3276800, 3276700, {}, kTimes100},
+    {"8.003",
+     F::kSigned16,
+     "time lag (10 ms)",
+     "ms",
+     -327680,
+     327670,
+     {},
+     kTimes10},
+    {"8.004",
+     F::kSigned16,
+     "time lag (100 ms)",
+     "ms",
+     -3276800,
+     3276700,
+     {},
+     kTimes100},
     {"8.005", F::kSigned16, "time lag", "s", kS16Min, kS16Max},
     {"8.006", F::kSigned16, "time lag", "min", kS16Min, kS16Max},
     {"8.007", F::kSigned16, "time lag", "h", kS16Min, kS16Max},
-    {"8.010", F::kSigned16, "percentage difference", "%", -327.68, 327.67, {}, kHundredths},
+    {"8.010",
+     F::kSigned16,
+     "percentage difference",
+     "%",
+     -327.68,
+     327.67,
+     {},
+     kHundredths},
     {"8.011", F::kSigned16, "rotation angle", "°", kS16Min, kS16Max},
     {"8.012", F::kSigned16, "length", "m", kS16Min, kS16Max},
 
@@ -263,7 +563,14 @@ constexpr DatapointType kCatalogue[] = {
 
     {"13", F::kSigned32, "4-byte signed value", "", kS32Min, kS32Max},
     {"13.001", F::kSigned32, "counter pulses (signed)", "", kS32Min, kS32Max},
-    {"13.002", F::kSigned32, "flow rate", "m³/h", -214748.3648, 214748.3647, {}, kTenThousandths},
+    {"13.002",
+     F::kSigned32,
+     "flow rate",
+     "m³/h",
+     -214748.3648,
+     214748.3647,
+     {},
+     kTenThousandths},
     {"13.010", F::kSigned32, "active energy", "Wh", kS32Min, kS32Max},
     {"13.011", F::kSigned32, "apparent energy", "VAh", kS32Min, kS32Max},
     {"13.012", F::kSigned32, "reactive energy", "VARh", kS32Min, kS32Max},
@@ -378,7 +685,8 @@ constexpr DatapointType kCatalogue[] = {
     {"20.002", F::kEnum8, "building mode", "", 0, 0, kBuildingMode},
     {"20.003", F::kEnum8, "occupancy mode", "", 0, 0, kOccupancyMode},
     {"20.004", F::kEnum8, "priority", "", 0, 0, kPriority},
-    {"20.005", F::kEnum8, "light application mode", "", 0, 0, kLightApplicationMode},
+    {"20.005", F::kEnum8, "light application mode", "", 0, 0,
+     kLightApplicationMode},
     {"20.006", F::kEnum8, "application area", "", 0, 0, kApplicationArea},
     {"20.007", F::kEnum8, "alarm class type", "", 0, 0, kAlarmClassType},
     {"20.008", F::kEnum8, "PSU mode", "", 0, 0, kPsuMode},
@@ -387,7 +695,8 @@ constexpr DatapointType kCatalogue[] = {
     {"20.013", F::kEnum8, "time delay", "", 0, 0, kTimeDelay},
     {"20.014", F::kEnum8, "wind force scale", "", 0, 0, kWindForceScale},
     {"20.017", F::kEnum8, "sensor select", "", 0, 0, kSensorSelect},
-    {"20.020", F::kEnum8, "actuator connect type", "", 0, 0, kActuatorConnectType},
+    {"20.020", F::kEnum8, "actuator connect type", "", 0, 0,
+     kActuatorConnectType},
     {"20.100", F::kEnum8, "fuel type", "", 0, 0, kFuelType},
     {"20.101", F::kEnum8, "burner type", "", 0, 0, kBurnerType},
     {"20.102", F::kEnum8, "HVAC mode", "", 0, 0, kHvacMode},
@@ -401,14 +710,19 @@ constexpr DatapointType kCatalogue[] = {
     {"20.110", F::kEnum8, "heater mode", "", 0, 0, kHeaterMode},
     {"20.111", F::kEnum8, "fan mode", "", 0, 0, kFanMode},
     {"20.112", F::kEnum8, "master/slave mode", "", 0, 0, kMasterSlaveMode},
-    {"20.113", F::kEnum8, "status room setpoint", "", 0, 0, kStatusRoomSetpoint},
-    {"20.114", F::kEnum8, "metering device type", "", 0, 0, kMeteringDeviceType},
+    {"20.113", F::kEnum8, "status room setpoint", "", 0, 0,
+     kStatusRoomSetpoint},
+    {"20.114", F::kEnum8, "metering device type", "", 0, 0,
+     kMeteringDeviceType},
     {"20.115", F::kEnum8, "humidification mode", "", 0, 0, kHumidificationMode},
     {"20.120", F::kEnum8, "ADA type", "", 0, 0, kAdaType},
     {"20.121", F::kEnum8, "backup mode", "", 0, 0, kBackupMode},
-    {"20.122", F::kEnum8, "start synchronization", "", 0, 0, kStartSynchronization},
-    {"20.600", F::kEnum8, "behaviour lock/unlock", "", 0, 0, kBehaviourLockUnlock},
-    {"20.601", F::kEnum8, "behaviour bus power up/down", "", 0, 0, kBehaviourBusPowerUpDown},
+    {"20.122", F::kEnum8, "start synchronization", "", 0, 0,
+     kStartSynchronization},
+    {"20.600", F::kEnum8, "behaviour lock/unlock", "", 0, 0,
+     kBehaviourLockUnlock},
+    {"20.601", F::kEnum8, "behaviour bus power up/down", "", 0, 0,
+     kBehaviourBusPowerUpDown},
     {"20.602", F::kEnum8, "DALI fade time", "", 0, 0, kDaliFadeTime},
     {"20.603", F::kEnum8, "blinking mode", "", 0, 0, kBlinkingMode},
     {"20.604", F::kEnum8, "light control mode", "", 0, 0, kLightControlMode},
@@ -418,26 +732,39 @@ constexpr DatapointType kCatalogue[] = {
     {"20.608", F::kEnum8, "switch on mode", "", 0, 0, kSwitchOnMode},
     {"20.609", F::kEnum8, "load type set", "", 0, 0, kLoadTypeSet},
     {"20.610", F::kEnum8, "load type detected", "", 0, 0, kLoadTypeDetected},
-    {"20.801", F::kEnum8, "SAB except behaviour", "", 0, 0, kSabExceptBehaviour},
-    {"20.802", F::kEnum8, "SAB behaviour lock/unlock", "", 0, 0, kSabBehaviourLockUnlock},
+    {"20.801", F::kEnum8, "SAB except behaviour", "", 0, 0,
+     kSabExceptBehaviour},
+    {"20.802", F::kEnum8, "SAB behaviour lock/unlock", "", 0, 0,
+     kSabBehaviourLockUnlock},
     {"20.803", F::kEnum8, "SSSB mode", "", 0, 0, kSssbMode},
+    {"20.612", F::kEnum8, "converter control", "", 0, 0, kConverterControl},
+    {"20.613", F::kEnum8, "converter data request", "", 0, 0,
+     kConverterDataRequest},
     {"20.804", F::kEnum8, "blinds control mode", "", 0, 0, kBlindsControlMode},
     {"20.1000", F::kEnum8, "communication mode", "", 0, 0, kCommunicationMode},
-    {"20.1001", F::kEnum8, "additional info type", "", 0, 0, kAdditionalInfoType},
+    {"20.1001", F::kEnum8, "additional info type", "", 0, 0,
+     kAdditionalInfoType},
     {"20.1002", F::kEnum8, "RF mode select", "", 0, 0, kRfModeSelect},
     {"20.1003", F::kEnum8, "RF filter select", "", 0, 0, kRfFilterSelect},
 
     {"21.001", F::kFlags8, "general status", "", 0, 0, kGeneralStatus},
     {"21.002", F::kFlags8, "device control", "", 0, 0, kDeviceControl},
-    {"21.1010", F::kFlags8, "channel activation for 8 channels", "", 0, 0, kChannelActivationFor8Channels},
+    {"21.1010", F::kFlags8, "channel activation for 8 channels", "", 0, 0,
+     kChannelActivationFor8Channels},
 
-    {"22.101", F::kFlags16, "room heating/cooling controller status", "", 0, 0, kRoomHeatingCoolingControllerStatus},
-    {"22.1010", F::kFlags16, "channel activation for 16 channels", "", 0, 0, kChannelActivationFor16Channels},
+    {"22.101", F::kFlags16, "room heating/cooling controller status", "", 0, 0,
+     kRoomHeatingCoolingControllerStatus},
+    {"22.1010", F::kFlags16, "channel activation for 16 channels", "", 0, 0,
+     kChannelActivationFor16Channels},
 
     {"23.001", F::kEnum2, "on/off action", "", 0, 0, kOnOffAction},
     {"23.002", F::kEnum2, "alarm reaction", "", 0, 0, kAlarmReaction},
     {"23.003", F::kEnum2, "up/down action", "", 0, 0, kUpDownAction},
+    {"23.102", F::kEnum2, "HVAC push button action", "", 0, 0,
+     kHvacPushButtonAction},
 
+    {"24.001", F::kStringLatin1Variable, "variable string (ISO-8859-1)", "", 0,
+     0},
     {"26.001", F::kSceneInfo, "scene information", "", 0, 0},
     {"28.001", F::kStringUtf8, "UTF-8 string", "", 0, 0},
 
@@ -446,13 +773,17 @@ constexpr DatapointType kCatalogue[] = {
     {"29.011", F::kSigned64, "apparent energy", "VAh", kS64Min, kS64Max},
     {"29.012", F::kSigned64, "reactive energy", "VARh", kS64Min, kS64Max},
 
+    {"217.001", F::kVersion, "version", "", 0, 0},
+    {"221.001", F::kSerialNumber, "serial number", "", 0, 0},
     {"232.600", F::kRgb, "RGB value 3x(0..255)", "", 0, 0},
     {"235.001", F::kTariffEnergy, "tariff and active energy", "", 0, 0},
     {"237.600", F::kGearDiagnostic, "DALI control gear diagnostic", "", 0, 0},
     {"238.600", F::kDaliDiagnostic, "DALI diagnostics", "", 0, 0},
     {"242.600", F::kXyY, "colour xyY", "", 0, 0},
-    {"249.600", F::kColourTransition, "brightness and colour temperature transition", "", 0, 0},
-    {"250.600", F::kColourControl, "brightness and colour temperature control", "", 0, 0},
+    {"249.600", F::kColourTransition,
+     "brightness and colour temperature transition", "", 0, 0},
+    {"250.600", F::kColourControl, "brightness and colour temperature control",
+     "", 0, 0},
     {"251.600", F::kRgbw, "RGBW value 4x(0..100%)", "", 0, 0},
     {"252.600", F::kRgbwControl, "relative control RGBW", "", 0, 0},
     {"254.600", F::kRgbControl, "relative control RGB", "", 0, 0},

@@ -84,9 +84,8 @@ int ReportErrors(Streams& streams, const std::function<int()>& body) {
 
 int RunCommandLine(const std::vector<std::string>& arguments,
                    Streams& streams) {
-  return ReportErrors(streams, [&] {
-    return Dispatch(ParseArguments(arguments), streams);
-  });
+  return ReportErrors(
+      streams, [&] { return Dispatch(ParseArguments(arguments), streams); });
 }
 
 }  // namespace morvane_value

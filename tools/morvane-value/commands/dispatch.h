@@ -34,8 +34,7 @@ const CommandRow* CommandsEnd();
 int ReportErrors(Streams& streams, const std::function<int()>& body);
 
 // The whole program but for the process: arguments without argv[0].
-int RunCommandLine(const std::vector<std::string>& arguments,
-                   Streams& streams);
+int RunCommandLine(const std::vector<std::string>& arguments, Streams& streams);
 
 }  // namespace morvane_value
 

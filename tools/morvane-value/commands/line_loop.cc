@@ -42,8 +42,7 @@ void LineLoop::Fail(std::size_t keep, const char* message) {
   _buffer.resize(keep);
   // What was decoded before the bad line goes out first.
   Write();
-  _streams.err << "morvane-value: line " << _number << ": " << message
-               << '\n';
+  _streams.err << "morvane-value: line " << _number << ": " << message << '\n';
   _streams.err.flush();
   _any_bad = true;
 }

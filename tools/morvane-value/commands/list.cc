@@ -46,9 +46,15 @@ void AppendJsonRow(const DatapointType& t, std::string* out) {
   AppendInteger(PayloadBits(t), out);
   const bool ranged = t.min != 0 || t.max != 0;
   out->append(",\"min\":");
-  if (ranged) AppendShortest(t.min, out); else out->append("null");
+  if (ranged)
+    AppendShortest(t.min, out);
+  else
+    out->append("null");
   out->append(",\"max\":");
-  if (ranged) AppendShortest(t.max, out); else out->append("null");
+  if (ranged)
+    AppendShortest(t.max, out);
+  else
+    out->append("null");
   out->append(",\"names\":{");
   bool first = true;
   for (const EnumName& n : t.names) {

@@ -26,9 +26,9 @@ ValueRecordWriter::ValueRecordWriter(const DatapointType& type, bool json)
   AppendTypeMembers(type, &_members);
 }
 
-void ValueRecordWriter::Append(const Value& value,
-                               const unsigned char* payload, std::size_t size,
-                               unsigned long line, std::string* out) const {
+void ValueRecordWriter::Append(const Value& value, const unsigned char* payload,
+                               std::size_t size, unsigned long line,
+                               std::string* out) const {
   if (!_json) {
     AppendValueText(_type, value, out);
     out->push_back('\n');

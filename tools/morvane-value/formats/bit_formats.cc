@@ -118,8 +118,7 @@ void EncodeStep(const DatapointType&, const Value& value, GroupValue* group) {
       static_cast<unsigned char>((v.increase ? 0x08 : 0) | (v.step & 0x07)));
 }
 
-void StepText(const DatapointType& type, const Value& value,
-              std::string* out) {
+void StepText(const DatapointType& type, const Value& value, std::string* out) {
   const StepValue& v = std::get<StepValue>(value);
   out->append(Word(type, v.increase));
   out->push_back(' ');
@@ -156,10 +155,11 @@ void StepJson(const DatapointType&, const Value& value, std::string* out) {
 const FormatRow kBooleanFormat = {Format::kBoolean, 1,           DecodeBoolean,
                                   EncodeBoolean,    BooleanText, ParseBoolean,
                                   BooleanJson};
-const FormatRow kControlledFormat = {
-    Format::kControlled, 2,               DecodeControlled, EncodeControlled,
-    ControlledText,      ParseControlled, ControlledJson};
-const FormatRow kStepFormat = {Format::kStep, 4,        DecodeStep, EncodeStep,
+const FormatRow kControlledFormat = {Format::kControlled, 2,
+                                     DecodeControlled,    EncodeControlled,
+                                     ControlledText,      ParseControlled,
+                                     ControlledJson};
+const FormatRow kStepFormat = {Format::kStep, 4,         DecodeStep, EncodeStep,
                                StepText,      ParseStep, StepJson};
 
 }  // namespace morvane_value

@@ -128,8 +128,7 @@ void EncodeTimeOfDay(const DatapointType&, const Value& value,
   group->SetAsTimeOfDay(t.hour, t.minutes, t.seconds, t.day);
 }
 
-void TimeOfDayText(const DatapointType&, const Value& value,
-                   std::string* out) {
+void TimeOfDayText(const DatapointType&, const Value& value, std::string* out) {
   const TimeValue& t = std::get<TimeValue>(value);
   const std::string day = DayName(t.day);
   if (!day.empty()) out->append(day + " ");
@@ -157,8 +156,7 @@ Value ParseTimeOfDay(const DatapointType&, std::string_view text) {
   return t;
 }
 
-void TimeOfDayJson(const DatapointType&, const Value& value,
-                   std::string* out) {
+void TimeOfDayJson(const DatapointType&, const Value& value, std::string* out) {
   const TimeValue& t = std::get<TimeValue>(value);
   out->push_back('{');
   AppendTimeMembers(t, out);
@@ -207,9 +205,9 @@ Value DecodeDateTime(const DatapointType&, const GroupValue& group) {
   DateTimeValue v;
   bool* f = v.flags.data();
   group.GetAsDateTime(&v.date.day, &v.date.month, &v.date.year, &v.time.hour,
-                      &v.time.minutes, &v.time.seconds, &v.time.day,
-                      &f[kFault], &f[kWorkingDay], &f[kNoWorkingDay],
-                      &f[kNoYear], &f[kNoDate], &f[kNoDayOfWeek], &f[kNoTime],
+                      &v.time.minutes, &v.time.seconds, &v.time.day, &f[kFault],
+                      &f[kWorkingDay], &f[kNoWorkingDay], &f[kNoYear],
+                      &f[kNoDate], &f[kNoDayOfWeek], &f[kNoTime],
                       &f[kSummerTime], &f[kClockQuality]);
   CheckDate(v.date);
   CheckTime(v.time, true);
@@ -222,13 +220,12 @@ void EncodeDateTime(const DatapointType&, const Value& value,
   const auto& f = v.flags;
   group->SetAsDateTime(v.date.day, v.date.month, v.date.year, v.time.hour,
                        v.time.minutes, v.time.seconds, v.time.day, f[kFault],
-                       f[kWorkingDay], f[kNoWorkingDay], f[kNoYear],
-                       f[kNoDate], f[kNoDayOfWeek], f[kNoTime],
-                       f[kSummerTime], f[kClockQuality]);
+                       f[kWorkingDay], f[kNoWorkingDay], f[kNoYear], f[kNoDate],
+                       f[kNoDayOfWeek], f[kNoTime], f[kSummerTime],
+                       f[kClockQuality]);
 }
 
-void DateTimeText(const DatapointType&, const Value& value,
-                  std::string* out) {
+void DateTimeText(const DatapointType&, const Value& value, std::string* out) {
   const DateTimeValue& v = std::get<DateTimeValue>(value);
   AppendDate(v.date, out);
   out->push_back('T');
@@ -286,8 +283,7 @@ Value ParseDateTime(const DatapointType& type, std::string_view text) {
   return v;
 }
 
-void DateTimeJson(const DatapointType&, const Value& value,
-                  std::string* out) {
+void DateTimeJson(const DatapointType&, const Value& value, std::string* out) {
   const DateTimeValue& v = std::get<DateTimeValue>(value);
   out->push_back('{');
   AppendDateMembers(v.date, out);
@@ -304,14 +300,16 @@ void DateTimeJson(const DatapointType&, const Value& value,
 
 }  // namespace
 
-const FormatRow kTimeOfDayFormat = {
-    Format::kTimeOfDay, 24,          DecodeTimeOfDay, EncodeTimeOfDay,
-    TimeOfDayText,      ParseTimeOfDay, TimeOfDayJson};
-const FormatRow kDateFormat = {Format::kDate, 24,        DecodeDate,
-                               EncodeDate,    DateText,  ParseDateValue,
+const FormatRow kTimeOfDayFormat = {Format::kTimeOfDay, 24,
+                                    DecodeTimeOfDay,    EncodeTimeOfDay,
+                                    TimeOfDayText,      ParseTimeOfDay,
+                                    TimeOfDayJson};
+const FormatRow kDateFormat = {Format::kDate, 24,       DecodeDate,
+                               EncodeDate,    DateText, ParseDateValue,
                                DateJson};
-const FormatRow kDateTimeFormat = {
-    Format::kDateTime, 64,           DecodeDateTime, EncodeDateTime,
-    DateTimeText,      ParseDateTime, DateTimeJson};
+const FormatRow kDateTimeFormat = {Format::kDateTime, 64,
+                                   DecodeDateTime,    EncodeDateTime,
+                                   DateTimeText,      ParseDateTime,
+                                   DateTimeJson};
 
 }  // namespace morvane_value

@@ -53,7 +53,7 @@ Value DecodeValue(const DatapointType& type, const unsigned char* data,
 }
 
 Value PayloadReader::Decode(const DatapointType& type,
-                           const unsigned char* data, std::size_t size) {
+                            const unsigned char* data, std::size_t size) {
   const FormatRow& row = CheckPayload(type, data, size);
   const unsigned int bits =
       row.bits != 0 ? row.bits : static_cast<unsigned int>(size * 8);

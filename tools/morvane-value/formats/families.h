@@ -26,8 +26,8 @@ extern const FormatRow kEnum2Format, kEnum8Format, kFlags8Format,
 extern const FormatRow kFloat16Format, kFloat32Format;
 
 // text_formats.cc: characters and strings.
-extern const FormatRow kCharAsciiFormat, kCharLatin1Format,
-    kStringAsciiFormat, kStringLatin1Format, kStringUtf8Format;
+extern const FormatRow kCharAsciiFormat, kCharLatin1Format, kStringAsciiFormat,
+    kStringLatin1Format, kStringUtf8Format, kStringLatin1VariableFormat;
 
 // calendar_formats.cc: time of day, date, date and time.
 extern const FormatRow kTimeOfDayFormat, kDateFormat, kDateTimeFormat;
@@ -37,7 +37,7 @@ extern const FormatRow kStatusModeFormat, kAccessDataFormat,
     kSceneControlFormat, kSceneInfoFormat, kRgbFormat, kTariffEnergyFormat,
     kGearDiagnosticFormat, kDaliDiagnosticFormat, kXyYFormat,
     kColourTransitionFormat, kColourControlFormat, kRgbwFormat,
-    kRgbwControlFormat, kRgbControlFormat;
+    kRgbwControlFormat, kRgbControlFormat, kVersionFormat, kSerialNumberFormat;
 
 }  // namespace morvane_value
 

@@ -61,8 +61,8 @@ Value ParseFloat16(const DatapointType& type, std::string_view text) {
     return Float16Value{kFloat16Invalid};
   }
   // To the nearest hundredth; GroupValue then rounds the mantissa.
-  return Float16Value{
-      static_cast<long>(std::llround(ParseNumberInRange(number, type) * 100.0))};
+  return Float16Value{static_cast<long>(
+      std::llround(ParseNumberInRange(number, type) * 100.0))};
 }
 
 void Float16Json(const DatapointType&, const Value& value, std::string* out) {
@@ -142,7 +142,8 @@ void Float32Text(const DatapointType& type, const Value& value,
 
 Value ParseFloat32(const DatapointType& type, std::string_view text) {
   const std::string_view number = StripUnit(text, type.unit);
-  if (EqualsIgnoringCase(number, "nan")) return Float32Value{FloatOf(kDefaultNan)};
+  if (EqualsIgnoringCase(number, "nan"))
+    return Float32Value{FloatOf(kDefaultNan)};
   float bits_nan = 0.0f;
   if (ParseNanBits(number, &bits_nan)) return Float32Value{bits_nan};
   if (EqualsIgnoringCase(number, "inf")) return Float32Value{INFINITY};

@@ -37,11 +37,9 @@ struct FormatRow {
   Value (*decode)(const DatapointType& type, const Morvane::GroupValue& group);
   void (*encode)(const DatapointType& type, const Value& value,
                  Morvane::GroupValue* group);
-  void (*text)(const DatapointType& type, const Value& value,
-               std::string* out);
+  void (*text)(const DatapointType& type, const Value& value, std::string* out);
   Value (*parse)(const DatapointType& type, std::string_view text);
-  void (*json)(const DatapointType& type, const Value& value,
-               std::string* out);
+  void (*json)(const DatapointType& type, const Value& value, std::string* out);
 };
 
 // The rows, in Format order (format_table.cc).

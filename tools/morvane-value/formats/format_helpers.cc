@@ -121,7 +121,8 @@ void CheckDecodedRange(double value, std::string_view shown,
                        const DatapointType& type) {
   if (value < type.min || value > type.max) {
     throw DataError("value " + EscapeForTerminal(shown) +
-                    " is out of range for " + type.id + RangeText(type.min, type.max));
+                    " is out of range for " + type.id +
+                    RangeText(type.min, type.max));
   }
 }
 

@@ -11,44 +11,47 @@
 namespace morvane_value {
 
 enum class Format {
-  kBoolean,         // 1.x: one bit
-  kControlled,      // 2.x: control bit and value bit
-  kStep,            // 3.x: direction bit and 3-bit step code
-  kEnum2,           // 23.x: a 2-bit code with names
-  kCharAscii,       // 4.001
-  kCharLatin1,      // 4.002
-  kUnsigned8,       // 5.x, 17.001
-  kSigned8,         // 6.x
-  kEnum8,           // 20.x: an 8-bit code with names
-  kFlags8,          // 21.x: eight named flags
-  kUnsigned16,      // 7.x
-  kSigned16,        // 8.x
-  kFloat16,         // 9.x: KNX two-byte float
-  kFlags16,         // 22.x: sixteen named flags
-  kTimeOfDay,       // 10.001
-  kDate,            // 11.001
-  kUnsigned32,      // 12.x
-  kSigned32,        // 13.x
-  kFloat32,         // 14.x: IEEE 754 single
-  kSigned64,        // 29.x
-  kStringAscii,     // 16.000
-  kStringLatin1,    // 16.001
-  kStringUtf8,      // 28.001: variable length, zero-terminated
-  kDateTime,        // 19.001
-  kStatusMode,      // 6.020
-  kAccessData,      // 15.000
-  kSceneControl,    // 18.001
-  kSceneInfo,       // 26.001
-  kRgb,             // 232.600
-  kTariffEnergy,    // 235.001
-  kGearDiagnostic,  // 237.600
-  kDaliDiagnostic,  // 238.600
-  kXyY,             // 242.600
-  kColourTransition,  // 249.600
-  kColourControl,   // 250.600
-  kRgbw,            // 251.600
-  kRgbwControl,     // 252.600
-  kRgbControl,      // 254.600
+  kBoolean,               // 1.x: one bit
+  kControlled,            // 2.x: control bit and value bit
+  kStep,                  // 3.x: direction bit and 3-bit step code
+  kEnum2,                 // 23.x: a 2-bit code with names
+  kCharAscii,             // 4.001
+  kCharLatin1,            // 4.002
+  kUnsigned8,             // 5.x, 17.001
+  kSigned8,               // 6.x
+  kEnum8,                 // 20.x: an 8-bit code with names
+  kFlags8,                // 21.x: eight named flags
+  kUnsigned16,            // 7.x
+  kSigned16,              // 8.x
+  kFloat16,               // 9.x: KNX two-byte float
+  kFlags16,               // 22.x: sixteen named flags
+  kTimeOfDay,             // 10.001
+  kDate,                  // 11.001
+  kUnsigned32,            // 12.x
+  kSigned32,              // 13.x
+  kFloat32,               // 14.x: IEEE 754 single
+  kSigned64,              // 29.x
+  kStringAscii,           // 16.000
+  kStringLatin1,          // 16.001
+  kStringUtf8,            // 28.001: variable length, zero-terminated
+  kStringLatin1Variable,  // 24.001: variable length, zero-terminated
+  kDateTime,              // 19.001
+  kStatusMode,            // 6.020
+  kAccessData,            // 15.000
+  kSceneControl,          // 18.001
+  kSceneInfo,             // 26.001
+  kRgb,                   // 232.600
+  kTariffEnergy,          // 235.001
+  kGearDiagnostic,        // 237.600
+  kDaliDiagnostic,        // 238.600
+  kXyY,                   // 242.600
+  kColourTransition,      // 249.600
+  kColourControl,         // 250.600
+  kRgbw,                  // 251.600
+  kRgbwControl,           // 252.600
+  kRgbControl,            // 254.600
+  kVersion,               // 217.001
+  kSerialNumber,          // 221.001
   kCount
 };
 

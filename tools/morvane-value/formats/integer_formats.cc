@@ -60,9 +60,9 @@ void EncodeInteger(const DatapointType&, const Value& value,
 // 32 bits, so their T is the 32-bit int.
 template <typename T>
 Value ParseStored(const DatapointType& type, std::string_view text) {
-  return NumberValue{
-      ParseRaw(type, text, static_cast<long long>(std::numeric_limits<T>::min()),
-               static_cast<long long>(std::numeric_limits<T>::max()))};
+  return NumberValue{ParseRaw(
+      type, text, static_cast<long long>(std::numeric_limits<T>::min()),
+      static_cast<long long>(std::numeric_limits<T>::max()))};
 }
 
 void IntegerText(const DatapointType& type, const Value& value,
@@ -148,8 +148,9 @@ const FormatRow kSigned32Format = {
     IntegerText,
     ParseStored<int>,
     IntegerJson};
-const FormatRow kSigned64Format = {
-    Format::kSigned64, 64,          DecodeSigned64,       EncodeSigned64,
-    IntegerText,       ParseStored<long long>, IntegerJson};
+const FormatRow kSigned64Format = {Format::kSigned64, 64,
+                                   DecodeSigned64,    EncodeSigned64,
+                                   IntegerText,       ParseStored<long long>,
+                                   IntegerJson};
 
 }  // namespace morvane_value

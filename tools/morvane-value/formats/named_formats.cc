@@ -35,8 +35,7 @@ void EncodeCode(const DatapointType&, const Value& value, GroupValue* group) {
   (group->*Set)(static_cast<T>(std::get<NumberValue>(value).raw));
 }
 
-void CodeText(const DatapointType& type, const Value& value,
-              std::string* out) {
+void CodeText(const DatapointType& type, const Value& value, std::string* out) {
   const long long code = std::get<NumberValue>(value).raw;
   if (const char* name = type.names.Find(code)) {
     out->append(name);
@@ -65,8 +64,7 @@ Value ParseCode(const DatapointType& type, std::string_view text) {
   return NumberValue{code};
 }
 
-void CodeJson(const DatapointType& type, const Value& value,
-              std::string* out) {
+void CodeJson(const DatapointType& type, const Value& value, std::string* out) {
   const long long code = std::get<NumberValue>(value).raw;
   if (const char* name = type.names.Find(code)) {
     AppendJsonString(name, out);
@@ -82,8 +80,8 @@ Value DecodeFlags(const DatapointType& type, const GroupValue& group) {
   const long long bits = static_cast<long long>((group.*Get)());
   for (int bit = 0; bit < std::numeric_limits<T>::digits; ++bit) {
     if ((bits >> bit & 1) != 0 && type.names.Find(bit) == nullptr) {
-      throw DataError("bit " + std::to_string(bit) + " is set but reserved in " +
-                      type.id);
+      throw DataError("bit " + std::to_string(bit) +
+                      " is set but reserved in " + type.id);
     }
   }
   return NumberValue{bits};

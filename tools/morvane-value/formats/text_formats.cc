@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 //
 // Characters (4.x), strings of up to 14 bytes (16.x) and the variable
-// length, zero-terminated UTF-8 string (28.001). Text is shown with the
+// length, zero-terminated strings of ISO-8859-1 (24.001) and UTF-8
+// (28.001). Text is shown with the
 // escapes of text/escape.h and taken back with them, so a control
 // character in a payload is visible and survives a round trip. Bytes that
 // the type's character set does not allow are refused in both directions.
@@ -46,8 +47,8 @@ std::string ToUtf8(const std::string& bytes) {
     const std::size_t bad = FindInvalidUtf8(bytes);
     if (bad != std::string::npos) {
       throw DataError("invalid UTF-8 at byte " + std::to_string(bad + 1) +
-                      " (" +
-                      ByteText(static_cast<unsigned char>(bytes[bad])) + ")");
+                      " (" + ByteText(static_cast<unsigned char>(bytes[bad])) +
+                      ")");
     }
     return bytes;
   }
@@ -153,10 +154,11 @@ Value ParseString14(const DatapointType& type, std::string_view text) {
   return v;
 }
 
-// --- 28.001 ---------------------------------------------------------------
+// --- 24.001 and 28.001 -----------------------------------------------------
 
 // No accessor reads a string of any length: the bytes come from BinaryData.
-Value DecodeUtf8String(const DatapointType& type, const GroupValue& group) {
+template <Charset kCharset>
+Value DecodeVariableString(const DatapointType& type, const GroupValue& group) {
   const BinaryData& data = group.GetRawData();
   std::string bytes(data.GetSize(), '\0');
   data.GetBinaryData(reinterpret_cast<unsigned char*>(&bytes[0]), 0,
@@ -171,12 +173,12 @@ Value DecodeUtf8String(const DatapointType& type, const GroupValue& group) {
                     " bytes after the terminating 0x00 of " + type.id);
   }
   bytes.resize(end);
-  ToUtf8<Charset::kUtf8>(bytes);
+  ToUtf8<kCharset>(bytes);
   return TextValue{bytes};
 }
 
-void EncodeUtf8String(const DatapointType&, const Value& value,
-                      GroupValue* group) {
+void EncodeVariableString(const DatapointType&, const Value& value,
+                          GroupValue* group) {
   const std::string& text = std::get<TextValue>(value).bytes;
   BinaryData data(reinterpret_cast<const unsigned char*>(text.data()),
                   static_cast<unsigned int>(text.size()));
@@ -184,38 +186,57 @@ void EncodeUtf8String(const DatapointType&, const Value& value,
   *group = GroupValue(data, data.GetSize() * 8);
 }
 
-Value ParseUtf8String(const DatapointType& type, std::string_view text) {
-  TextValue v{FromTyped<Charset::kUtf8>(type, text)};
+template <Charset kCharset>
+Value ParseVariableString(const DatapointType& type, std::string_view text) {
+  TextValue v{FromTyped<kCharset>(type, text)};
   RefuseNul(v.bytes, type);
   return v;
 }
 
 }  // namespace
 
-const FormatRow kCharAsciiFormat = {
-    Format::kCharAscii,            8,
-    DecodeChar<Charset::kAscii>,   EncodeChar,
-    CharactersText<Charset::kAscii>, ParseChar<Charset::kAscii>,
-    CharactersJson<Charset::kAscii>};
-const FormatRow kCharLatin1Format = {
-    Format::kCharLatin1,            8,
-    DecodeChar<Charset::kLatin1>,   EncodeChar,
-    CharactersText<Charset::kLatin1>, ParseChar<Charset::kLatin1>,
+const FormatRow kCharAsciiFormat = {Format::kCharAscii,
+                                    8,
+                                    DecodeChar<Charset::kAscii>,
+                                    EncodeChar,
+                                    CharactersText<Charset::kAscii>,
+                                    ParseChar<Charset::kAscii>,
+                                    CharactersJson<Charset::kAscii>};
+const FormatRow kCharLatin1Format = {Format::kCharLatin1,
+                                     8,
+                                     DecodeChar<Charset::kLatin1>,
+                                     EncodeChar,
+                                     CharactersText<Charset::kLatin1>,
+                                     ParseChar<Charset::kLatin1>,
+                                     CharactersJson<Charset::kLatin1>};
+const FormatRow kStringAsciiFormat = {Format::kStringAscii,
+                                      112,
+                                      DecodeString14<Charset::kAscii>,
+                                      EncodeString14,
+                                      CharactersText<Charset::kAscii>,
+                                      ParseString14<Charset::kAscii>,
+                                      CharactersJson<Charset::kAscii>};
+const FormatRow kStringLatin1Format = {Format::kStringLatin1,
+                                       112,
+                                       DecodeString14<Charset::kLatin1>,
+                                       EncodeString14,
+                                       CharactersText<Charset::kLatin1>,
+                                       ParseString14<Charset::kLatin1>,
+                                       CharactersJson<Charset::kLatin1>};
+const FormatRow kStringUtf8Format = {Format::kStringUtf8,
+                                     0,
+                                     DecodeVariableString<Charset::kUtf8>,
+                                     EncodeVariableString,
+                                     CharactersText<Charset::kUtf8>,
+                                     ParseVariableString<Charset::kUtf8>,
+                                     CharactersJson<Charset::kUtf8>};
+const FormatRow kStringLatin1VariableFormat = {
+    Format::kStringLatin1Variable,
+    0,
+    DecodeVariableString<Charset::kLatin1>,
+    EncodeVariableString,
+    CharactersText<Charset::kLatin1>,
+    ParseVariableString<Charset::kLatin1>,
     CharactersJson<Charset::kLatin1>};
-const FormatRow kStringAsciiFormat = {
-    Format::kStringAscii,             112,
-    DecodeString14<Charset::kAscii>,  EncodeString14,
-    CharactersText<Charset::kAscii>,  ParseString14<Charset::kAscii>,
-    CharactersJson<Charset::kAscii>};
-const FormatRow kStringLatin1Format = {
-    Format::kStringLatin1,             112,
-    DecodeString14<Charset::kLatin1>,  EncodeString14,
-    CharactersText<Charset::kLatin1>,  ParseString14<Charset::kLatin1>,
-    CharactersJson<Charset::kLatin1>};
-const FormatRow kStringUtf8Format = {
-    Format::kStringUtf8, 0,
-    DecodeUtf8String,    EncodeUtf8String,
-    CharactersText<Charset::kUtf8>, ParseUtf8String,
-    CharactersJson<Charset::kUtf8>};
 
 }  // namespace morvane_value

@@ -95,10 +95,9 @@ struct FieldsValue {
   std::array<long long, kMaxFields> raw = {};
 };
 
-using Value =
-    std::variant<BitValue, ControlledValue, StepValue, NumberValue,
-                 Float16Value, Float32Value, TextValue, TimeValue, DateValue,
-                 DateTimeValue, FieldsValue>;
+using Value = std::variant<BitValue, ControlledValue, StepValue, NumberValue,
+                           Float16Value, Float32Value, TextValue, TimeValue,
+                           DateValue, DateTimeValue, FieldsValue>;
 
 }  // namespace morvane_value
 

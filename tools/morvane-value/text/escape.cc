@@ -18,8 +18,6 @@ void AppendByteEscape(unsigned char b, std::string* out) {
   out->push_back(kHexDigits[b & 0x0F]);
 }
 
-
-
 }  // namespace
 
 bool IsInvisibleCharacter(char32_t code) {

@@ -86,7 +86,8 @@ void ForEachCharacter(std::string_view text, Emit emit) {
     char32_t code = 0;
     const std::size_t length = DecodeUtf8(text.substr(i), &code);
     if (length == 0) {
-      emit(CharacterKind::kInvalid, text.substr(i, 1), static_cast<char32_t>(b));
+      emit(CharacterKind::kInvalid, text.substr(i, 1),
+           static_cast<char32_t>(b));
       ++i;
     } else {
       emit(IsInvisibleCharacter(code) ? CharacterKind::kInvisible

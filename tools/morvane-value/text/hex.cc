@@ -57,9 +57,9 @@ void AppendGroup(std::string_view group, std::vector<unsigned char>* bytes) {
       char32_t code = 0;
       const std::size_t length =
           std::max<std::size_t>(1, DecodeUtf8(digits.substr(i), &code));
-      throw DataError("malformed hex: " +
-                      QuoteForTerminal(digits.substr(i, length)) +
-                      " is not a hex digit");
+      throw DataError(
+          "malformed hex: " + QuoteForTerminal(digits.substr(i, length)) +
+          " is not a hex digit");
     }
   }
   if (digits.size() % 2 != 0) {

@@ -101,8 +101,6 @@ void AppendFixedPoint(long long count, int decimals, bool trim,
 
 void AppendShortest(float value, std::string* out) { AppendChars(value, out); }
 
-void AppendShortest(double value, std::string* out) {
-  AppendChars(value, out);
-}
+void AppendShortest(double value, std::string* out) { AppendChars(value, out); }
 
 }  // namespace morvane_value

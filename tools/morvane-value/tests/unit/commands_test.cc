@@ -23,7 +23,7 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const std::vector<std::string>& arguments,
-            const std::string& input = "") {
+                const std::string& input = "") {
   std::istringstream in(input);
   std::ostringstream out, err;
   Streams streams{in, out, err};
@@ -32,8 +32,9 @@ ToolRun RunTool(const std::vector<std::string>& arguments,
 }
 
 TEST(CommandsTest, BatchDecodeGoesOnAfterBadLines) {
-  const ToolRun run = RunTool({"decode", "9.001", "-"},
-                          "# recorded\n0C1A\n\nZZ\r\n  # indented\n8BE6\n0C\n");
+  const ToolRun run =
+      RunTool({"decode", "9.001", "-"},
+              "# recorded\n0C1A\n\nZZ\r\n  # indented\n8BE6\n0C\n");
   EXPECT_EQ(kExitBadData, run.status);
   EXPECT_EQ("21.00 °C\n-21.00 °C\n", run.out);
   EXPECT_EQ(
@@ -43,7 +44,8 @@ TEST(CommandsTest, BatchDecodeGoesOnAfterBadLines) {
 }
 
 TEST(CommandsTest, BatchJsonCarriesLineNumbers) {
-  const ToolRun run = RunTool({"--json", "decode", "20.102", "-"}, "\n01\n04\n");
+  const ToolRun run =
+      RunTool({"--json", "decode", "20.102", "-"}, "\n01\n04\n");
   EXPECT_EQ(kExitOk, run.status);
   EXPECT_EQ(
       R"({"line":2,"dpt":"20.102","name":"HVAC mode","unit":"","value":"comfort","bytes":"01"})"
@@ -54,8 +56,7 @@ TEST(CommandsTest, BatchJsonCarriesLineNumbers) {
 }
 
 TEST(CommandsTest, BatchEncode) {
-  const ToolRun run =
-      RunTool({"encode", "20.102", "-"}, "comfort\nnope\n3\n");
+  const ToolRun run = RunTool({"encode", "20.102", "-"}, "comfort\nnope\n3\n");
   EXPECT_EQ(kExitBadData, run.status);
   EXPECT_EQ("01\n03\n", run.out);
   EXPECT_NE(run.err.find("line 2: 'nope' is not a value of 20.102"),
@@ -64,10 +65,15 @@ TEST(CommandsTest, BatchEncode) {
 }
 
 TEST(CommandsTest, ErrorsQuoteInputSafely) {
-  const ToolRun nul = RunTool({"decode", "9.001", "-"}, std::string("0C\0" "1A\n", 6));
-  EXPECT_EQ("morvane-value: line 1: malformed hex: '\\x00' is not a hex digit\n",
-            nul.err);
-  const ToolRun bom = RunTool({"decode", "9.001", "\xEF\xBB\xBF" "0C1A"});
+  const ToolRun nul = RunTool({"decode", "9.001", "-"}, std::string("0C\0"
+                                                                    "1A\n",
+                                                                    6));
+  EXPECT_EQ(
+      "morvane-value: line 1: malformed hex: '\\x00' is not a hex digit\n",
+      nul.err);
+  const ToolRun bom = RunTool({"decode", "9.001",
+                               "\xEF\xBB\xBF"
+                               "0C1A"});
   EXPECT_EQ("morvane-value: malformed hex: '\\uFEFF' is not a hex digit\n",
             bom.err);
   const ToolRun type = RunTool({"decode", "9.0\x1B[2J", "0C1A"});
@@ -76,8 +82,8 @@ TEST(CommandsTest, ErrorsQuoteInputSafely) {
 }
 
 TEST(CommandsTest, PlainOutputNeverCarriesControlCharacters) {
-  const ToolRun run =
-      RunTool({"decode", "16.000", "41 0A 42 1B 5B 33 31 6D 00 00 00 00 00 00"});
+  const ToolRun run = RunTool(
+      {"decode", "16.000", "41 0A 42 1B 5B 33 31 6D 00 00 00 00 00 00"});
   EXPECT_EQ("A\\nB\\x1B[31m\n", run.out);
   const ToolRun back = RunTool({"encode", "16.000", "A\\nB\\x1B[31m"});
   EXPECT_EQ("41 0A 42 1B 5B 33 31 6D 00 00 00 00 00 00\n", back.out);

@@ -4,10 +4,11 @@
 // Text from data on a terminal and in JSON: no control character passes
 // raw, and what is escaped reads back to the same bytes.
 
+#include "text/escape.h"
+
 #include <string>
 
 #include "gtest/gtest.h"
-#include "text/escape.h"
 #include "text/json_string.h"
 
 namespace morvane_value {
@@ -25,11 +26,13 @@ TEST(EscapeTest, ControlCharactersBecomeVisible) {
       {"\x1B[31m", "\\x1B[31m"},
       {"\x7F", "\\x7F"},
       {"back\\slash", "back\\\\slash"},
-      {"\xC2\x85", "\\u0085"},                // C1 NEL
-      {"\xEF\xBB\xBF" "0C", "\\uFEFF0C"},     // byte-order mark
-      {"\xE2\x80\xAE", "\\u202E"},            // right-to-left override
-      {"\xE2\x80\xA8", "\\u2028"},            // line separator
-      {"\xFF\xC3", "\\xFF\\xC3"},             // not UTF-8
+      {"\xC2\x85", "\\u0085"},  // C1 NEL
+      {"\xEF\xBB\xBF"
+       "0C",
+       "\\uFEFF0C"},                // byte-order mark
+      {"\xE2\x80\xAE", "\\u202E"},  // right-to-left override
+      {"\xE2\x80\xA8", "\\u2028"},  // line separator
+      {"\xFF\xC3", "\\xFF\\xC3"},   // not UTF-8
       {"Grüße °C", "Grüße °C"},
   };
   for (const auto& c : kCases) {
@@ -69,7 +72,9 @@ TEST(EscapeTest, JsonStringsStayValid) {
       {"\"\\", R"("\"\\")"},
       {std::string("\0\x1B\x7F", 3), R"("\u0000\u001B\u007F")"},
       {"\xC2\x85\xEF\xBB\xBF", R"("\u0085\uFEFF")"},
-      {"\xFF" "a", R"("\uFFFDa")"},
+      {"\xFF"
+       "a",
+       R"("\uFFFDa")"},
       {"ä", "\"ä\""},
   };
   for (const auto& c : kCases) {

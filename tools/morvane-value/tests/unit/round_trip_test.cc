@@ -63,8 +63,8 @@ std::vector<Bytes> Samples(const DatapointType& type) {
       if (bits <= 8) {
         samples.push_back({static_cast<unsigned char>(n)});
       } else {
-        samples.push_back(
-            {static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)});
+        samples.push_back({static_cast<unsigned char>(n >> 8),
+                           static_cast<unsigned char>(n)});
       }
     }
     return samples;
@@ -151,9 +151,10 @@ TEST(RoundTripTest, ValuesAcrossEachRange) {
   for (const DatapointType* t = CatalogueBegin(); t != CatalogueEnd(); ++t) {
     if (!IsNumeric(*t)) continue;
     SCOPED_TRACE(t->id);
-    const bool whole = t->scale.num == 1 && t->scale.den == 1 &&
-                       !std::holds_alternative<Float16Value>(ParseValue(*t, "0")) &&
-                       !std::holds_alternative<Float32Value>(ParseValue(*t, "0"));
+    const bool whole =
+        t->scale.num == 1 && t->scale.den == 1 &&
+        !std::holds_alternative<Float16Value>(ParseValue(*t, "0")) &&
+        !std::holds_alternative<Float32Value>(ParseValue(*t, "0"));
     const double step = static_cast<double>(t->scale.num) / t->scale.den;
     for (int k = 0; k <= 8; ++k) {
       double v = t->min + (t->max - t->min) * k / 8;

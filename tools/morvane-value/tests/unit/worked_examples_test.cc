@@ -134,13 +134,19 @@ TEST(WorkedExamplesTest, EncodeTakesNamesCodesAndUnits) {
     const char* value;
     const char* payload;
   } kCases[] = {
-      {"20.102", "Economy", "03"},       {"20.102", "3", "03"},
-      {"20.102", "reserved 9", "09"},    {"9.001", "21 °C", "0C 1A"},
-      {"9.001", "21°C", "0C 1A"},        {"7.003", "3004 ms", "01 2C"},
-      {"5.001", "100", "FF"},            {"21.001", "inAlarm, fault", "0A"},
+      {"20.102", "Economy", "03"},
+      {"20.102", "3", "03"},
+      {"20.102", "reserved 9", "09"},
+      {"9.001", "21 °C", "0C 1A"},
+      {"9.001", "21°C", "0C 1A"},
+      {"7.003", "3004 ms", "01 2C"},
+      {"5.001", "100", "FF"},
+      {"21.001", "inAlarm, fault", "0A"},
       {"232.600", "BLUE=1 red=2 green=3", "02 03 01"},
-      {"251.600", "red=50.2 green=0% blue=0 white=100% redValid=1 "
-                  "greenValid=0 blueValid=0 whiteValid=1", "80 00 00 FF 00 09"},
+      {"251.600",
+       "red=50.2 green=0% blue=0 white=100% redValid=1 "
+       "greenValid=0 blueValid=0 whiteValid=1",
+       "80 00 00 FF 00 09"},
       {"16.000", "A\\x1B\\\\", "41 1B 5C 00 00 00 00 00 00 00 00 00 00 00"},
       {"28.001", "", "00"},
       {"14.056", "inf", "7F 80 00 00"},
@@ -174,7 +180,8 @@ TEST(WorkedExamplesTest, DecodeRefusesWhatEncodeWouldRefuse) {
       {"1.001", "03", "payload has bits set above the 1 bit of 1.001"},
       {"3.007", "10", "payload has bits set above the 4 bits of 3.007"},
       {"28.001", "48 FF 00", "invalid UTF-8 at byte 2 (0xFF)"},
-      {"28.001", "48 49", "the payload of 28.001 does not end with the byte 0x00"},
+      {"28.001", "48 49",
+       "the payload of 28.001 does not end with the byte 0x00"},
       {"28.001", "48 00 49 00", "2 bytes after the terminating 0x00 of 28.001"},
       {"16.000", "E4 00 00 00 00 00 00 00 00 00 00 00 00 00",
        "byte 0xE4 is not ASCII"},
