@@ -68,14 +68,22 @@ std::string MapDptId(const std::string& text) {
          std::string(3 - number.size(), '0') + number;
 }
 
+// Where the fields are: address, type, and the columns that may hold the
+// name, the first that is not empty counting.
 struct Columns {
-  std::size_t address = 0, dpt = 1, name = 2;
+  std::size_t address = 0, dpt = 1;
+  std::vector<std::size_t> names = {2};
 };
+
+// The header names of the name columns, in the order they count: ETS's
+// "1/1" export has "Group name", its "3/1" export one of Sub, Middle, Main.
+constexpr const char* kNameHeaders[] = {"Group name", "Name", "Sub", "Middle",
+                                        "Main"};
 
 // The columns of an ETS export header; false when line is no header.
 bool HeaderColumns(const std::vector<std::string>& fields, Columns& columns) {
   bool address = false;
-  columns = Columns{fields.size(), fields.size(), fields.size()};
+  columns = Columns{fields.size(), fields.size(), {}};
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (EqualsIgnoringCase(fields[i], "Address")) {
       columns.address = i;
@@ -83,9 +91,11 @@ bool HeaderColumns(const std::vector<std::string>& fields, Columns& columns) {
     } else if (EqualsIgnoringCase(fields[i], "DatapointType") ||
                EqualsIgnoringCase(fields[i], "dpt")) {
       columns.dpt = i;
-    } else if (EqualsIgnoringCase(fields[i], "Group name") ||
-               EqualsIgnoringCase(fields[i], "Name")) {
-      columns.name = i;
+    }
+  }
+  for (const char* header : kNameHeaders) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (EqualsIgnoringCase(fields[i], header)) columns.names.push_back(i);
     }
   }
   return address;
@@ -111,6 +121,10 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
   for (unsigned long number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    if (first && (line.rfind("\xFF\xFE", 0) == 0 || line.rfind("\xFE\xFF", 0) == 0)) {
+      throw DataError(EscapeForTerminal(label) +
+                      " is UTF-16 text; export the map as UTF-8");
+    }
     const std::string where =
         EscapeForTerminal(label) + " line " + std::to_string(number) + ": ";
     if (TrimBlanks(line).empty() || line[0] == '#') continue;
@@ -152,7 +166,12 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
       }
       entry.dpt_source = DptSource::kMap;
     }
-    entry.name = field(columns.name);
+    for (std::size_t column : columns.names) {
+      if (!field(column).empty()) {
+        entry.name = field(column);
+        break;
+      }
+    }
     map.Add(std::move(entry));
   }
   if (in.bad()) throw DataError("cannot read " + label);

@@ -42,8 +42,7 @@ ZipArchive::ZipArchive(zip* archive, std::vector<unsigned char> bytes,
 ZipArchive::ZipArchive(ZipArchive&& other) noexcept
     : _archive(other._archive),
       _bytes(std::move(other._bytes)),
-      _label(std::move(other._label)),
-      _password_set(other._password_set) {
+      _label(std::move(other._label)) {
   other._archive = nullptr;
 }
 
@@ -116,7 +115,6 @@ bool ZipArchive::IsAes(const std::string& member) const {
 
 void ZipArchive::SetPassword(const std::string& password) {
   zip_set_default_password(_archive, password.c_str());
-  _password_set = true;
 }
 
 void ZipArchive::Read(
@@ -152,7 +150,9 @@ void ZipArchive::Read(
     const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
     if (n < 0) {
       const int code = zip_error_code_zip(zip_file_get_error(file));
-      if (encrypted && code == ZIP_ER_CRC) {
+      // Traditional encryption checks one byte of the password only; a
+      // wrong one mostly shows as garbage that fails to inflate or its CRC.
+      if (encrypted && (code == ZIP_ER_CRC || code == ZIP_ER_COMPRESSED_DATA)) {
         throw DataError(_label + ": wrong password");
       }
       if (code == ZIP_ER_CRC || code == ZIP_ER_EOF || code == ZIP_ER_COMPRESSED_DATA) {

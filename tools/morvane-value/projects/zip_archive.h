@@ -59,7 +59,6 @@ class ZipArchive {
   zip* _archive;
   std::vector<unsigned char> _bytes;  // the data of OpenBytes, kept alive
   std::string _label;
-  bool _password_set = false;
 };
 
 }  // namespace morvane_value

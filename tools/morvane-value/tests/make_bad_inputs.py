@@ -4,6 +4,7 @@
 #
 # Writes the hostile inputs of the project and log tests into a folder:
 #   zip_bomb.knxproj      a project whose 0.xml inflates to 300 MiB
+#   lying_bomb.knxproj    the same with its headers claiming 1000 bytes
 #   entity_bomb.knxproj   a project whose 0.xml declares nested entities
 #   no_project.knxproj    a zip without P-XXXX/ or P-XXXX.zip
 #   truncated.knxproj     the first half of a valid project
@@ -43,12 +44,44 @@ def zip_bomb(z):
             member.write(zeros)
 
 
+def lie_about_size(path, member, size):
+    """Rewrites the uncompressed size of member in both of its headers."""
+    data = bytearray(open(path, "rb").read())
+    name = member.encode()
+    with zipfile.ZipFile(path) as z:
+        info = z.getinfo(member)
+    local = info.header_offset
+    # Local header: sizes at 18 (compressed) and 22; zip64 keeps them in
+    # the extra field, so the bomb is written without zip64 here.
+    data[local + 22:local + 26] = size.to_bytes(4, "little")
+    central = data.rfind(b"PK\x01\x02", 0)
+    while central >= 0:
+        n = int.from_bytes(data[central + 28:central + 30], "little")
+        if data[central + 46:central + 46 + n] == name:
+            data[central + 24:central + 28] = size.to_bytes(4, "little")
+            break
+        central = data.rfind(b"PK\x01\x02", 0, central)
+    open(path, "wb").write(data)
+
+
+def small_bomb(z):
+    # Well-formed all along (white space in an element), so that only the
+    # cap can stop it.
+    with z.open("P-0001/0.xml", "w") as member:
+        blanks = b" " * (1 << 20)
+        member.write(b"<KNX>")
+        for _ in range(300):
+            member.write(blanks)
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     out = lambda name: os.path.join(folder, name)
     zlib.Z_DEFAULT_COMPRESSION  # deflate: zipfile's default level
     write_project(out("zip_bomb.knxproj"), zip_bomb)
+    write_project(out("lying_bomb.knxproj"), small_bomb)
+    lie_about_size(out("lying_bomb.knxproj"), "P-0001/0.xml", 1000)
     write_project(out("entity_bomb.knxproj"),
                   lambda z: z.writestr("P-0001/0.xml", ENTITY_BOMB))
     with zipfile.ZipFile(out("no_project.knxproj"), "w") as z:

@@ -129,6 +129,7 @@ set(refusals
   "1|cannot open the recording|log|${data}/none.txt"
   "1|cannot open the map|log|--map|${data}/none.csv|${data}/frames.hex"
   "1|zip_bomb.knxproj: P-0001/0.xml would be 300 MiB uncompressed, more than the 256 MiB accepted$|project|${bad}/zip_bomb.knxproj"
+  "1|lying_bomb.knxproj: P-0001/0.xml holds more than the 256 MiB accepted uncompressed$|project|${bad}/lying_bomb.knxproj"
   "1|entity_bomb.knxproj: P-0001/0.xml line 2: document type declarations are not accepted$|project|${bad}/entity_bomb.knxproj"
   "1|entity_bomb.xml: line 2: document type declarations are not accepted$|log|${bad}/entity_bomb.xml"
   "1|no_project.knxproj: no project in the archive|project|${bad}/no_project.knxproj"

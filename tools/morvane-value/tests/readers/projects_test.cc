@@ -141,6 +141,13 @@ TEST(CsvMap, PlainAndEtsExports) {
        "\"Ceiling \"\"main\"\"\";\"1/2/3\";\"\";\"\";\"\";\"DPST-1-1\";\"Auto\"\n",
        "1/2/3|1.001|Ceiling \"main\"\n"},
       {"Address\tName\tDatapointType\n0/0/1\tA\tDPT-9\n", "0/0/1|9|A\n"},
+      // ETS "3/1": the name in the column of the address's level.
+      {"\"Main\",\"Middle\",\"Sub\",\"Address\",\"Central\",\"Unfiltered\","
+       "\"Description\",\"DatapointType\",\"Security\"\n"
+       "\"Lights\",\"\",\"\",\"1/-/-\",\"\",\"\",\"\",\"\",\"Auto\"\n"
+       "\"\",\"Kitchen\",\"\",\"1/2/-\",\"\",\"\",\"\",\"\",\"Auto\"\n"
+       "\"\",\"\",\"Ceiling\",\"1/2/3\",\"\",\"\",\"\",\"DPST-1-1\",\"Auto\"\n",
+       "1/2/3|1.001|Ceiling\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.csv);
@@ -158,6 +165,7 @@ TEST(CsvMap, BadLinesNameLineAndCause) {
       {"1/2/3,nine\n", "map.csv line 1: 'nine' is not a datapoint type"},
       {"1/2/3,9.001,\"open\n", "map.csv line 1: unterminated quote"},
       {"1/2/3\x1b[2J,9\n", "map.csv line 1: '1/2/3\\x1B[2J' is not a group address"},
+      {"\xFF\xFE" "1\0/\0", "map.csv is UTF-16 text; export the map as UTF-8"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.csv);
