@@ -185,6 +185,11 @@ PKG_CONFIG_PATH=$lib/pkgconfig make -s -f "$root/examples/Makefile" \
   OUT="$check/examples-pc" CXXFLAGS="-O2 $warnings" >/dev/null
 run_examples "host pkg-config" "$check/examples-pc"
 
+# knxd parts (.ci/knxd-checks.sh): the client example runs on a real knxd.
+. "$root/.ci/knxd-checks.sh"
+host_knxd=$(cache_value "$host_build" MORVANE_HAVE_KNXD)
+[ "$host_knxd" != ON ] || knxd_example_check "$prefix" "$lib" "$check/examples-knxd" "$warnings"
+
 echo "-- Debian packages for the host: $deb_build"
 cmake -S "$root" -B "$deb_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBUILD_TESTING=OFF -DMORVANE_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
@@ -198,6 +203,7 @@ case $host_arch in
 esac
 cpack -G DEB --config "$deb_build/CPackConfig.cmake" -B "$check/deb-host" >/dev/null
 check_debs "host ($host_arch)" "$check/deb-host" "$host_arch" "$deb_libdir" "$host_machine"
+knxd_depends_check "host ($host_arch)" "$check/deb-host" "$(cache_value "$deb_build" MORVANE_HAVE_KNXD)"
 
 echo "-- Debian packages for armhf: $arm_build"
 cmake -S "$root" -B "$arm_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
@@ -245,6 +251,7 @@ fi
 grep -q 'morvane-tools_low.deb: .*GLIBCXX_3\.4\.29.*libstdc++6 (>= 4.1)' "$low/check.log" ||
   fail "deb-depends check failed for another reason: $(cat "$low/check.log")"
 echo "deb-depends check refuses a Depends that is too low: $(grep GLIBCXX "$low/check.log")"
+knxd_depends_check armhf "$check/deb-armhf" "$(cache_value "$arm_build" MORVANE_HAVE_KNXD)"
 
 echo "-- armhf examples against the unpacked armhf packages, run under qemu-arm"
 arm_lib=$check/deb-armhf/root/usr/$arm_libdir

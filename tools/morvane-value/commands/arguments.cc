@@ -65,6 +65,10 @@ Invocation ParseArguments(const std::vector<std::string>& arguments) {
     } else if (argument == "--json") {
       invocation.json = true;
     } else if (TakeFileOption(arguments, i, invocation)) {
+    } else if (argument == "--timeout") {
+      // An option of read alone: it reads it and its value from its
+      // operands.
+      words.push_back(argument);
     } else if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
       throw UsageError("unknown option " + QuoteForTerminal(argument));
     } else {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "commands/bus_commands.h"
 #include "commands/usage.h"
 #include "errors.h"
 #include "text/escape.h"
@@ -25,6 +26,9 @@ constexpr CommandRow kCommands[] = {
     {"project", RunProject, true},
     {"log", RunLog, true},
 #endif
+    {"monitor", RunMonitor, true},
+    {"write", RunWrite, false},
+    {"read", RunRead, true},
 };
 
 int Dispatch(const Invocation& invocation, Streams& streams) {

@@ -1,0 +1,32 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The commands on a live bus through knxd (telegrams/knxd_link.h):
+// monitor, write and read. Like every command they are functions over
+// streams (commands/commands.h); monitor and read wait on the bus until
+// SIGINT or SIGTERM, which end them with status 0.
+
+#ifndef MORVANE_VALUE_COMMANDS_BUS_COMMANDS_H_
+#define MORVANE_VALUE_COMMANDS_BUS_COMMANDS_H_
+
+#include "commands/commands.h"
+
+namespace morvane_value {
+
+// monitor URL [--project FILE | --map FILE]: one line per group telegram,
+// as `log` writes it, flushed whenever no further telegram is waiting.
+// knxd closing the connection is a DataError after every line is out.
+int RunMonitor(const Invocation& invocation, Streams& streams);
+
+// write URL ADDRESS [DPT] VALUE... [--project FILE | --map FILE]: one
+// group write of the value as `encode` gives it.
+int RunWrite(const Invocation& invocation, Streams& streams);
+
+// read URL ADDRESS [DPT] [--timeout SECONDS] [--project FILE | --map FILE]:
+// a group read; the first response to ADDRESS is printed as monitor
+// prints it. No response in time is a DataError.
+int RunRead(const Invocation& invocation, Streams& streams);
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_COMMANDS_BUS_COMMANDS_H_

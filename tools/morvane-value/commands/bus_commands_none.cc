@@ -1,0 +1,26 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// monitor, write and read in a build without knxd's client library
+// (libeibclient, Debian package knxd-dev): each explains that.
+
+#include "commands/bus_commands.h"
+#include "errors.h"
+
+namespace morvane_value {
+namespace {
+
+[[noreturn]] void NoKnxd(const char* command) {
+  throw DataError(std::string(command) +
+                  ": this build has no knxd support (it needs knxd's client "
+                  "library libeibclient, Debian package knxd-dev, when "
+                  "morvane-value is built)");
+}
+
+}  // namespace
+
+int RunMonitor(const Invocation&, Streams&) { NoKnxd("monitor"); }
+int RunWrite(const Invocation&, Streams&) { NoKnxd("write"); }
+int RunRead(const Invocation&, Streams&) { NoKnxd("read"); }
+
+}  // namespace morvane_value

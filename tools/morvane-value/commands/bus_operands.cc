@@ -1,0 +1,77 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Reading the operands of the bus commands.
+
+#include "commands/bus_operands.h"
+
+#include <cmath>
+
+#include "errors.h"
+#include "projects/group_address.h"
+#include "text/escape.h"
+#include "text/numbers.h"
+
+namespace morvane_value {
+namespace {
+
+// The longest wait read accepts: a day, well inside poll's int range.
+constexpr double kMaxTimeoutSeconds = 86400;
+
+int TimeoutMilliseconds(const std::string& text) {
+  double seconds = 0;
+  if (ParseDouble(text, &seconds) != NumberStatus::kOk || !(seconds > 0) ||
+      seconds > kMaxTimeoutSeconds) {
+    throw UsageError(
+        "--timeout takes seconds, more than 0 and at most 86400, "
+        "not " +
+        QuoteForTerminal(text));
+  }
+  return static_cast<int>(std::ceil(seconds * 1000));
+}
+
+}  // namespace
+
+BusOperands ParseBusOperands(const Invocation& invocation, const char* command,
+                             bool with_timeout) {
+  const std::vector<std::string>& operands = invocation.operands;
+  BusOperands parsed;
+  bool timeout_given = false;
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    const std::string& word = operands[i];
+    if (word == "--timeout") {
+      if (!with_timeout) {
+        throw UsageError(std::string(command) + " takes no --timeout");
+      }
+      if (timeout_given || i + 1 == operands.size()) {
+        throw UsageError("--timeout needs one value in seconds");
+      }
+      parsed.timeout_ms = TimeoutMilliseconds(operands[++i]);
+      timeout_given = true;
+    } else if (parsed.url.empty() && parsed.words.empty()) {
+      parsed.url = word;
+    } else {
+      parsed.words.push_back(word);
+    }
+  }
+  if (parsed.url.empty()) {
+    throw UsageError(std::string(command) +
+                     " needs knxd's URL (local:/run/knxd, ip:HOST[:PORT])");
+  }
+  if (!invocation.project.empty() && !invocation.map.empty()) {
+    throw UsageError("give --project or --map, not both");
+  }
+  return parsed;
+}
+
+std::uint16_t ParseGroupAddressOperand(const std::string& text) {
+  std::uint16_t raw = 0;
+  AddressStyle style = AddressStyle::kThreeLevel;
+  if (!ParseGroupAddress(text, raw, style)) {
+    throw UsageError("not a group address: " + QuoteForTerminal(text),
+                     "write it as 1/2/3, 1/515 or 2563");
+  }
+  return raw;
+}
+
+}  // namespace morvane_value

@@ -1,0 +1,61 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Group telegrams from knxd as the lines monitor and read print: the
+// record `log` writes for a recording (commands/telegram_record.h), with
+// the time of arrival, and names and types from the --project or --map
+// file.
+
+#ifndef MORVANE_VALUE_COMMANDS_BUS_RECORD_H_
+#define MORVANE_VALUE_COMMANDS_BUS_RECORD_H_
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "commands/arguments.h"
+#include "commands/telegram_record.h"
+#include "projects/address_map.h"
+#include "telegrams/knxd_link.h"
+
+namespace morvane_value {
+
+struct DatapointType;
+
+class BusRecorder {
+ public:
+  // Loads the --project or --map file of invocation; throws DataError.
+  explicit BusRecorder(const Invocation& invocation);
+  BusRecorder(const BusRecorder&) = delete;
+  BusRecorder& operator=(const BusRecorder&) = delete;
+
+  // The type the file gives address, or null.
+  const DatapointType* TypeOf(std::uint16_t address) const;
+
+  // Decodes the values of address as type, keeping its name. REQUIRES:
+  // no record appended yet (the writer looks each type up once).
+  void UseType(std::uint16_t address, const DatapointType& type);
+
+  // Reads apdu as the telegram to record next; false with a message in
+  // error when the bytes are no APDU.
+  bool Take(const GroupApdu& apdu, std::string& error);
+
+  // Whether the telegram taken is a response to address.
+  bool IsResponseTo(std::uint16_t address) const;
+
+  // Appends the record of the telegram taken, received at arrival, with its
+  // newline. Throws DataError (out unchanged) when the value does not fit
+  // the address's type.
+  void Append(std::chrono::system_clock::time_point arrival, std::string& out);
+
+ private:
+  AddressMap _map;
+  bool _json;
+  std::optional<TelegramRecordWriter> _writer;  // made by the first Append
+  TelegramRecord _record;
+};
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_COMMANDS_BUS_RECORD_H_

@@ -1,0 +1,76 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// monitor URL: every group telegram knxd delivers, one record line each.
+// Output is flushed whenever no further telegram has arrived (or 60 kB
+// are held), so a pipe sees each line at once when the bus is calm, and a
+// burst costs no write per line. A telegram that cannot be shown is reported on
+// standard error and the others go on.
+
+#include <chrono>
+#include <ostream>
+#include <string>
+
+#include "commands/bus_commands.h"
+#include "commands/bus_operands.h"
+#include "commands/bus_record.h"
+#include "errors.h"
+#include "projects/group_address.h"
+#include "stop_signals.h"
+#include "telegrams/knxd_link.h"
+#include "text/escape.h"
+
+namespace morvane_value {
+namespace {
+
+// Lines held back while telegrams keep arriving, at most.
+constexpr std::size_t kMaxHeldBytes = 60000;
+
+}  // namespace
+
+int RunMonitor(const Invocation& invocation, Streams& streams) {
+  const BusOperands operands = ParseBusOperands(invocation, "monitor", false);
+  if (!operands.words.empty()) {
+    throw UsageError("monitor takes knxd's URL and nothing more, not " +
+                     QuoteForTerminal(operands.words[0]));
+  }
+  BusRecorder recorder(invocation);
+  const StopSignals stop;
+  KnxdLink link(operands.url);
+  GroupApdu apdu;
+  std::string lines, error;
+  const auto write_out = [&] {
+    streams.out << lines;
+    lines.clear();
+    streams.out.flush();
+  };
+  for (;;) {
+    switch (link.Receive(apdu, stop.fd(), -1)) {
+      case KnxdLink::Event::kTelegram:
+        try {
+          if (!recorder.Take(apdu, error)) throw DataError(error);
+          recorder.Append(std::chrono::system_clock::now(), lines);
+        } catch (const DataError& e) {
+          write_out();
+          streams.err << "morvane-value: telegram from "
+                      << FormatIndividualAddress(apdu.source) << " to "
+                      << FormatGroupAddress(apdu.destination,
+                                            AddressStyle::kThreeLevel)
+                      << ": " << e.what() << '\n';
+        }
+        if (!link.HasPending() || lines.size() > kMaxHeldBytes) write_out();
+        break;
+      case KnxdLink::Event::kStopped:
+        write_out();
+        return kExitOk;
+      case KnxdLink::Event::kClosed:
+        write_out();
+        throw DataError("knxd at " + EscapeForTerminal(operands.url) +
+                        " closed the connection");
+      case KnxdLink::Event::kTimedOut:
+        break;
+    }
+  }
+}
+
+}  // namespace morvane_value

@@ -1,0 +1,40 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// write URL ADDRESS [DPT] VALUE...: one group value write through knxd.
+
+#include "catalogue/catalogue.h"
+#include "commands/bus_commands.h"
+#include "commands/bus_operands.h"
+#include "commands/bus_record.h"
+#include "commands/bus_type.h"
+#include "commands/operands.h"
+#include "errors.h"
+#include "formats/payload.h"
+#include "telegrams/group_apdu.h"
+#include "telegrams/knxd_link.h"
+
+namespace morvane_value {
+
+int RunWrite(const Invocation& invocation, Streams&) {
+  BusOperands operands = ParseBusOperands(invocation, "write", false);
+  if (operands.words.empty()) {
+    throw UsageError(
+        "write needs a group address, a datapoint type and a "
+        "value");
+  }
+  const std::uint16_t address = ParseGroupAddressOperand(operands.words[0]);
+  const BusRecorder recorder(invocation);
+  const BusType target = ResolveBusType(operands, recorder, address, true);
+  if (target.value_from >= operands.words.size()) {
+    throw UsageError("write needs a value after the datapoint type");
+  }
+  const std::vector<unsigned char> apdu = GroupWriteApdu(
+      EncodePayload(*target.type,
+                    JoinOperands(operands.words, target.value_from)),
+      PayloadBits(*target.type));
+  KnxdLink(operands.url).Send(address, apdu);
+  return kExitOk;
+}
+
+}  // namespace morvane_value

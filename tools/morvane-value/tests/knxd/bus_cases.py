@@ -1,0 +1,442 @@
+#!/usr/bin/env python3
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
+# The tests of monitor, write and read against a real knxd: the shared one
+# of the CTest fixture (knxd_fixture.py), or one of the case's own where the
+# case stops the daemon. Each case sends and listens with knxd's own
+# knxtool where it can, and with knxd_peer where knxtool cannot.
+#
+#   bus_cases.py CASE --tool PROGRAM [--emulator WORD]... --knxd PROGRAM
+#                --knxtool PROGRAM --peer PROGRAM --state FILE --data DIR
+#
+# Exits 77 (skipped) when knxd is not installed.
+
+import argparse
+import json
+import os
+import queue
+import socket
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import knxd_daemon  # noqa: E402
+
+CASES = {}
+
+
+def case(function):
+    CASES[function.__name__.replace("_", "-")] = function
+    return function
+
+
+class Failure(Exception):
+    pass
+
+
+class Skip(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Env:
+    def __init__(self, args):
+        self.args = args
+        self.tool = args.emulator + [args.tool]
+        self.url = None
+
+    def run_tool(self, *words, timeout=20):
+        return subprocess.run(self.tool + list(words), capture_output=True,
+                              text=True, timeout=timeout)
+
+    def knxtool(self, *words):
+        subprocess.run([self.args.knxtool] + list(words), check=True,
+                       stdout=subprocess.DEVNULL, timeout=20)
+
+    def peer(self, *words):
+        return subprocess.Popen([self.args.peer] + list(words),
+                                stdout=subprocess.PIPE, text=True)
+
+    def data(self, name):
+        return os.path.join(self.args.data, name)
+
+
+class Lines:
+    """The lines a process writes, collected as they come by a thread."""
+
+    def __init__(self, process, stream):
+        self.process = process
+        self.lines = []
+        self._queue = queue.Queue()
+        self._thread = threading.Thread(target=self._read, args=(stream,),
+                                        daemon=True)
+        self._thread.start()
+
+    def _read(self, stream):
+        for raw in stream:
+            self._queue.put((time.monotonic(), raw.decode("utf-8",
+                                                          "replace")))
+        self._queue.put(None)
+
+    def wait_for(self, predicate, timeout):
+        """Collects lines until predicate(line) holds for one; returns it."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                item = self._queue.get(timeout=max(0, deadline -
+                                                   time.monotonic()))
+            except queue.Empty:
+                return None
+            if item is None:
+                return None
+            self.lines.append(item)
+            if predicate(item[1]):
+                return item[1]
+
+    def rest(self):
+        self._thread.join(timeout=10)
+        while not self._queue.empty():
+            item = self._queue.get()
+            if item is not None:
+                self.lines.append(item)
+        return [line for _, line in self.lines]
+
+
+PROBE = "31/7/255"
+# The probe's address as monitor writes it in each style of a project.
+PROBE_SHOWN = ("\t31/7/255\t", "\t31/2047\t", "\t65535\t",
+               '"31/7/255"', '"31/2047"', '"65535"')
+
+
+def is_probe(line):
+    return any(shown in line for shown in PROBE_SHOWN)
+
+
+def start_monitor(env, *options):
+    """Starts monitor and waits until it prints telegrams: probes on 31/7/255
+    until one comes through."""
+    process = subprocess.Popen(env.tool + list(options) + ["monitor", env.url],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    out = Lines(process, process.stdout)
+    for _ in range(50):
+        env.knxtool("groupswrite", env.url, PROBE, "0")
+        if out.wait_for(is_probe, 0.2):
+            return process, out
+    process.kill()
+    raise Failure("monitor printed no probe telegram within 10 s")
+
+
+def stop_monitor(process, out):
+    process.send_signal(2)  # SIGINT
+    status = process.wait(timeout=10)
+    err = process.stderr.read().decode()
+    return status, [line for line in out.rest() if not is_probe(line)], err
+
+
+def fields(line):
+    """The tab-separated fields of a record line: time, source,
+    destination, service, value, name."""
+    return line.rstrip("\n").split("\t")
+
+
+# --- monitor ---------------------------------------------------------------
+
+MONITOR_CASES = [
+    # knxtool words, DPT and name in bus.csv, text of the value
+    (["groupswrite", "1/1/1", "1"], "1.001", "on", "Hall light"),
+    (["groupwrite", "1/1/2", "0c", "1a"], "9.001", "21.00 °C",
+     "Hall temperature"),
+    (["groupwrite", "1/1/3", "80"], "5.001", "50.2 %", "Hall blind"),
+]
+
+
+@case
+def monitor_values(env):
+    for json_mode in (False, True):
+        options = ["--json"] if json_mode else []
+        process, out = start_monitor(env, *options, "--map",
+                                     env.data("bus.csv"))
+        for words, *_ in MONITOR_CASES:
+            env.knxtool(words[0], env.url, *words[1:])
+        last = MONITOR_CASES[-1][0][1]
+        expect(out.wait_for(lambda line: last in line, 5),
+               f"monitor printed no telegram to {last}")
+        status, lines, err = stop_monitor(process, out)
+        expect(status == 0, f"monitor ended with {status} on SIGINT: {err}")
+        expect(len(lines) == len(MONITOR_CASES),
+               f"monitor printed {lines}, one line per telegram expected")
+        for line, (words, dpt, value, name) in zip(lines, MONITOR_CASES):
+            address = words[1]
+            if json_mode:
+                record = json.loads(line)
+                got = [record[k] for k in ("destination", "service", "dpt",
+                                           "text", "name")]
+                want = [address, "write", dpt, value, name]
+            else:
+                got = fields(line)[2:]
+                want = [address, "write", value, name]
+            expect(got == want, f"monitor printed {line!r}: {got}, "
+                   f"expected {want}")
+
+
+@case
+def monitor_project(env):
+    """Names, types and the address style of an ETS project export."""
+    project = os.path.join(env.args.fixtures,
+                           "knx-core-project-2-level-v20.knxproj")
+    if not os.path.exists(project):
+        raise Skip(f"{project} not found")
+    process, out = start_monitor(env, "--project", project)
+    env.knxtool("groupswrite", env.url, "0/0/11", "1")
+    result = env.run_tool("--project", project, "write", env.url, "0/11", "0")
+    expect(result.returncode == 0, f"write with --project exited "
+           f"{result.returncode}: {result.stderr}")
+    expect(out.wait_for(lambda line: "\t0/11\t" in line and "\t0\t" in line,
+                        5), "monitor printed no second telegram to 0/11")
+    status, lines, err = stop_monitor(process, out)
+    expect(status == 0 and not err, f"monitor exited {status}: {err}")
+    want = [["0/11", "write", value, "Sub Group - DPT 1 (0x01)"]
+            for value in ("1", "0")]
+    got = [fields(line)[2:] for line in lines]
+    expect(got == want, f"monitor --project printed {got}, expected {want}")
+
+
+# --- write -----------------------------------------------------------------
+
+MAP = ["--map", "MAP"]  # MAP stands for bus.csv
+
+WRITE_CASES = [
+    # options, address, DPT and value words, APDU knxd must carry
+    ([], "2/1/1", ["1.001", "on"], "00 81"),
+    ([], "2/1/6", ["3.007", "increase", "3"], "00 8B"),
+    ([], "2/1/2", ["5.001", "50"], "00 80 80"),
+    ([], "2/1/3", ["9.001", "21"], "00 80 0C 1A"),
+    ([], "2/1/4", ["9.001", "-0.5"], "00 80 87 CE"),
+    ([], "2/1/5", ["16.000", "KNX", "is", "fine"],
+     "00 80 4B 4E 58 20 69 73 20 66 69 6E 65 00 00 00"),
+    # bus.csv gives the type: a DPT operand is optional and, when it is not
+    # the file's type, the first word of the value.
+    (MAP, "1/1/2", ["21"], "00 80 0C 1A"),
+    (MAP, "1/1/2", ["9.001", "21"], "00 80 0C 1A"),
+    (MAP, "1/1/1", ["off"], "00 80"),
+    (MAP, "1/1/3", ["100"], "00 80 FF"),
+]
+
+
+@case
+def write_bytes(env):
+    # vbusmonitor1 shows each frame raw: ... DEST LEN TPCI APCI DATA... FCS.
+    listener = subprocess.Popen([env.args.knxtool, "vbusmonitor1", env.url],
+                                stdout=subprocess.PIPE)
+    out = Lines(listener, listener.stdout)
+    time.sleep(0.3)  # knxtool prints nothing once connected
+    try:
+        for options, address, words, apdu in WRITE_CASES:
+            options = [env.data("bus.csv") if o == "MAP" else o
+                       for o in options]
+            result = env.run_tool(*options, "write", env.url, address, *words)
+            expect(result.returncode == 0 and not result.stdout,
+                   f"write {address} {words} exited {result.returncode}: "
+                   f"{result.stderr}")
+            frame = out.wait_for(lambda line: f"to {address} " in line, 5)
+            expect(frame, f"vbusmonitor1 saw no frame to {address}")
+            raw = frame.split(":", 2)[1].split(":")[0].split()
+            carried = " ".join(raw[6:-1])
+            expect(carried == apdu, f"write {address} {words}: "
+                   f"the frame carries {carried}, expected {apdu}")
+    finally:
+        listener.kill()
+        listener.wait()
+
+
+# --- read ------------------------------------------------------------------
+
+@case
+def read_answered(env):
+    # knxtool groupsresponse answers a 1-bit read once the read is seen.
+    listener = subprocess.Popen([env.args.knxtool, "groupsocketlisten",
+                                 env.url], stdout=subprocess.PIPE)
+    out = Lines(listener, listener.stdout)
+    time.sleep(0.3)
+    read = subprocess.Popen(env.tool + ["read", env.url, "4/1/1", "1.001"],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            text=True)
+    try:
+        expect(out.wait_for(lambda l: l.startswith("Read") and "4/1/1" in l,
+                            5), "knxtool saw no read of 4/1/1")
+        env.knxtool("groupsresponse", env.url, "4/1/1", "1")
+        stdout, stderr = read.communicate(timeout=10)
+    finally:
+        listener.kill()
+        listener.wait()
+    expect(read.returncode == 0, f"read exited {read.returncode}: {stderr}")
+    expect(fields(stdout)[2:5] == ["4/1/1", "response", "on"],
+           f"read printed {stdout!r}")
+    # The type and name from bus.csv.
+    peer = env.peer("respond", env.url, "1/1/2", "0C1A")
+    time.sleep(0.2)
+    result = env.run_tool("--map", env.data("bus.csv"), "read", env.url,
+                          "1/1/2")
+    peer.wait(timeout=10)
+    expect(fields(result.stdout)[2:] == ["1/1/2", "response", "21.00 °C",
+                                         "Hall temperature"],
+           f"read with --map printed {result.stdout!r}: {result.stderr}")
+    # A 2-byte float, answered by knxd_peer; the JSON record.
+    peer = env.peer("respond", env.url, "4/1/2", "0C1A")
+    time.sleep(0.2)
+    result = env.run_tool("--json", "read", env.url, "4/1/2", "9.001")
+    peer.wait(timeout=10)
+    expect(result.returncode == 0, f"read exited {result.returncode}: "
+           f"{result.stderr}")
+    record = json.loads(result.stdout)
+    expect([record[k] for k in ("destination", "service", "dpt", "value")] ==
+           ["4/1/2", "response", "9.001", 21.0],
+           f"read --json printed {record}")
+
+
+@case
+def read_unanswered(env):
+    start = time.monotonic()
+    result = env.run_tool("read", env.url, "4/2/1", "9.001", "--timeout",
+                          "0.5")
+    took = time.monotonic() - start
+    expect(result.returncode == 1 and not result.stdout,
+           f"unanswered read exited {result.returncode}: {result.stdout!r}")
+    expect("no response" in result.stderr and "4/2/1" in result.stderr,
+           f"unanswered read said {result.stderr!r}")
+    expect(took >= 0.5, f"read gave up after {took:.2f} s of 0.5 s")
+
+
+# --- unreachable knxd ----------------------------------------------------------
+
+@case
+def unreachable(env):
+    folder = knxd_daemon.tempfile.mkdtemp(prefix="morvane-notknxd-")
+    try:
+        missing = f"local:{folder}/no-such-socket"
+        # A Unix socket that listens but is not knxd's: it closes at once.
+        path = f"{folder}/other.socket"
+        other = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        other.bind(path)
+        other.listen(8)
+        closer = threading.Thread(target=_close_all, args=(other,),
+                                  daemon=True)
+        closer.start()
+        for url in (missing, f"local:{path}", "ip:127.0.0.1:1",
+                    "nonsense"):
+            for words in (["monitor", url], ["write", url, "1/1/1", "1.001",
+                                             "on"],
+                          ["read", url, "1/1/1", "1.001"]):
+                result = env.run_tool(*words)
+                expect(result.returncode == 1 and not result.stdout,
+                       f"{words} exited {result.returncode}, printed "
+                       f"{result.stdout!r}")
+                lines = result.stderr.splitlines()
+                expect(len(lines) == 1 and url in lines[0],
+                       f"{words} said {result.stderr!r}, one line naming the"
+                       f" URL expected")
+    finally:
+        knxd_daemon.shutil.rmtree(folder, ignore_errors=True)
+
+
+def _close_all(listening):
+    while True:
+        try:
+            connection, _ = listening.accept()
+        except OSError:
+            return
+        connection.close()
+
+
+@case
+def knxd_stops(env):
+    daemon = knxd_daemon.start(env.args.knxd)
+    try:
+        env.url = daemon.url
+        process, out = start_monitor(env)
+        for value in ("0", "1", "0"):
+            env.knxtool("groupswrite", env.url, "5/1/1", value)
+        seen = 0
+        while seen < 3 and out.wait_for(lambda line: "\t5/1/1\t" in line,
+                                        5):
+            seen += 1
+    finally:
+        knxd_daemon.stop(daemon)
+    status = process.wait(timeout=10)
+    err = process.stderr.read().decode()
+    lines = [line for line in out.rest() if "\t5/1/1\t" in line]
+    expect(status == 1, f"monitor exited {status} when knxd stopped")
+    expect(len(lines) == 3, f"monitor printed {lines} before knxd stopped")
+    expect(len(err.splitlines()) == 1 and daemon.url in err,
+           f"monitor said {err!r}")
+
+
+# --- burst -----------------------------------------------------------------
+
+BURST = 10000
+
+
+@case
+def burst(env):
+    process, out = start_monitor(env, "--map", env.data("bus.csv"))
+    start = time.monotonic()
+    sender = env.peer("burst", env.url, "6/1/1", str(BURST))
+    last = out.wait_for(lambda line: fields(line)[2:5] == [
+        "6/1/1", "write", str(BURST - 1)], 60)
+    sender.wait(timeout=60)
+    arrived = time.monotonic()
+    status, lines, err = stop_monitor(process, out)
+    expect(last, "monitor did not print the last telegram of the burst")
+    values = [fields(line)[4] for line in lines
+              if fields(line)[2] == "6/1/1"]
+    expect(values == [str(i) for i in range(BURST)],
+           f"monitor printed {len(values)} telegrams of {BURST}, first "
+           f"difference at "
+           f"{next((i for i, v in enumerate(values) if v != str(i)), None)}")
+    expect(status == 0, f"monitor exited {status}: {err}")
+    print(f"burst: {BURST} telegrams through knxd into monitor in "
+          f"{arrived - start:.3f} s, {BURST / (arrived - start):.0f} "
+          f"telegrams per second ({sender.stdout.read().strip()})")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--emulator", action="append", default=[])
+    parser.add_argument("--knxd", default="")
+    parser.add_argument("--knxtool", default="")
+    parser.add_argument("--peer", default="")
+    parser.add_argument("--state", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--fixtures", default="")
+    args = parser.parse_args()
+    if not (args.knxd and os.access(args.knxd, os.X_OK) and args.knxtool):
+        print("knxd or knxtool is not installed: skipped")
+        return knxd_daemon.SKIP
+    env = Env(args)
+    if os.path.exists(args.state):
+        with open(args.state) as f:
+            saved = json.load(f)
+        env.url = knxd_daemon.Daemon(saved["pid"], saved["folder"]).url
+    try:
+        CASES[args.case](env)
+    except Failure as failure:
+        print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
+        return 1
+    except Skip as reason:
+        print(f"{args.case}: skipped: {reason}")
+        return knxd_daemon.SKIP
+    print(f"{args.case}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

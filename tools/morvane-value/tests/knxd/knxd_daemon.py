@@ -1,0 +1,101 @@
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
+# A real knxd for the tests, with no hardware: the dummy backend, a Unix
+# socket in a fresh temporary folder, eight client addresses. start() waits
+# until the socket takes connections; stop() ends the daemon by its process
+# id only, then removes the folder.
+
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+
+# The status CTest reads as "skipped" (SKIP_RETURN_CODE).
+SKIP = 77
+
+
+class Daemon:
+    def __init__(self, pid, folder):
+        self.pid = pid
+        self.folder = folder
+
+    @property
+    def socket_path(self):
+        return os.path.join(self.folder, "knxd.socket")
+
+    @property
+    def url(self):
+        return "local:" + self.socket_path
+
+
+def start(knxd, log=None):
+    folder = tempfile.mkdtemp(prefix="morvane-knxd-")
+    daemon = Daemon(None, folder)
+    out = open(log or os.path.join(folder, "knxd.log"), "ab")
+    process = subprocess.Popen(
+        [knxd, "-e", "0.0.1", "-E", "0.0.2:8", "-u", daemon.socket_path,
+         "-b", "dummy:"],
+        stdin=subprocess.DEVNULL, stdout=out, stderr=out,
+        start_new_session=True)
+    daemon.pid = process.pid
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        if process.poll() is not None:
+            shutil.rmtree(folder, ignore_errors=True)
+            raise RuntimeError(f"knxd exited with status {process.returncode}")
+        if _accepts(daemon.socket_path):
+            return daemon
+        time.sleep(0.02)
+    stop(daemon)
+    raise RuntimeError("knxd did not open its socket within 10 s")
+
+
+def _accepts(path):
+    if not os.path.exists(path):
+        return False
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect(path)
+            return True
+        except OSError:
+            return False
+
+
+def stop(daemon):
+    """Ends the daemon by its process id and waits until it is gone."""
+    try:
+        os.kill(daemon.pid, signal.SIGTERM)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and _alive(daemon.pid):
+            time.sleep(0.02)
+        if _alive(daemon.pid):
+            os.kill(daemon.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    shutil.rmtree(daemon.folder, ignore_errors=True)
+
+
+def _alive(pid):
+    # The daemon is our child only in the process that started it; reap it
+    # there, and elsewhere ask whether the id still exists.
+    try:
+        finished, _ = os.waitpid(pid, os.WNOHANG)
+        return finished == 0
+    except ChildProcessError:
+        try:
+            os.kill(pid, 0)
+            return not _zombie(pid)
+        except ProcessLookupError:
+            return False
+
+
+def _zombie(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return False
