@@ -56,7 +56,7 @@ BusOperands ParseBusOperands(const Invocation& invocation, const char* command,
   }
   if (parsed.url.empty()) {
     throw UsageError(std::string(command) +
-                     " needs knxd's URL (local:/run/knxd, ip:HOST[:PORT])");
+                     " needs knxd's URL (local:/run/knx, ip:HOST[:PORT])");
   }
   if (!invocation.project.empty() && !invocation.map.empty()) {
     throw UsageError("give --project or --map, not both");

@@ -18,17 +18,17 @@ namespace morvane_value {
 namespace {
 
 constexpr CommandRow kCommands[] = {
-    {"decode", RunDecode, true},
-    {"encode", RunEncode, true},
-    {"list", RunList, true},
-    {"pdt-size", RunPdtSize, false},
+    {"decode", RunDecode, true, false},
+    {"encode", RunEncode, true, false},
+    {"list", RunList, true, false},
+    {"pdt-size", RunPdtSize, false, false},
 #if MORVANE_VALUE_RECORDINGS
-    {"project", RunProject, true},
-    {"log", RunLog, true},
+    {"project", RunProject, true, true},
+    {"log", RunLog, true, true},
 #endif
-    {"monitor", RunMonitor, true},
-    {"write", RunWrite, false},
-    {"read", RunRead, true},
+    {"monitor", RunMonitor, true, true},
+    {"write", RunWrite, false, true},
+    {"read", RunRead, true, true},
 };
 
 int Dispatch(const Invocation& invocation, Streams& streams) {
@@ -45,6 +45,12 @@ int Dispatch(const Invocation& invocation, Streams& streams) {
     if (invocation.command != row.name) continue;
     if (invocation.json && !row.json) {
       throw UsageError(std::string("--json does not apply to ") + row.name);
+    }
+    if (!row.files && !(invocation.project.empty() && invocation.map.empty() &&
+                        invocation.password_file.empty())) {
+      throw UsageError(
+          std::string("--project, --map and --password-file do not apply to ") +
+          row.name);
     }
     return row.run(invocation, streams);
   }

@@ -22,7 +22,8 @@ namespace morvane_value {
 struct CommandRow {
   const char* name;
   int (*run)(const Invocation&, Streams&);
-  bool json;  // whether --json applies
+  bool json;   // whether --json applies
+  bool files;  // whether --project, --map and --password-file apply
 };
 
 // Every command, in the order --help lists them.

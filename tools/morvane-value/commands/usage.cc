@@ -53,7 +53,7 @@ const char kHelpText[] =
     "            1/515 or 2563) with the payload encode gives\n"
     "  read      send a group value read to ADDRESS and print the first\n"
     "            response as monitor does\n"
-    "            URL is knxd's: local:/run/knxd or ip:HOST[:PORT]. DPT may\n"
+    "            URL is knxd's: local:/run/knx or ip:HOST[:PORT]. DPT may\n"
     "            be left out where --project or --map names ADDRESS's type\n"
     "\n"
     "  --json                one JSON object per value (with \"line\" for\n"

@@ -68,7 +68,7 @@ KnxdLink::KnxdLink(const std::string& url) : _url(url) {
   // libeibclient would write its own message for another form.
   if (url.compare(0, 6, "local:") != 0 && url.compare(0, 3, "ip:") != 0) {
     throw DataError("not a knxd URL: " + QuoteForTerminal(url) +
-                    " (local:/run/knxd or ip:HOST[:PORT])");
+                    " (local:/run/knx or ip:HOST[:PORT])");
   }
   const QuietPipe quiet;
   errno = 0;

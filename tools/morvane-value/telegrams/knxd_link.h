@@ -30,7 +30,7 @@ class KnxdLink {
   // What Receive ended with.
   enum class Event { kTelegram, kStopped, kTimedOut, kClosed };
 
-  // Connects to knxd at url ("local:/run/knxd", "ip:HOST[:PORT]") and opens
+  // Connects to knxd at url ("local:/run/knx", "ip:HOST[:PORT]") and opens
   // a group socket. Throws DataError naming url when that fails.
   explicit KnxdLink(const std::string& url);
   ~KnxdLink();
