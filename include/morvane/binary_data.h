@@ -51,7 +51,7 @@ class MORVANE_EXPORT BinaryData {
   BinaryData(const unsigned char* data, unsigned int count);
 
   // A copy of the vector's bytes.
-  explicit BinaryData(const std::vector<unsigned char>& data);
+  BinaryData(const std::vector<unsigned char>& data);
 
   BinaryData(const BinaryData&) = default;
   BinaryData& operator=(const BinaryData&) = default;

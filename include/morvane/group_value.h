@@ -51,7 +51,7 @@ class MORVANE_EXPORT GroupValue {
   GroupValue();
 
   // A copy of data; the size is 0 for 0 or 1 byte, else 8 bits per byte.
-  explicit GroupValue(const BinaryData& data);
+  GroupValue(const BinaryData& data);
 
   // A copy of data with the given defined size, taken unchecked.
   GroupValue(const BinaryData& data, unsigned int definedSize);

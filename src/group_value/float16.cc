@@ -3,8 +3,8 @@
 // The KNX two-byte float, DPT 9: a 16-bit word of sign (bit 15), exponent E
 // (bits 14..11) and the low 11 bits of a 12-bit two's-complement mantissa M
 // (bits 10..0), worth M * 2^E hundredths. The integer pair is the codec; the
-// double pair scales by exact constants and goes through it, so the size
-// rule is applied once, inside the integer accessor.
+// double pair scales by exact constants and goes through its decoding and
+// encoding, so the size rule is applied once per call.
 //
 // The arithmetic is carried out exactly in the order written here: the
 // product with 0.01 is not a division by 100, and the rounding of a double
@@ -128,6 +128,14 @@ long DecodeHundredths(unsigned long raw) {
   return DecodeWord(word);
 }
 
+// The value of a word as a double: the hundredths of DecodeHundredths
+// scaled by 0.01, the quiet NaN for the invalid marker.
+double DecodeValue(unsigned long raw) {
+  const long hundredths = DecodeHundredths(raw);
+  if (hundredths == kInvalidHundredths) return InvalidValue();
+  return static_cast<double>(hundredths) * kHundredth;
+}
+
 }  // namespace
 
 long GroupValue::GetAsFloat16Int() const {
@@ -141,10 +149,10 @@ void GroupValue::SetAsFloat16Int(long hundredths) {
       0, v == kInvalidHundredths ? kInvalidWord : EncodeHundredths(v));
 }
 
+// The same read as GetAsFloat16Int, with the scaling folded into its
+// decoding, so that both getters are leaves on their usual path.
 double GroupValue::GetAsFloat16() const {
-  const long hundredths = GetAsFloat16Int();
-  if (hundredths == kInvalidHundredths) return InvalidValue();
-  return static_cast<double>(hundredths) * kHundredth;
+  return field_read::Read<16, 2, DecodeValue>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsFloat16(double value) {
