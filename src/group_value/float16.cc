@@ -90,12 +90,14 @@ unsigned short EncodeHundredths(std::int32_t v) {
   int k = bit_length - 11 - static_cast<int>(negative);
   k = k < 0 ? 0 : k;
   k = k > static_cast<int>(kMaxExponent) ? static_cast<int>(kMaxExponent) : k;
-  std::uint32_t m = Halved(a, static_cast<unsigned int>(k));
-  // One more halving when m is still too large and the exponent has room.
-  const std::uint32_t again = (m > limit ? 1u : 0u) &
-                              (k < static_cast<int>(kMaxExponent) ? 1u : 0u);
-  m = (m + (again & (kHalvingBias >> k))) >> again;
-  k += static_cast<int>(again);
+  // The magnitudes after k halvings and after one more, computed side by
+  // side; the second is taken when the first is still too large and the
+  // exponent has room.
+  const std::uint32_t m_k = Halved(a, static_cast<unsigned int>(k));
+  const std::uint32_t m_next = Halved(a, static_cast<unsigned int>(k) + 1u);
+  const bool again = m_k > limit && k < static_cast<int>(kMaxExponent);
+  std::uint32_t m = again ? m_next : m_k;
+  k += again ? 1 : 0;
   m = m > limit ? limit : m;
 
   const std::uint32_t bits = (m ^ sign_mask) - sign_mask;  // the mantissa M
