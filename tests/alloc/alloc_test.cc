@@ -95,7 +95,7 @@ TEST(BinaryDataOutOfMemory, WriteEndingAtTheLastPositionIsRepresentable) {
   // A range ending exactly at 0xFFFFFFFF can be written: when its growth
   // cannot be had that is std::bad_alloc, never std::out_of_range (which a
   // write ending one further gives). The growth is refused here, sparing
-  // 4 GiB.
+  // 4 GiB, while small allocations (an exception's message) go through.
   static const struct {
     const char* name;
     void (*write)(BinaryData&);
@@ -116,7 +116,7 @@ TEST(BinaryDataOutOfMemory, WriteEndingAtTheLastPositionIsRepresentable) {
     BinaryData data(V{1, 2, 3});
     bool bad_alloc = false;
     {
-      FailingAllocation fail(1);
+      morvane_test::FailingLargeAllocations fail(std::size_t{1} << 20);
       try {
         c.write(data);
       } catch (const std::bad_alloc&) {

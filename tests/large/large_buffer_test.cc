@@ -107,6 +107,32 @@ TEST(LargeBinaryData, VectorLongerThanPositionsAddressIsRefused) {
   EXPECT_EQ(1u, counter.Count());
 }
 
+TEST(LargeBinaryData, ReadsOfRangesEndingAtTheLastPosition) {
+  // A buffer of 0xFFFFFFFE bytes: ranges ending exactly at 0xFFFFFFFF are
+  // representable and read the bytes that exist; one further they read as
+  // absent.
+  if (sizeof(std::size_t) <= 4)
+    GTEST_SKIP() << "a 32-bit process holds no 4 GiB buffer";
+  BinaryData data;
+  if (!MakeBuffer(0xFFFFFFFEu, data)) GTEST_SKIP() << "cannot allocate 4 GiB here";
+  data.SetUInt24Value(0xFFFFFFFBu, 0x123456);
+  EXPECT_EQ(0x123456u, data.GetUInt32Value(0xFFFFFFFBu));
+  EXPECT_EQ(0x3456u, data.GetUInt24Value(0xFFFFFFFCu));
+  EXPECT_EQ(0x56u, data.GetUInt16Value(0xFFFFFFFDu));
+  EXPECT_EQ(0u, data.GetUInt32Value(0xFFFFFFFCu));
+  EXPECT_EQ(0u, data.GetUInt16Value(0xFFFFFFFEu));
+
+  const BinaryData range = data.GetRange(0xFFFFFFFCu, 3);
+  EXPECT_EQ("34 56 00", range.ToString());
+  EXPECT_EQ("00 00 00", data.GetRange(0xFFFFFFFDu, 3).ToString());
+  unsigned char out[3] = {0xEE, 0xEE, 0xEE};
+  data.GetBinaryData(out, 0xFFFFFFFCu, 3);
+  EXPECT_EQ(0x34, out[0]);
+  EXPECT_EQ(0x56, out[1]);
+  EXPECT_EQ(0x00, out[2]);
+  EXPECT_EQ("V", data.GetStringValue(0xFFFFFFFDu));  // 0x56, then the end
+}
+
 TEST(LargeBinaryData, RunLongerThanAStringHoldsIsLackOfMemory) {
   const std::uint64_t run = std::uint64_t{1} << 30;
   if (std::string().max_size() >= run)

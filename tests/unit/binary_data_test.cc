@@ -233,6 +233,7 @@ TEST(BinaryDataWrite, ZeroLengthWritesAtTheLastPositionsAreAccepted) {
 TEST(BinaryDataRead, GetRangeAndGetBinaryData) {
   const BinaryData data = Bytes({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77});
   EXPECT_EQ((V{0x66, 0x77, 0, 0}), Contents(data.GetRange(5, 4)));
+  EXPECT_EQ((V{0x77, 0, 0}), Contents(data.GetRange(6, 3)));  // one inside
   EXPECT_EQ((V{0, 0}), Contents(data.GetRange(10, 2)));
   EXPECT_EQ(V{}, Contents(data.GetRange(0, 0)));
   EXPECT_EQ((V{0x22, 0x33}), Contents(data.GetRange(1, 2)));
