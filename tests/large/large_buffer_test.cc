@@ -86,7 +86,7 @@ TEST(LargeBinaryData, VectorLongerThanPositionsAddressIsRefused) {
     GTEST_SKIP() << "size_t is 32 bits here: no vector is that long";
   std::vector<unsigned char> bytes;
   try {
-    bytes.resize((std::uint64_t{1} << 32) + 2, 0x5A);
+    bytes.resize(static_cast<std::size_t>((std::uint64_t{1} << 32) + 2), 0x5A);
   } catch (const std::bad_alloc&) {
     GTEST_SKIP() << "cannot allocate 4 GiB here";
   }
