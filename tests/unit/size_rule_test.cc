@@ -71,4 +71,23 @@ TEST(SizeRule, UndefinedSizeAcceptsEveryAccessor) {
   }
 }
 
+TEST(SizeRule, GettersReadOnlyTheBytesOfTheirOwnSize) {
+  // Bytes beyond an accessor's own size (rounded up to whole bytes) are
+  // never read: a getter gives the same on a long buffer as on its own
+  // bytes alone.
+  const V bytes{0xA5, 0x96, 0xC3, 0x7E, 0x81, 0x5A, 0xF0, 0x0F,
+                0x48, 0x65, 0x6C, 0x6C, 0x6F, 0x21, 0x3C, 0xE7};
+  for (const Accessor& accessor : kAccessors) {
+    SCOPED_TRACE(accessor.name);
+    const std::size_t own_bytes = (accessor.own_size + 7) / 8;
+    const GroupValue own(BinaryData(V(bytes.begin(), bytes.begin() + own_bytes)),
+                         accessor.own_size);
+    const GroupValue longer(BinaryData(bytes), accessor.own_size);
+    Results from_own, from_longer;
+    accessor.get(own, from_own);
+    accessor.get(longer, from_longer);
+    EXPECT_EQ(from_own.Describe(), from_longer.Describe());
+  }
+}
+
 }  // namespace
