@@ -45,10 +45,9 @@ template <unsigned int OwnSize, unsigned int Width, auto Decode>
 // Decode(the big-endian number of those bytes), after the size rule.
 template <unsigned int OwnSize, unsigned int Width, auto Decode>
 inline auto Read(const BinaryData& raw, unsigned int definedSize) {
-  if (__builtin_expect(
-          size_rule::Accepts(definedSize, OwnSize) && raw.GetSize() >= Width,
-          1))
-    return Decode(ReadAtStart<Width>(raw));
+  const bool usual =
+      size_rule::Accepts(definedSize, OwnSize) && raw.GetSize() >= Width;
+  if (__builtin_expect(usual, true)) return Decode(ReadAtStart<Width>(raw));
   return ReadRarely<OwnSize, Width, Decode>(raw, definedSize);
 }
 
