@@ -83,7 +83,8 @@ inline std::uint32_t Halved(std::uint32_t a, unsigned int k) {
 unsigned short EncodeHundredths(std::int32_t v) {
   const std::uint32_t negative = v < 0 ? 1u : 0u;
   const std::uint32_t sign_mask = 0u - negative;
-  const std::uint32_t a = (static_cast<std::uint32_t>(v) ^ sign_mask) - sign_mask;
+  const std::uint32_t a =
+      (static_cast<std::uint32_t>(v) ^ sign_mask) - sign_mask;
   const std::uint32_t limit = kMaxPositiveMantissa + negative;
 
   const int bit_length = 32 - __builtin_clz(a | 1u);

@@ -1,8 +1,9 @@
 // Copyright (c) libmorvaneapi developers.
 //
 // How often the library allocates: getters never (a string result of up to
-// 14 characters fits the string's own short buffer), a growing write at most once, a group value's copy of its bytes
-// at most once, and a setter only when its bytes do not fit yet.
+// 14 characters fits the string's own short buffer), a growing write at most
+// once, a group value's copy of its bytes at most once, and a setter only
+// when its bytes do not fit yet.
 
 #include <string>
 #include <vector>
@@ -31,8 +32,8 @@ void Use(const T& value) {
 }
 
 TEST(AllocationCount, GroupValueGettersAllocateNothing) {
-  const BinaryData bytes(V{0x8C, 0x1A, 0x35, 0x4E, 0x97, 0x2D, 0xFF, 0x80,
-                           0x41, 0x42, 0x43, 0x44, 0x45, 0x00});
+  const BinaryData bytes(V{0x8C, 0x1A, 0x35, 0x4E, 0x97, 0x2D, 0xFF, 0x80, 0x41,
+                           0x42, 0x43, 0x44, 0x45, 0x00});
   for (const Accessor& accessor : kAccessors) {
     SCOPED_TRACE(accessor.name);
     // At the getter's own size, and undefined with all bytes or none.

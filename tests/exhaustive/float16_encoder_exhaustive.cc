@@ -67,7 +67,8 @@ void CheckRange(std::uint64_t first, std::uint64_t count,
 
 int main() {
   const auto start = std::chrono::steady_clock::now();
-  const unsigned int threads = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned int threads =
+      std::max(1u, std::thread::hardware_concurrency());
   constexpr std::uint64_t kInputs = std::uint64_t{1} << 32;
   const std::uint64_t share = (kInputs + threads - 1) / threads;
 
@@ -76,25 +77,26 @@ int main() {
   std::vector<std::thread> workers;
   for (unsigned int t = 0; t < threads; ++t) {
     const std::uint64_t first = t * share;
-    const std::uint64_t count = std::min(share, kInputs - std::min(first, kInputs));
+    const std::uint64_t count =
+        std::min(share, kInputs - std::min(first, kInputs));
     workers.emplace_back([&, t, first, count] {
       CheckRange(first, count, differences, kept[t]);
     });
   }
   for (std::thread& worker : workers) worker.join();
 
-  const double seconds = std::chrono::duration<double>(
-                             std::chrono::steady_clock::now() - start)
-                             .count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count();
   for (const auto& list : kept) {
     for (const Difference& d : list) {
       std::printf("SetAsFloat16Int(%ld): word %04X, reference %04X\n",
                   static_cast<long>(d.hundredths), d.word, d.reference);
     }
   }
-  std::printf("float16 encoder: %llu of 4294967296 inputs differ from the "
-              "reference (%u threads, %.1f s)\n",
-              static_cast<unsigned long long>(differences.load()), threads,
-              seconds);
+  std::printf(
+      "float16 encoder: %llu of 4294967296 inputs differ from the "
+      "reference (%u threads, %.1f s)\n",
+      static_cast<unsigned long long>(differences.load()), threads, seconds);
   return differences.load() == 0 ? 0 : 1;
 }

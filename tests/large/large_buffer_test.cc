@@ -62,8 +62,7 @@ TEST(LargeGroupValue, ByteCountsWhoseBitsDoNotFit32BitsRefuseEveryAccessor) {
       try {
         value.SetRawData(data);
       } catch (const std::bad_alloc&) {
-        GTEST_SKIP() << "cannot allocate a second " << c.bytes
-                     << " bytes here";
+        GTEST_SKIP() << "cannot allocate a second " << c.bytes << " bytes here";
       }
     }
     if (c.size != 0) {
@@ -114,7 +113,8 @@ TEST(LargeBinaryData, ReadsOfRangesEndingAtTheLastPosition) {
   if (sizeof(std::size_t) <= 4)
     GTEST_SKIP() << "a 32-bit process holds no 4 GiB buffer";
   BinaryData data;
-  if (!MakeBuffer(0xFFFFFFFEu, data)) GTEST_SKIP() << "cannot allocate 4 GiB here";
+  if (!MakeBuffer(0xFFFFFFFEu, data))
+    GTEST_SKIP() << "cannot allocate 4 GiB here";
   data.SetUInt24Value(0xFFFFFFFBu, 0x123456);
   EXPECT_EQ(0x123456u, data.GetUInt32Value(0xFFFFFFFBu));
   EXPECT_EQ(0x3456u, data.GetUInt24Value(0xFFFFFFFCu));

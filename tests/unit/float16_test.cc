@@ -336,16 +336,16 @@ TEST(Float16, SaturationAtExactlyTwoToTheThirtyOneHundredths) {
     double product;
     unsigned short word;
   } kCases[] = {
-      {21474836.465, 2147483647.0, 0x7FFF},   // the invalid marker itself
-      {21474836.475, 2147483648.0, 0x7FFF},   // 2^31
+      {21474836.465, 2147483647.0, 0x7FFF},    // the invalid marker itself
+      {21474836.475, 2147483648.0, 0x7FFF},    // 2^31
       {-21474836.475, -2147483648.0, 0xF800},  // -2^31
       {-21474836.485, -2147483649.0, 0xF800},  // -2^31 - 1
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.value);
-    ASSERT_EQ(c.product,
-              (c.value > 0 ? c.value + kHalfHundredth : c.value - kHalfHundredth) *
-                  kHundred);
+    ASSERT_EQ(c.product, (c.value > 0 ? c.value + kHalfHundredth
+                                      : c.value - kHalfHundredth) *
+                             kHundred);
     GroupValue value;
     value.SetAsFloat16(c.value);
     EXPECT_EQ(c.word, WordOf(value));

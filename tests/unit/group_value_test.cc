@@ -54,9 +54,9 @@ TEST(GroupValueCore, SizeDerivationFromByteCount) {
 // BinaryData stay explicit.
 static_assert(std::is_convertible<BinaryData, GroupValue>::value,
               "GroupValue(const BinaryData&) converts");
-static_assert(std::is_convertible<std::vector<unsigned char>,
-                                  BinaryData>::value,
-              "BinaryData(const std::vector<unsigned char>&) converts");
+static_assert(
+    std::is_convertible<std::vector<unsigned char>, BinaryData>::value,
+    "BinaryData(const std::vector<unsigned char>&) converts");
 static_assert(!std::is_convertible<unsigned char, BinaryData>::value &&
                   !std::is_convertible<unsigned short, BinaryData>::value &&
                   !std::is_convertible<unsigned long, BinaryData>::value,

@@ -61,8 +61,9 @@ TEST(Scalar, ByteGettersOverEveryByteValue) {
     EXPECT_EQ(byte % 32, value.GetAsUnsigned5());
     EXPECT_EQ(byte % 64, value.GetAsUnsigned6());
     EXPECT_EQ(byte, value.GetAsUnsigned8());
-    EXPECT_EQ(byte < 128 ? static_cast<int>(byte) : static_cast<int>(byte) - 256,
-              value.GetAsSigned8());
+    EXPECT_EQ(
+        byte < 128 ? static_cast<int>(byte) : static_cast<int>(byte) - 256,
+        value.GetAsSigned8());
     EXPECT_EQ(byte, static_cast<unsigned char>(value.GetAsChar()));
     EXPECT_EQ(0u, value.GetDefinedSize());
   }

@@ -28,10 +28,9 @@ using V = std::vector<unsigned char>;
 
 TEST(SizeRule, AccessorRunsOnlyOnItsOwnSize) {
   // Every own size, its neighbours, and sizes far from all of them.
-  static const unsigned int kSizes[] = {1,  2,  3,  4,  5,   6,   7,
-                                        8,  9,  15, 16, 17,  24,  25,
-                                        32, 33, 40, 63, 64,  65,  111,
-                                        112, 113, 120, 0x80000010u, 0xFFFFFFFFu};
+  static const unsigned int kSizes[] = {
+      1,  2,  3,  4,  5,  6,  7,  8,   9,   15,  16,  17,          24,
+      25, 32, 33, 40, 63, 64, 65, 111, 112, 113, 120, 0x80000010u, 0xFFFFFFFFu};
   const V bytes{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x0F, 0x1E};
   for (unsigned int size : kSizes) {
     for (const Accessor& accessor : kAccessors) {
@@ -80,8 +79,9 @@ TEST(SizeRule, GettersReadOnlyTheBytesOfTheirOwnSize) {
   for (const Accessor& accessor : kAccessors) {
     SCOPED_TRACE(accessor.name);
     const std::size_t own_bytes = (accessor.own_size + 7) / 8;
-    const GroupValue own(BinaryData(V(bytes.begin(), bytes.begin() + own_bytes)),
-                         accessor.own_size);
+    const GroupValue own(
+        BinaryData(V(bytes.begin(), bytes.begin() + own_bytes)),
+        accessor.own_size);
     const GroupValue longer(BinaryData(bytes), accessor.own_size);
     Results from_own, from_longer;
     accessor.get(own, from_own);
