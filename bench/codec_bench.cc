@@ -302,6 +302,37 @@ void ReceiveBaseline(benchmark::State& state) {
   }
 }
 
+// Receiving one telegram the way the headers advise: one BinaryData and one
+// GroupValue kept for the group address, the payload written into the
+// former and the latter refilled from it; no allocation per telegram. The
+// baseline keeps two vectors the same way.
+void ReceiveRefillLibrary(benchmark::State& state) {
+  const Inputs& in = Input();
+  BinaryData payload(std::vector<unsigned char>(2, 0));
+  GroupValue value(payload);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    payload.SetUInt8Value(0, in.words[i][0]);
+    payload.SetUInt8Value(1, in.words[i][1]);
+    value.SetRawData(payload);
+    benchmark::DoNotOptimize(value.GetAsFloat16Int());
+    i = (i + 1) % kInputs;
+  }
+}
+
+void ReceiveRefillBaseline(benchmark::State& state) {
+  const Inputs& in = Input();
+  std::vector<unsigned char> payload(2), value(2);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    payload[0] = in.words[i][0];
+    payload[1] = in.words[i][1];
+    value = payload;
+    benchmark::DoNotOptimize(DecodeFloat16(value.data()));
+    i = (i + 1) % kInputs;
+  }
+}
+
 bool SameDateTime(const DateTime& a, const DateTime& b) {
   return a.day == b.day && a.month == b.month && a.year == b.year &&
          a.hour == b.hour && a.minutes == b.minutes && a.seconds == b.seconds &&
@@ -389,6 +420,8 @@ void RegisterCodecBenchmarks() {
   RegisterPair("DateTimeEncode", DateTimeEncodeLibrary, DateTimeEncodeBaseline,
                2.0);
   RegisterPair("Receive", ReceiveLibrary, ReceiveBaseline, 1.6);
+  RegisterPair("ReceiveRefill", ReceiveRefillLibrary, ReceiveRefillBaseline,
+               2.0);
 }
 
 }  // namespace morvane_bench

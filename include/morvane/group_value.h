@@ -26,11 +26,12 @@
 // throw. Nothing throws std::out_of_range: every accessor writes near
 // position 0.
 //
-// Receiving many telegrams: keep one GroupValue per group address and refill
-// it with SetRawData for each telegram. Its copy of the bytes then reuses the
-// storage it has, which allocates nothing once it is large enough; a new
-// GroupValue per telegram allocates that copy every time, on top of the
-// payload's own BinaryData.
+// Receiving many telegrams: a group address carries one datapoint type, so
+// its payloads have one length. Keep one BinaryData and one GroupValue per
+// group address, write each telegram's bytes into the BinaryData with its
+// integer setters (they fit, so nothing grows) and call SetRawData with it:
+// the copy reuses the GroupValue's storage, and neither step allocates.
+// Building a new BinaryData and GroupValue per telegram allocates twice.
 //
 // Thread safety: const members may be called from several threads on one
 // value as long as no thread calls a non-const member on it.
