@@ -20,6 +20,7 @@ using Morvane::BinaryData;
 using Morvane::GroupValue;
 
 constexpr std::size_t kInputs = 64;
+constexpr std::size_t kVariedInputs = 8192;
 
 // The plain date-time codecs with every field and flag, as GetDateTime and
 // SetDateTime below call the library's.
@@ -45,6 +46,10 @@ struct Inputs {
   unsigned char longs[kInputs][4];
   unsigned char dateTimes[kInputs][8];
   double values[kInputs];
+  // Hundredths of every magnitude from 0 to 2^31, both signs: each of the
+  // sixteen exponents of the two-byte float about equally often. More of
+  // them than a branch predictor can learn the order of.
+  std::int32_t hundredths[kVariedInputs];
   unsigned long integers[kInputs];
   DateTime times[kInputs];
 
@@ -64,6 +69,11 @@ struct Inputs {
       integers[i] = next();
       PlainGetDateTime(dateTimes[i], &times[i]);
       times[i].year = 1900 + static_cast<int>(next() % 256);
+    }
+    for (std::int32_t& h : hundredths) {
+      const std::uint32_t magnitude = (next() << 8 | next()) >> (next() % 32);
+      const auto m = static_cast<std::int32_t>(magnitude >> 1);
+      h = next() % 2 ? m : -m;
     }
   }
 };
@@ -131,6 +141,32 @@ void Float16EncodeBaseline(benchmark::State& state) {
     EncodeFloat16(in.values[i], out[i]);
     benchmark::ClobberMemory();
     i = (i + 1) % kInputs;
+  }
+}
+
+// The integer encoder alone on the varied hundredths: how the halvings of
+// the library's closed form compare with a loop of up to fifteen.
+
+void Float16IntEncodeLibrary(benchmark::State& state) {
+  const Inputs& in = Input();
+  std::vector<GroupValue> sized = Sized(2);
+  GroupValue* values = sized.data();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    values[i % kInputs].SetAsFloat16Int(in.hundredths[i]);
+    benchmark::ClobberMemory();
+    i = (i + 1) % kVariedInputs;
+  }
+}
+
+void Float16IntEncodeBaseline(benchmark::State& state) {
+  const Inputs& in = Input();
+  unsigned char out[kInputs][2] = {};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    EncodeFloat16Int(in.hundredths[i], out[i % kInputs]);
+    benchmark::ClobberMemory();
+    i = (i + 1) % kVariedInputs;
   }
 }
 
@@ -266,6 +302,37 @@ void ReceiveBaseline(benchmark::State& state) {
   }
 }
 
+// Receiving one telegram the way the headers advise: one BinaryData and one
+// GroupValue kept for the group address, the payload written into the
+// former and the latter refilled from it; no allocation per telegram. The
+// baseline keeps two vectors the same way.
+void ReceiveRefillLibrary(benchmark::State& state) {
+  const Inputs& in = Input();
+  BinaryData payload(std::vector<unsigned char>(2, 0));
+  GroupValue value(payload);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    payload.SetUInt8Value(0, in.words[i][0]);
+    payload.SetUInt8Value(1, in.words[i][1]);
+    value.SetRawData(payload);
+    benchmark::DoNotOptimize(value.GetAsFloat16Int());
+    i = (i + 1) % kInputs;
+  }
+}
+
+void ReceiveRefillBaseline(benchmark::State& state) {
+  const Inputs& in = Input();
+  std::vector<unsigned char> payload(2), value(2);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    payload[0] = in.words[i][0];
+    payload[1] = in.words[i][1];
+    value = payload;
+    benchmark::DoNotOptimize(DecodeFloat16(value.data()));
+    i = (i + 1) % kInputs;
+  }
+}
+
 bool SameDateTime(const DateTime& a, const DateTime& b) {
   return a.day == b.day && a.month == b.month && a.year == b.year &&
          a.hour == b.hour && a.minutes == b.minutes && a.seconds == b.seconds &&
@@ -295,7 +362,7 @@ void CheckBaselines() {
   }
   Agree("Float16Decode", float16);
   const Inputs& in = Input();
-  bool encode16 = true, decode32 = true, encode32 = true;
+  bool encode16 = true, encode16int = true, decode32 = true, encode32 = true;
   bool decodeTime = true, encodeTime = true;
   for (std::size_t i = 0; i < kInputs; ++i) {
     GroupValue value;
@@ -319,7 +386,15 @@ void CheckBaselines() {
     PlainSetDateTime(in.times[i], b8);
     encodeTime = encodeTime && SameBytes(value, b8);
   }
+  for (std::int32_t h : in.hundredths) {
+    GroupValue value;
+    unsigned char b2[2];
+    value.SetAsFloat16Int(h);
+    EncodeFloat16Int(h, b2);
+    encode16int = encode16int && SameBytes(value, b2);
+  }
   Agree("Float16Encode", encode16);
+  Agree("Float16IntEncode", encode16int);
   Agree("Unsigned32Decode", decode32);
   Agree("Unsigned32Encode", encode32);
   Agree("DateTimeDecode", decodeTime);
@@ -334,6 +409,8 @@ void RegisterCodecBenchmarks() {
                2.0);
   RegisterPair("Float16Encode", Float16EncodeLibrary, Float16EncodeBaseline,
                2.0);
+  RegisterPair("Float16IntEncode", Float16IntEncodeLibrary,
+               Float16IntEncodeBaseline, 2.0);
   RegisterPair("Unsigned32Decode", Unsigned32DecodeLibrary,
                Unsigned32DecodeBaseline, 2.0);
   RegisterPair("Unsigned32Encode", Unsigned32EncodeLibrary,
@@ -343,6 +420,8 @@ void RegisterCodecBenchmarks() {
   RegisterPair("DateTimeEncode", DateTimeEncodeLibrary, DateTimeEncodeBaseline,
                2.0);
   RegisterPair("Receive", ReceiveLibrary, ReceiveBaseline, 1.6);
+  RegisterPair("ReceiveRefill", ReceiveRefillLibrary, ReceiveRefillBaseline,
+               2.0);
 }
 
 }  // namespace morvane_bench

@@ -20,31 +20,36 @@ long DecodeFloat16(const unsigned char* bytes) {
 // A double to the two-byte float: rounded to hundredths (halves away from
 // zero), then halved, alternately truncating and rounding, until the
 // mantissa fits.
-void EncodeFloat16(double value, unsigned char* bytes) {
+void EncodeFloat16Int(std::int32_t v, unsigned char* bytes) {
   unsigned int word = 0x7FFF;
+  if (v != INT32_MAX) {
+    unsigned int exponent = 0;
+    while ((v < -2048 || v > 2047) && exponent < 15) {
+      ++exponent;
+      if (exponent % 2 == 0) v += v > 0 ? 1 : -1;
+      v /= 2;
+    }
+    v = v > 2047 ? 2047 : v < -2048 ? -2048 : v;
+    word = (exponent << 11) | (static_cast<unsigned int>(v) & 0x7FF) |
+           (v < 0 ? 0x8000 : 0);
+  }
+  bytes[0] = static_cast<unsigned char>(word >> 8);
+  bytes[1] = static_cast<unsigned char>(word);
+}
+
+void EncodeFloat16(double value, unsigned char* bytes) {
+  std::int32_t v = INT32_MAX;
   if (value == value) {
     const double product =
         (value > 0.0 ? value + 0.005 : value - 0.005) * 100.0;
-    std::int32_t v = INT32_MIN;
+    v = INT32_MIN;
     if (product >= 2147483648.0) {
       v = INT32_MAX;
     } else if (product > -2147483649.0) {
       v = static_cast<std::int32_t>(product);
     }
-    if (v != INT32_MAX) {
-      unsigned int exponent = 0;
-      while ((v < -2048 || v > 2047) && exponent < 15) {
-        ++exponent;
-        if (exponent % 2 == 0) v += v > 0 ? 1 : -1;
-        v /= 2;
-      }
-      v = v > 2047 ? 2047 : v < -2048 ? -2048 : v;
-      word = (exponent << 11) | (static_cast<unsigned int>(v) & 0x7FF) |
-             (v < 0 ? 0x8000 : 0);
-    }
   }
-  bytes[0] = static_cast<unsigned char>(word >> 8);
-  bytes[1] = static_cast<unsigned char>(word);
+  EncodeFloat16Int(v, bytes);
 }
 
 unsigned long DecodeUnsigned32(const unsigned char* bytes) {

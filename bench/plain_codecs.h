@@ -23,6 +23,8 @@ struct DateTime {
 // Two-byte float, DPT 9: the word at bytes[0..1] in hundredths, and a
 // double written there.
 long DecodeFloat16(const unsigned char* bytes);
+// The two-byte float word of hundredths, by up to fifteen halvings in a loop.
+void EncodeFloat16Int(std::int32_t hundredths, unsigned char* bytes);
 void EncodeFloat16(double value, unsigned char* bytes);
 
 // 32-bit unsigned, DPT 12, at bytes[0..3].

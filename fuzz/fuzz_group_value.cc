@@ -23,6 +23,7 @@
 #include "fuzz_input.h"
 #include "morvane/binary_data.h"
 #include "morvane/group_value.h"
+#include "support/accessors.h"
 
 namespace {
 
@@ -697,42 +698,18 @@ void Step(Input& in, GroupValue& value, Model& model) {
       break;
     }
     default: {
-      // Every getter once: none may change anything.
-      for (unsigned int own : {1u, 2u, 8u, 16u, 24u, 32u, 64u, 112u}) {
-        const bool refuse = model.size != 0 && model.size != own;
-        const bool refused = Refused("getter", [&] {
-          switch (own) {
-            case 1:
-              value.GetAsBoolean();
-              break;
-            case 2:
-              value.GetAsUnsigned2();
-              break;
-            case 8:
-              value.GetAsSigned8();
-              break;
-            case 16:
-              value.GetAsFloat16();
-              break;
-            case 24:
-              value.GetAsUnsigned24();
-              break;
-            case 32:
-              value.GetAsFloat32();
-              break;
-            case 64: {
-              int x[6];
-              value.GetAsDateTime(&x[0], &x[1], &x[2], &x[3], &x[4], &x[5],
-                                  nullptr, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr, nullptr, nullptr);
-              break;
-            }
-            default:
-              value.GetAsString14();
-          }
-        });
-        FUZZ_CHECK(refused == refuse, "own size %u on defined size %u: %s", own,
-                   model.size, refused ? "refused" : "accepted");
+      // Every getter once (the accessor table of the tests): each one
+      // refused exactly when the size rule says so, and none may change
+      // anything.
+      for (const morvane_test::Accessor& accessor : morvane_test::kAccessors) {
+        const bool refuse = model.size != 0 && model.size != accessor.own_size;
+        morvane_test::Results results;
+        const bool refused =
+            Refused(accessor.name, [&] { accessor.get(value, results); });
+        FUZZ_CHECK(refused == refuse, "GetAs%s on defined size %u: %s",
+                   accessor.name, model.size, refused ? "refused" : "accepted");
+        FUZZ_CHECK(!refused || results.Untouched(),
+                   "refused GetAs%s wrote its results", accessor.name);
       }
       CheckState(value, model, "every getter");
     }

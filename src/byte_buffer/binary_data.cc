@@ -105,11 +105,13 @@ BinaryData::BinaryData(unsigned long value) {
 }
 
 BinaryData::BinaryData(const unsigned char* data, unsigned int count) {
-  if (count != 0) _data.assign(data, data + count);
+  // A count beyond what a vector can hold (2^31 - 1 bytes on 32-bit ARM) is
+  // a lack of memory, not the vector's std::length_error.
+  if (count != 0) _data.assign(data, data + storage::CheckedSize(_data, count));
 }
 
 BinaryData::BinaryData(const std::vector<unsigned char>& data)
-    : _data(data) {}
+    : _data(storage::Addressable(data)) {}
 
 BinaryData::~BinaryData() = default;
 

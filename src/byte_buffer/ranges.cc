@@ -54,8 +54,10 @@ BinaryData BinaryData::GetRange(unsigned int position,
   BinaryData result;
   result._data.reserve(storage::CheckedSize(result._data, count));
   const std::size_t inside = BytesInside(_data.size(), position, count);
-  const unsigned char* begin = _data.data() + (inside != 0 ? position : 0);
-  result._data.assign(begin, begin + inside);
+  if (inside != 0) {
+    const unsigned char* begin = _data.data() + position;
+    result._data.assign(begin, begin + inside);
+  }
   result._data.resize(count);
   return result;
 }

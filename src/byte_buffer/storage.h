@@ -32,6 +32,17 @@ inline std::size_t CheckedSize(const Container& container,
   return static_cast<std::size_t>(bytes);
 }
 
+// The bytes themselves, or std::bad_alloc when there are more of them than
+// 32-bit positions address (possible where size_t is wider than 32 bits):
+// a buffer never holds more, so such a copy counts as storage that cannot
+// be had.
+template <typename Container>
+inline const Container& Addressable(const Container& bytes) {
+  if (static_cast<std::uint64_t>(bytes.size()) > kMaxEnd)
+    throw std::bad_alloc();
+  return bytes;
+}
+
 // Throws std::out_of_range naming the operation, position and count when
 // the range cannot be represented; defined out of line to keep the message
 // formatting off the fast paths.

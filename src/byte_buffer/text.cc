@@ -17,7 +17,11 @@ std::string BinaryData::GetStringValue(unsigned int position) const {
   const void* zero = std::memchr(begin, 0, available);
   const std::size_t length =
       zero != nullptr ? static_cast<const char*>(zero) - begin : available;
-  return std::string(begin, length);
+  // A run longer than a string can hold (2^30 - 1 characters on 32-bit ARM)
+  // is a lack of memory, not the string's std::length_error.
+  std::string text;
+  text.assign(begin, storage::CheckedSize(text, length));
+  return text;
 }
 
 namespace {

@@ -3,8 +3,8 @@
 // The KNX two-byte float, DPT 9: a 16-bit word of sign (bit 15), exponent E
 // (bits 14..11) and the low 11 bits of a 12-bit two's-complement mantissa M
 // (bits 10..0), worth M * 2^E hundredths. The integer pair is the codec; the
-// double pair scales by exact constants and goes through it, so the size
-// rule is applied once, inside the integer accessor.
+// double pair scales by exact constants and goes through its decoding and
+// encoding, so the size rule is applied once per call.
 //
 // The arithmetic is carried out exactly in the order written here: the
 // product with 0.01 is not a division by 100, and the rounding of a double
@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "group_value/bit_fields.h"
+#include "group_value/field_read.h"
 #include "morvane/group_value.h"
 
 namespace Morvane {
@@ -55,24 +56,54 @@ std::int32_t DecodeWord(unsigned short word) {
   return mantissa * (std::int32_t{1} << exponent);
 }
 
-// Halves v until it fits the 12-bit mantissa, at most fifteen times, the
-// halvings alternately truncating and rounding half away from zero; then
-// clamps what is left after the fifteenth.
+// The rounding bias of k halvings that alternately truncate and round half
+// away from zero: halving the magnitude a k times this way gives
+// (a + (0xAAAA & (2^k - 1))) >> k, the round-ups of halvings 2, 4, ...
+// adding 2^1, 2^3, ... before one shift.
+constexpr std::uint32_t kHalvingBias = 0xAAAAu;
+
+// The mantissa's largest magnitudes: 2047 for positive, 2048 for negative.
+constexpr std::uint32_t kMaxPositiveMantissa = 0x7FFu;
+
+// The most halvings the 4-bit exponent can count.
+constexpr unsigned int kMaxExponent = 15;
+
+// The magnitude a after k alternating halvings.
+inline std::uint32_t Halved(std::uint32_t a, unsigned int k) {
+  return (a + (kHalvingBias & ((1u << k) - 1u))) >> k;
+}
+
+// The word of v hundredths: v halved as often as it takes to fit the 12-bit
+// mantissa, at most fifteen times, the halvings alternately truncating and
+// rounding half away from zero; what is left after the fifteenth is
+// clamped. Computed without data-dependent branches: with L the bit length
+// of |v|, a positive v fits after L - 11 halvings or, when those round it
+// up to 2048, one more; a negative v fits its larger limit 2048 after
+// L - 12 of them or one more.
 unsigned short EncodeHundredths(std::int32_t v) {
-  unsigned int exponent = 0;
-  // (v + 0x800) <= 0xFFF in unsigned 32-bit arithmetic: -2048 <= v <= 2047.
-  while (static_cast<std::uint32_t>(v) + 0x800u > 0xFFFu && exponent < 15) {
-    ++exponent;
-    // After the first (truncating) halving |v| is at most 2^30, so the step
-    // away from zero cannot overflow.
-    if (exponent % 2 == 0) v += v > 0 ? 1 : -1;
-    v /= 2;
-  }
-  if (v > 2047) v = 2047;
-  if (v < -2048) v = -2048;
-  const auto bits = static_cast<std::uint32_t>(v);
-  return static_cast<unsigned short>((exponent << 11) | (bits & 0x7FFu) |
-                                     ((bits & 0x800u) << 4));
+  const std::uint32_t negative = v < 0 ? 1u : 0u;
+  const std::uint32_t sign_mask = 0u - negative;
+  const std::uint32_t a =
+      (static_cast<std::uint32_t>(v) ^ sign_mask) - sign_mask;
+  const std::uint32_t limit = kMaxPositiveMantissa + negative;
+
+  const int bit_length = 32 - __builtin_clz(a | 1u);
+  int k = bit_length - 11 - static_cast<int>(negative);
+  k = k < 0 ? 0 : k;
+  k = k > static_cast<int>(kMaxExponent) ? static_cast<int>(kMaxExponent) : k;
+  // The magnitudes after k halvings and after one more, computed side by
+  // side; the second is taken when the first is still too large and the
+  // exponent has room.
+  const std::uint32_t m_k = Halved(a, static_cast<unsigned int>(k));
+  const std::uint32_t m_next = Halved(a, static_cast<unsigned int>(k) + 1u);
+  const bool again = m_k > limit && k < static_cast<int>(kMaxExponent);
+  std::uint32_t m = again ? m_next : m_k;
+  k += again ? 1 : 0;
+  m = m > limit ? limit : m;
+
+  const std::uint32_t bits = (m ^ sign_mask) - sign_mask;  // the mantissa M
+  return static_cast<unsigned short>((static_cast<std::uint32_t>(k) << 11) |
+                                     (bits & 0x7FFu) | ((bits & 0x800u) << 4));
 }
 
 // The signed 32-bit number nearest to hundredths in the direction of zero,
@@ -93,13 +124,25 @@ std::int32_t ClampToInt32(long value) {
   return static_cast<std::int32_t>(value);
 }
 
+// The hundredths of a word, the invalid marker apart.
+long DecodeHundredths(unsigned long raw) {
+  const auto word = static_cast<unsigned short>(raw);
+  if (word == kInvalidWord) return kInvalidHundredths;
+  return DecodeWord(word);
+}
+
+// The value of a word as a double: the hundredths of DecodeHundredths
+// scaled by 0.01, the quiet NaN for the invalid marker.
+double DecodeValue(unsigned long raw) {
+  const long hundredths = DecodeHundredths(raw);
+  if (hundredths == kInvalidHundredths) return InvalidValue();
+  return static_cast<double>(hundredths) * kHundredth;
+}
+
 }  // namespace
 
 long GroupValue::GetAsFloat16Int() const {
-  CheckGetterSize(16);
-  const unsigned short word = _rawData.GetUInt16Value(0);
-  if (word == kInvalidWord) return kInvalidHundredths;
-  return DecodeWord(word);
+  return field_read::Read<16, 2, DecodeHundredths>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsFloat16Int(long hundredths) {
@@ -109,10 +152,10 @@ void GroupValue::SetAsFloat16Int(long hundredths) {
       0, v == kInvalidHundredths ? kInvalidWord : EncodeHundredths(v));
 }
 
+// The same read as GetAsFloat16Int, with the scaling folded into its
+// decoding, so that both getters are leaves on their usual path.
 double GroupValue::GetAsFloat16() const {
-  const long hundredths = GetAsFloat16Int();
-  if (hundredths == kInvalidHundredths) return InvalidValue();
-  return static_cast<double>(hundredths) * kHundredth;
+  return field_read::Read<16, 2, DecodeValue>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsFloat16(double value) {

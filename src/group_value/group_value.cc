@@ -5,16 +5,33 @@
 
 #include "morvane/group_value.h"
 
+#include "group_value/size_rule.h"
+
 namespace Morvane {
 namespace {
+
+// The most bytes whose count of bits, 8 per byte, fits 32 bits.
+constexpr unsigned int kMaxBytesWithBitCount = 0x1FFFFFFFu;
+
+// A defined size that no accessor has, for byte counts whose bits do not
+// fit 32 bits: such a value refuses every accessor, as 15 bytes or more do.
+constexpr unsigned int kNoAccessorSize = 0xFFFFFFFFu;
 
 // The defined size of a value received as byte_count bytes: undefined (0)
 // for 0 or 1 byte, else 8 bits per byte.
 unsigned int DerivedSize(unsigned int byte_count) {
-  return byte_count < 2 ? 0u : 8u * byte_count;
+  if (byte_count < 2) return 0;
+  if (byte_count > kMaxBytesWithBitCount) return kNoAccessorSize;
+  return 8u * byte_count;
 }
 
 }  // namespace
+
+namespace size_rule {
+
+void ThrowMismatch() { throw GroupValueException("Size mismatch"); }
+
+}  // namespace size_rule
 
 GroupValue::GroupValue() : _rawData(), _definedSize(0) {}
 
@@ -38,8 +55,7 @@ void GroupValue::SetRawData(const BinaryData& data) {
 }
 
 void GroupValue::CheckGetterSize(unsigned int ownSize) const {
-  if (_definedSize != 0 && _definedSize != ownSize)
-    throw GroupValueException("Size mismatch");
+  if (!size_rule::Accepts(_definedSize, ownSize)) size_rule::ThrowMismatch();
 }
 
 void GroupValue::AdoptSetterSize(unsigned int ownSize) {

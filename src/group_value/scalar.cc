@@ -3,22 +3,72 @@
 // The fixed-width scalar datapoints: boolean, unsigned fields of 2 to 6
 // bits, 8-, 16-, 24- and 32-bit integers and the IEEE 754 single. Each
 // accessor is one size check plus one big-endian read or write at
-// position 0.
+// position 0; a getter is its field's read (group_value/field_read.h) and
+// the decoding of the number read.
 
 #include <cstdint>
 #include <cstring>
 
 #include "group_value/bit_fields.h"
+#include "group_value/field_read.h"
 #include "morvane/group_value.h"
 
 namespace Morvane {
 
 using bit_fields::LowBits;
 using bit_fields::SignExtend;
+using field_read::Read;
+
+namespace {
+
+// How each getter decodes the big-endian number of its bytes.
+
+bool DecodeBoolean(unsigned long raw) { return LowBits(raw, 1) != 0; }
+
+template <unsigned int Width>
+unsigned char DecodeLowBits(unsigned long raw) {
+  return LowBits(raw, Width);
+}
+
+char DecodeChar(unsigned long raw) {
+  return static_cast<char>(static_cast<unsigned char>(raw));
+}
+
+unsigned char DecodeUnsigned8(unsigned long raw) {
+  return static_cast<unsigned char>(raw);
+}
+
+signed char DecodeSigned8(unsigned long raw) {
+  return static_cast<signed char>(SignExtend(raw, 8));
+}
+
+unsigned short DecodeUnsigned16(unsigned long raw) {
+  return static_cast<unsigned short>(raw);
+}
+
+short DecodeSigned16(unsigned long raw) {
+  return static_cast<short>(SignExtend(raw, 16));
+}
+
+unsigned long DecodeUnsigned(unsigned long raw) { return raw; }
+
+long DecodeSigned32(unsigned long raw) { return SignExtend(raw, 32); }
+
+// The single's bit pattern travels unchanged, copied byte for byte: NaN
+// payloads, infinities, -0.0 and subnormals stay exactly as they are.
+static_assert(sizeof(float) == sizeof(std::uint32_t), "IEEE 754 single");
+
+float DecodeFloat32(unsigned long raw) {
+  const auto bits = static_cast<std::uint32_t>(raw);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+}  // namespace
 
 bool GroupValue::GetAsBoolean() const {
-  CheckGetterSize(1);
-  return LowBits(_rawData.GetUInt8Value(0), 1) != 0;
+  return Read<1, 1, DecodeBoolean>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsBoolean(bool value) {
@@ -30,8 +80,7 @@ void GroupValue::SetAsBoolean(bool value) {
 // the whole byte with the masked value.
 
 unsigned char GroupValue::GetAsUnsigned2() const {
-  CheckGetterSize(2);
-  return LowBits(_rawData.GetUInt8Value(0), 2);
+  return Read<2, 1, DecodeLowBits<2>>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsUnsigned2(unsigned char value) {
@@ -40,8 +89,7 @@ void GroupValue::SetAsUnsigned2(unsigned char value) {
 }
 
 unsigned char GroupValue::GetAsUnsigned3() const {
-  CheckGetterSize(3);
-  return LowBits(_rawData.GetUInt8Value(0), 3);
+  return Read<3, 1, DecodeLowBits<3>>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsUnsigned3(unsigned char value) {
@@ -50,8 +98,7 @@ void GroupValue::SetAsUnsigned3(unsigned char value) {
 }
 
 unsigned char GroupValue::GetAsUnsigned4() const {
-  CheckGetterSize(4);
-  return LowBits(_rawData.GetUInt8Value(0), 4);
+  return Read<4, 1, DecodeLowBits<4>>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsUnsigned4(unsigned char value) {
@@ -60,8 +107,7 @@ void GroupValue::SetAsUnsigned4(unsigned char value) {
 }
 
 unsigned char GroupValue::GetAsUnsigned5() const {
-  CheckGetterSize(5);
-  return LowBits(_rawData.GetUInt8Value(0), 5);
+  return Read<5, 1, DecodeLowBits<5>>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsUnsigned5(unsigned char value) {
@@ -70,8 +116,7 @@ void GroupValue::SetAsUnsigned5(unsigned char value) {
 }
 
 unsigned char GroupValue::GetAsUnsigned6() const {
-  CheckGetterSize(6);
-  return LowBits(_rawData.GetUInt8Value(0), 6);
+  return Read<6, 1, DecodeLowBits<6>>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsUnsigned6(unsigned char value) {
@@ -80,8 +125,7 @@ void GroupValue::SetAsUnsigned6(unsigned char value) {
 }
 
 char GroupValue::GetAsChar() const {
-  CheckGetterSize(8);
-  return static_cast<char>(_rawData.GetUInt8Value(0));
+  return Read<8, 1, DecodeChar>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsChar(char value) {
@@ -90,8 +134,7 @@ void GroupValue::SetAsChar(char value) {
 }
 
 unsigned char GroupValue::GetAsUnsigned8() const {
-  CheckGetterSize(8);
-  return _rawData.GetUInt8Value(0);
+  return Read<8, 1, DecodeUnsigned8>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsUnsigned8(unsigned char value) {
@@ -100,8 +143,7 @@ void GroupValue::SetAsUnsigned8(unsigned char value) {
 }
 
 signed char GroupValue::GetAsSigned8() const {
-  CheckGetterSize(8);
-  return static_cast<signed char>(SignExtend(_rawData.GetUInt8Value(0), 8));
+  return Read<8, 1, DecodeSigned8>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsSigned8(signed char value) {
@@ -110,8 +152,7 @@ void GroupValue::SetAsSigned8(signed char value) {
 }
 
 unsigned short GroupValue::GetAsUnsigned16() const {
-  CheckGetterSize(16);
-  return _rawData.GetUInt16Value(0);
+  return Read<16, 2, DecodeUnsigned16>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsUnsigned16(unsigned short value) {
@@ -120,8 +161,7 @@ void GroupValue::SetAsUnsigned16(unsigned short value) {
 }
 
 short GroupValue::GetAsSigned16() const {
-  CheckGetterSize(16);
-  return static_cast<short>(SignExtend(_rawData.GetUInt16Value(0), 16));
+  return Read<16, 2, DecodeSigned16>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsSigned16(short value) {
@@ -130,8 +170,7 @@ void GroupValue::SetAsSigned16(short value) {
 }
 
 unsigned long GroupValue::GetAsUnsigned24() const {
-  CheckGetterSize(24);
-  return _rawData.GetUInt24Value(0);
+  return Read<24, 3, DecodeUnsigned>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsUnsigned24(unsigned long value) {
@@ -140,8 +179,7 @@ void GroupValue::SetAsUnsigned24(unsigned long value) {
 }
 
 unsigned long GroupValue::GetAsUnsigned32() const {
-  CheckGetterSize(32);
-  return _rawData.GetUInt32Value(0);
+  return Read<32, 4, DecodeUnsigned>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsUnsigned32(unsigned long value) {
@@ -150,8 +188,7 @@ void GroupValue::SetAsUnsigned32(unsigned long value) {
 }
 
 long GroupValue::GetAsSigned32() const {
-  CheckGetterSize(32);
-  return SignExtend(_rawData.GetUInt32Value(0), 32);
+  return Read<32, 4, DecodeSigned32>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsSigned32(long value) {
@@ -160,16 +197,8 @@ void GroupValue::SetAsSigned32(long value) {
   _rawData.SetUInt32Value(0, static_cast<unsigned long>(value) & 0xFFFFFFFFul);
 }
 
-// The single's bit pattern travels unchanged, copied byte for byte: NaN
-// payloads, infinities, -0.0 and subnormals stay exactly as they are.
-static_assert(sizeof(float) == sizeof(std::uint32_t), "IEEE 754 single");
-
 float GroupValue::GetAsFloat32() const {
-  CheckGetterSize(32);
-  const auto bits = static_cast<std::uint32_t>(_rawData.GetUInt32Value(0));
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
+  return Read<32, 4, DecodeFloat32>(_rawData, _definedSize);
 }
 
 void GroupValue::SetAsFloat32(float value) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,45 @@ TEST(BinaryDataOutOfMemory, FailedGrowthLeavesTheBufferAsItWas) {
                              EXPECT_EQ((V{1, 2, 3}), Contents(data));
                            });
     EXPECT_GE(failures, 1u);
+  }
+}
+
+TEST(BinaryDataOutOfMemory, WriteEndingAtTheLastPositionIsRepresentable) {
+  // A range ending exactly at 0xFFFFFFFF can be written: when its growth
+  // cannot be had that is std::bad_alloc, never std::out_of_range (which a
+  // write ending one further gives). The growth is refused here, sparing
+  // 4 GiB, while small allocations (an exception's message) go through.
+  static const struct {
+    const char* name;
+    void (*write)(BinaryData&);
+  } kCases[] = {
+      {"u8", [](BinaryData& d) { d.SetUInt8Value(0xFFFFFFFEu, 1); }},
+      {"u16", [](BinaryData& d) { d.SetUInt16Value(0xFFFFFFFDu, 1); }},
+      {"u24", [](BinaryData& d) { d.SetUInt24Value(0xFFFFFFFCu, 1); }},
+      {"u32", [](BinaryData& d) { d.SetUInt32Value(0xFFFFFFFBu, 1); }},
+      {"fill", [](BinaryData& d) { d.Fill(0xFFFFFFF0u, 15, 0xAA); }},
+      {"empty fill", [](BinaryData& d) { d.Fill(0xFFFFFFFFu, 0, 0xAA); }},
+      {"set range",
+       [](BinaryData& d) { d.SetRange(0xFFFFFFFCu, BinaryData(V(3, 7))); }},
+      {"set empty range",
+       [](BinaryData& d) { d.SetRange(0xFFFFFFFFu, BinaryData()); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    BinaryData data(V{1, 2, 3});
+    bool bad_alloc = false;
+    {
+      morvane_test::FailingLargeAllocations fail(std::size_t{1} << 20);
+      try {
+        c.write(data);
+      } catch (const std::bad_alloc&) {
+        bad_alloc = true;
+      } catch (const std::out_of_range& e) {
+        ADD_FAILURE() << "std::out_of_range: " << e.what();
+      }
+    }
+    EXPECT_TRUE(bad_alloc);
+    EXPECT_EQ((V{1, 2, 3}), Contents(data));
   }
 }
 

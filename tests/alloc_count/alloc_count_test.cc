@@ -1,8 +1,9 @@
 // Copyright (c) libmorvaneapi developers.
 //
-// How often the library allocates: getters never (except those returning a
-// string), a growing write at most once, a group value's copy of its bytes
-// at most once, and a setter only when its bytes do not fit yet.
+// How often the library allocates: getters never (a string result of up to
+// 14 characters fits the string's own short buffer), a growing write at most
+// once, a group value's copy of its bytes at most once, and a setter only
+// when its bytes do not fit yet.
 
 #include <string>
 #include <vector>
@@ -10,13 +11,17 @@
 #include "gtest/gtest.h"
 #include "morvane/binary_data.h"
 #include "morvane/group_value.h"
+#include "support/accessors.h"
 #include "support/alloc_hook.h"
 
 namespace {
 
 using Morvane::BinaryData;
 using Morvane::GroupValue;
+using morvane_test::Accessor;
 using morvane_test::AllocationCounter;
+using morvane_test::kAccessors;
+using morvane_test::Results;
 using V = std::vector<unsigned char>;
 
 // Keeps a result from being optimised away.
@@ -26,75 +31,27 @@ void Use(const T& value) {
   (void)sink;
 }
 
-struct DateTimeFields {
-  int day, month, year, hour, minutes, seconds;
-  GroupValue::DayOfWeek dayOfWeek;
-  bool flags[9];
-};
-
-void GetEveryDateTimeField(const GroupValue& v) {
-  DateTimeFields f;
-  v.GetAsDateTime(&f.day, &f.month, &f.year, &f.hour, &f.minutes, &f.seconds,
-                  &f.dayOfWeek, &f.flags[0], &f.flags[1], &f.flags[2],
-                  &f.flags[3], &f.flags[4], &f.flags[5], &f.flags[6],
-                  &f.flags[7], &f.flags[8]);
-  Use(f.year);
-}
-
-const struct {
-  const char* name;
-  unsigned int ownSize;
-  void (*get)(const GroupValue&);
-} kGetters[] = {
-    {"Boolean", 1, [](const GroupValue& v) { Use(v.GetAsBoolean()); }},
-    {"Unsigned2", 2, [](const GroupValue& v) { Use(v.GetAsUnsigned2()); }},
-    {"Unsigned3", 3, [](const GroupValue& v) { Use(v.GetAsUnsigned3()); }},
-    {"Unsigned4", 4, [](const GroupValue& v) { Use(v.GetAsUnsigned4()); }},
-    {"Unsigned5", 5, [](const GroupValue& v) { Use(v.GetAsUnsigned5()); }},
-    {"Unsigned6", 6, [](const GroupValue& v) { Use(v.GetAsUnsigned6()); }},
-    {"Char", 8, [](const GroupValue& v) { Use(v.GetAsChar()); }},
-    {"Unsigned8", 8, [](const GroupValue& v) { Use(v.GetAsUnsigned8()); }},
-    {"Signed8", 8, [](const GroupValue& v) { Use(v.GetAsSigned8()); }},
-    {"Unsigned16", 16, [](const GroupValue& v) { Use(v.GetAsUnsigned16()); }},
-    {"Signed16", 16, [](const GroupValue& v) { Use(v.GetAsSigned16()); }},
-    {"Unsigned24", 24, [](const GroupValue& v) { Use(v.GetAsUnsigned24()); }},
-    {"Unsigned32", 32, [](const GroupValue& v) { Use(v.GetAsUnsigned32()); }},
-    {"Signed32", 32, [](const GroupValue& v) { Use(v.GetAsSigned32()); }},
-    {"Float32", 32, [](const GroupValue& v) { Use(v.GetAsFloat32()); }},
-    {"Float16Int", 16, [](const GroupValue& v) { Use(v.GetAsFloat16Int()); }},
-    {"Float16", 16, [](const GroupValue& v) { Use(v.GetAsFloat16()); }},
-    {"TimeOfDay", 24,
-     [](const GroupValue& v) {
-       int h, m, s;
-       GroupValue::DayOfWeek d;
-       v.GetAsTimeOfDay(&h, &m, &s, &d);
-       Use(h + m + s + d);
-     }},
-    {"Date", 24,
-     [](const GroupValue& v) {
-       int d, m, y;
-       v.GetAsDate(&d, &m, &y);
-       Use(d + m + y);
-     }},
-    {"DateTime", 64, GetEveryDateTimeField},
-    {"DefinedSize", 0, [](const GroupValue& v) { Use(v.GetDefinedSize()); }},
-    {"RawData", 0, [](const GroupValue& v) { Use(v.GetRawData().GetSize()); }},
-};
-
 TEST(AllocationCount, GroupValueGettersAllocateNothing) {
-  const BinaryData bytes(V{0x8C, 0x1A, 0x35, 0x4E, 0x97, 0x2D, 0xFF, 0x80});
-  for (const auto& getter : kGetters) {
-    SCOPED_TRACE(getter.name);
+  const BinaryData bytes(V{0x8C, 0x1A, 0x35, 0x4E, 0x97, 0x2D, 0xFF, 0x80, 0x41,
+                           0x42, 0x43, 0x44, 0x45, 0x00});
+  for (const Accessor& accessor : kAccessors) {
+    SCOPED_TRACE(accessor.name);
     // At the getter's own size, and undefined with all bytes or none.
-    const GroupValue values[] = {GroupValue(bytes, getter.ownSize),
+    const GroupValue values[] = {GroupValue(bytes, accessor.own_size),
                                  GroupValue(bytes, 0), GroupValue()};
     for (const GroupValue& value : values) {
+      Results results;
       AllocationCounter counter;
-      getter.get(value);
+      accessor.get(value, results);
       EXPECT_EQ(0u, counter.Count())
           << "defined size " << value.GetDefinedSize();
     }
   }
+  const GroupValue value(bytes);
+  AllocationCounter counter;
+  Use(value.GetDefinedSize());
+  Use(value.GetRawData().GetSize());
+  EXPECT_EQ(0u, counter.Count());
 }
 
 TEST(AllocationCount, BinaryDataIntegerGettersAllocateNothing) {
@@ -159,34 +116,12 @@ TEST(AllocationCount, GroupValueCopiesItsBytesInOneAllocation) {
 }
 
 TEST(AllocationCount, SettersAllocateNothingWhenTheBytesFit) {
-  static const struct {
-    const char* name;
-    void (*set)(GroupValue&);
-  } kSetters[] = {
-      {"Boolean", [](GroupValue& v) { v.SetAsBoolean(true); }},
-      {"Unsigned4", [](GroupValue& v) { v.SetAsUnsigned4(9); }},
-      {"Signed8", [](GroupValue& v) { v.SetAsSigned8(-5); }},
-      {"Unsigned16", [](GroupValue& v) { v.SetAsUnsigned16(0xBEEF); }},
-      {"Unsigned24", [](GroupValue& v) { v.SetAsUnsigned24(0xABCDEF); }},
-      {"Signed32", [](GroupValue& v) { v.SetAsSigned32(-70000); }},
-      {"Float32", [](GroupValue& v) { v.SetAsFloat32(2.5f); }},
-      {"Float16", [](GroupValue& v) { v.SetAsFloat16(21.0); }},
-      {"TimeOfDay",
-       [](GroupValue& v) { v.SetAsTimeOfDay(14, 30, 5, GroupValue::Friday); }},
-      {"Date", [](GroupValue& v) { v.SetAsDate(24, 12, 2013); }},
-      {"DateTime",
-       [](GroupValue& v) {
-         v.SetAsDateTime(24, 12, 2013, 18, 45, 0, GroupValue::Tuesday, false,
-                         true, false, false, false, false, false, true, true);
-       }},
-      {"String14", [](GroupValue& v) { v.SetAsString14("Hello"); }},
-  };
   const BinaryData room(V(16, 0));
-  for (const auto& s : kSetters) {
-    SCOPED_TRACE(s.name);
+  for (const Accessor& accessor : kAccessors) {
+    SCOPED_TRACE(accessor.name);
     GroupValue value(room, 0);
     AllocationCounter counter;
-    s.set(value);
+    accessor.set(value);
     EXPECT_EQ(0u, counter.Count());
   }
 }

@@ -13,6 +13,8 @@ std::atomic<std::size_t> g_count{0};
 std::atomic<std::size_t> g_live{0};
 // Allocations left before the failing one; 0 = never fail.
 std::atomic<std::size_t> g_fail_in{0};
+// Allocations of at least this many bytes fail; 0 = none.
+std::atomic<std::size_t> g_fail_from{0};
 
 // Counts one allocation; true when it is the one to fail.
 bool CountAndDecide() {
@@ -30,6 +32,8 @@ bool CountAndDecide() {
 
 void* Allocate(std::size_t size, std::size_t alignment) {
   if (CountAndDecide()) return nullptr;
+  const std::size_t fail_from = g_fail_from.load(std::memory_order_relaxed);
+  if (fail_from != 0 && size >= fail_from) return nullptr;
   if (size == 0) size = 1;
   void* p = nullptr;
   if (alignment <= alignof(std::max_align_t)) {
@@ -64,6 +68,9 @@ std::size_t LiveAllocations() {
 void ResetAllocations() { g_count.store(0, std::memory_order_relaxed); }
 void FailAllocationAfter(std::size_t n) {
   g_fail_in.store(n, std::memory_order_relaxed);
+}
+void FailAllocationsFrom(std::size_t bytes) {
+  g_fail_from.store(bytes, std::memory_order_relaxed);
 }
 
 }  // namespace morvane_test

@@ -28,6 +28,10 @@ std::size_t LiveAllocations();
 // (or return null for the nothrow forms); 0 switches failure off.
 void FailAllocationAfter(std::size_t n);
 
+// Makes every allocation of at least bytes bytes fail from now on; 0
+// switches this off.
+void FailAllocationsFrom(std::size_t bytes);
+
 // Counts the allocations of a scope.
 class AllocationCounter {
  public:
@@ -42,6 +46,18 @@ class FailingAllocation {
   ~FailingAllocation() { FailAllocationAfter(0); }
   FailingAllocation(const FailingAllocation&) = delete;
   FailingAllocation& operator=(const FailingAllocation&) = delete;
+};
+
+// Makes every allocation of at least bytes bytes fail in a scope, while
+// smaller ones (an exception's message, say) go through.
+class FailingLargeAllocations {
+ public:
+  explicit FailingLargeAllocations(std::size_t bytes) {
+    FailAllocationsFrom(bytes);
+  }
+  ~FailingLargeAllocations() { FailAllocationsFrom(0); }
+  FailingLargeAllocations(const FailingLargeAllocations&) = delete;
+  FailingLargeAllocations& operator=(const FailingLargeAllocations&) = delete;
 };
 
 }  // namespace morvane_test

@@ -18,7 +18,9 @@
 #include "gtest/gtest.h"
 #include "morvane/binary_data.h"
 #include "morvane/group_value.h"
+#include "support/accessors.h"
 #include "support/bits.h"
+#include "support/date_time.h"
 
 namespace {
 
@@ -69,6 +71,17 @@ std::string Fields(std::initializer_list<int> fields) {
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+TEST(CodecBytes, EveryAccessorWritesTheSameBytesEverywhere) {
+  // The table's setter of every accessor pair, then more rows below.
+  for (const morvane_test::Accessor& accessor : morvane_test::kAccessors) {
+    SCOPED_TRACE(accessor.name);
+    GroupValue value;
+    accessor.set(value);
+    EXPECT_EQ(accessor.own_size, value.GetDefinedSize());
+    EXPECT_EQ(accessor.set_bytes, value.GetRawData().ToString());
+  }
+}
+
 TEST(CodecBytes, SettersWriteTheSameBytesEverywhere) {
   static const struct {
     const char* call;
@@ -76,18 +89,12 @@ TEST(CodecBytes, SettersWriteTheSameBytesEverywhere) {
     unsigned int size;
     const char* bytes;
   } kCases[] = {
-      {"SetAsBoolean(true)", [](GroupValue& v) { v.SetAsBoolean(true); }, 1,
-       "01"},
       {"SetAsUnsigned4(0xFF)", [](GroupValue& v) { v.SetAsUnsigned4(0xFF); },
        4, "0F"},
-      {"SetAsChar(0xE4)",
-       [](GroupValue& v) { v.SetAsChar(static_cast<char>(0xE4)); }, 8, "E4"},
       {"SetAsSigned8(-1)", [](GroupValue& v) { v.SetAsSigned8(-1); }, 8,
        "FF"},
       {"SetAsUnsigned16(258)",
        [](GroupValue& v) { v.SetAsUnsigned16(258); }, 16, "01 02"},
-      {"SetAsSigned16(-2)", [](GroupValue& v) { v.SetAsSigned16(-2); }, 16,
-       "FF FE"},
       {"SetAsUnsigned24(0x01000005)",
        [](GroupValue& v) { v.SetAsUnsigned24(0x01000005ul); }, 24,
        "00 00 05"},
@@ -110,8 +117,6 @@ TEST(CodecBytes, SettersWriteTheSameBytesEverywhere) {
        "7F FF FF FF"},
       {"SetAsFloat32(1.0)", [](GroupValue& v) { v.SetAsFloat32(1.0f); }, 32,
        "3F 80 00 00"},
-      {"SetAsFloat32(-2.5)", [](GroupValue& v) { v.SetAsFloat32(-2.5f); },
-       32, "C0 20 00 00"},
       {"SetAsFloat32(-0.0)", [](GroupValue& v) { v.SetAsFloat32(-0.0f); },
        32, "80 00 00 00"},
       {"SetAsFloat32(smallest subnormal)",
@@ -122,8 +127,6 @@ TEST(CodecBytes, SettersWriteTheSameBytesEverywhere) {
        "FF C1 23 45"},
       {"SetAsFloat16Int(2100)",
        [](GroupValue& v) { v.SetAsFloat16Int(2100); }, 16, "0C 1A"},
-      {"SetAsFloat16Int(-2100)",
-       [](GroupValue& v) { v.SetAsFloat16Int(-2100); }, 16, "8B E6"},
       {"SetAsFloat16Int(4098)",
        [](GroupValue& v) { v.SetAsFloat16Int(4098); }, 16, "14 01"},
       {"SetAsFloat16Int(-100000)",
@@ -139,8 +142,6 @@ TEST(CodecBytes, SettersWriteTheSameBytesEverywhere) {
       {"SetAsFloat16Int(-2^31)",
        [](GroupValue& v) { v.SetAsFloat16Int(-2147483647L - 1); }, 16,
        "F8 00"},
-      {"SetAsFloat16(21.0)", [](GroupValue& v) { v.SetAsFloat16(21.0); }, 16,
-       "0C 1A"},
       {"SetAsFloat16(-0.015)",
        [](GroupValue& v) { v.SetAsFloat16(-0.015); }, 16, "87 FE"},
       {"SetAsFloat16(1.005)", [](GroupValue& v) { v.SetAsFloat16(1.005); },
@@ -163,20 +164,6 @@ TEST(CodecBytes, SettersWriteTheSameBytesEverywhere) {
        "7F FF"},
       {"SetAsFloat16(-inf)", [](GroupValue& v) { v.SetAsFloat16(-kInf); },
        16, "F8 00"},
-      {"SetAsTimeOfDay(14, 30, 5, Wednesday)",
-       [](GroupValue& v) { v.SetAsTimeOfDay(14, 30, 5, GroupValue::Wednesday); },
-       24, "6E 1E 05"},
-      {"SetAsDate(24, 12, 2013)",
-       [](GroupValue& v) { v.SetAsDate(24, 12, 2013); }, 24, "18 0C 0D"},
-      {"SetAsDateTime(24.12.2013 18:45:00 Tuesday, NWD SUTI CLQ)",
-       [](GroupValue& v) {
-         v.SetAsDateTime(24, 12, 2013, 18, 45, 0, GroupValue::Tuesday, false,
-                         false, true, false, false, false, false, true, true);
-       },
-       64, "71 0C 18 52 2D 00 21 80"},
-      {"SetAsString14(Hello)",
-       [](GroupValue& v) { v.SetAsString14("Hello"); }, 112,
-       "48 65 6C 6C 6F 00 00 00 00 00 00 00 00 00"},
       {"SetAsString14(E4 F6 FC)",
        [](GroupValue& v) { v.SetAsString14("\xE4\xF6\xFC"); }, 112,
        "E4 F6 FC 00 00 00 00 00 00 00 00 00 00 00"},
@@ -269,14 +256,13 @@ TEST(CodecBytes, GettersDecodeTheSameValuesEverywhere) {
        "24 12 1990"},
       {"71 0C 18 52 2D 00 21 80", "GetAsDateTime",
        [](const GroupValue& v) {
-         int d, mo, y, h, mi, s;
-         GroupValue::DayOfWeek day;
-         bool f[9];
-         v.GetAsDateTime(&d, &mo, &y, &h, &mi, &s, &day, &f[0], &f[1], &f[2],
-                         &f[3], &f[4], &f[5], &f[6], &f[7], &f[8]);
+         morvane_test::DateTimeFields f;
+         f.ReadFrom(v);
          std::string flags;
-         for (bool b : f) flags += b ? '1' : '0';
-         return Fields({d, mo, y, h, mi, s, day}) + " " + flags;
+         for (bool b : f.Flags()) flags += b ? '1' : '0';
+         return Fields({f.day, f.month, f.year, f.hour, f.minutes, f.seconds,
+                        f.day_of_week}) +
+                " " + flags;
        },
        "24 12 2013 18 45 0 2 001000011"},
       {"E4 F6 FC 00 41 00 00 00 00 00 00 00 00 00", "GetAsString14",

@@ -10,11 +10,6 @@
 #error "MORVANE_TARGET_ARMHF is set but the compiler does not target 32-bit ARM"
 #endif
 
-#include <climits>
-#include <cstdint>
-#include <cstring>
-#include <limits>
-
 #include "gtest/gtest.h"
 #include "morvane/binary_data.h"
 #include "morvane/group_value.h"
@@ -22,6 +17,14 @@
 #include "morvane/morvane_api.h"
 
 namespace {
+
+// The sizes below are those of a target with 32-bit pointers and a 32-bit
+// long; the 32-bit long is also what the integer accessors' unsigned long
+// and long hold there. Plain char is unsigned on ARM: the character and
+// string codecs are checked not to depend on that in codec_bytes_test.cc.
+static_assert(sizeof(void*) == 4, "armhf has 32-bit pointers");
+static_assert(sizeof(long) == 4 && sizeof(unsigned long) == 4,
+              "armhf has a 32-bit long");
 
 TEST(ArmhfLayout, SizesOfTheExportedClasses) {
   // vptr + std::vector (three pointers).
@@ -33,24 +36,6 @@ TEST(ArmhfLayout, SizesOfTheExportedClasses) {
   // vptr only.
   EXPECT_EQ(4u, sizeof(Morvane::MorvaneApi));
   EXPECT_EQ(4u, alignof(Morvane::GroupValue));
-}
-
-TEST(ArmhfLayout, LongAndUnsignedLongAre32Bits) {
-  EXPECT_EQ(4u, sizeof(long));
-  EXPECT_EQ(4u, sizeof(unsigned long));
-  EXPECT_EQ(32, std::numeric_limits<unsigned long>::digits);
-  EXPECT_EQ(INT32_MIN, LONG_MIN);
-  EXPECT_EQ(4u, sizeof(void*));
-}
-
-TEST(ArmhfLayout, LittleEndianWithUnsignedPlainChar) {
-  const std::uint32_t word = 0x12345678u;
-  unsigned char first;
-  std::memcpy(&first, &word, 1);
-  EXPECT_EQ(0x78, first);
-  // Plain char is unsigned on ARM, signed on x86: GetAsChar/SetAsChar and
-  // the string codec must not depend on it (see codec_bytes_test.cc).
-  EXPECT_FALSE(std::numeric_limits<char>::is_signed);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 // alone sees; ThreadSanitizer (CI) reports any unsynchronised write.
 
 #include <atomic>
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "morvane/binary_data.h"
 #include "morvane/group_value.h"
 #include "morvane/property_info.h"
+#include "support/accessors.h"
 
 namespace {
 
@@ -23,6 +23,9 @@ using Morvane::BinaryData;
 using Morvane::GroupValue;
 using Morvane::GroupValueException;
 using Morvane::PropertyInfo;
+using morvane_test::Accessor;
+using morvane_test::kAccessors;
+using morvane_test::Results;
 using V = std::vector<unsigned char>;
 
 constexpr int kThreads = 8;
@@ -50,15 +53,6 @@ void Append(std::string& out, unsigned long long value) {
 
 // Every const operation of value, each result written down in order; a
 // getter the size rule refuses is written down as "x".
-template <typename Getter>
-void Record(std::string& out, Getter getter) {
-  try {
-    getter();
-  } catch (const GroupValueException& e) {
-    out += e.what()[0] == 'S' ? "x " : "wrong message ";
-  }
-}
-
 std::string EveryConstResult(const GroupValue& value) {
   std::string out;
   const BinaryData& raw = value.GetRawData();
@@ -77,64 +71,15 @@ std::string EveryConstResult(const GroupValue& value) {
   raw.GetBinaryData(copy, 1, sizeof copy);
   out.append(reinterpret_cast<const char*>(copy), sizeof copy);
 
-  Record(out, [&] { Append(out, value.GetAsBoolean()); });
-  Record(out, [&] { Append(out, value.GetAsUnsigned2()); });
-  Record(out, [&] { Append(out, value.GetAsUnsigned3()); });
-  Record(out, [&] { Append(out, value.GetAsUnsigned4()); });
-  Record(out, [&] { Append(out, value.GetAsUnsigned5()); });
-  Record(out, [&] { Append(out, value.GetAsUnsigned6()); });
-  Record(out,
-         [&] { Append(out, static_cast<unsigned char>(value.GetAsChar())); });
-  Record(out, [&] { Append(out, value.GetAsUnsigned8()); });
-  Record(out, [&] {
-    Append(out, static_cast<unsigned long long>(value.GetAsSigned8()));
-  });
-  Record(out, [&] { Append(out, value.GetAsUnsigned16()); });
-  Record(out, [&] {
-    Append(out, static_cast<unsigned long long>(value.GetAsSigned16()));
-  });
-  Record(out, [&] { Append(out, value.GetAsUnsigned24()); });
-  Record(out, [&] { Append(out, value.GetAsUnsigned32()); });
-  Record(out, [&] {
-    Append(out, static_cast<unsigned long long>(value.GetAsSigned32()));
-  });
-  Record(out, [&] {
-    char text[32];
-    std::snprintf(text, sizeof text, "%a ", value.GetAsFloat32());
-    out += text;
-  });
-  Record(out, [&] {
-    Append(out, static_cast<unsigned long long>(value.GetAsFloat16Int()));
-  });
-  Record(out, [&] {
-    char text[32];
-    std::snprintf(text, sizeof text, "%a ", value.GetAsFloat16());
-    out += text;
-  });
-  Record(out, [&] {
-    int h = -1, m = -1, s = -1;
-    GroupValue::DayOfWeek d = GroupValue::NoDay;
-    value.GetAsTimeOfDay(&h, &m, &s, &d);
-    for (int field : {h, m, s, static_cast<int>(d)}) Append(out, field);
-  });
-  Record(out, [&] {
-    int d = -1, m = -1, y = -1;
-    value.GetAsDate(&d, &m, &y);
-    for (int field : {d, m, y}) Append(out, field);
-  });
-  Record(out, [&] {
-    int fields[6];
-    GroupValue::DayOfWeek day = GroupValue::NoDay;
-    bool flags[9];
-    value.GetAsDateTime(&fields[0], &fields[1], &fields[2], &fields[3],
-                        &fields[4], &fields[5], &day, &flags[0], &flags[1],
-                        &flags[2], &flags[3], &flags[4], &flags[5], &flags[6],
-                        &flags[7], &flags[8]);
-    for (int field : fields) Append(out, field);
-    Append(out, day);
-    for (bool flag : flags) Append(out, flag);
-  });
-  Record(out, [&] { out += value.GetAsString14() + '|'; });
+  for (const Accessor& accessor : kAccessors) {
+    Results results;
+    try {
+      accessor.get(value, results);
+      out += results.Describe() + '|';
+    } catch (const GroupValueException& e) {
+      out += e.what()[0] == 'S' ? "x " : "wrong message ";
+    }
+  }
   return out;
 }
 

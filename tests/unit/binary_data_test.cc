@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,6 +80,18 @@ TEST(BinaryDataConstruct, FromValues) {
   const unsigned char bytes[] = {7, 8, 9};
   EXPECT_EQ((V{7, 8, 9}), Contents(BinaryData(bytes, 3)));
   EXPECT_EQ(0u, BinaryData(nullptr, 0).GetSize());
+}
+
+TEST(BinaryDataConstruct, CountBeyondTheVectorsLimitIsLackOfMemory) {
+  // Only where a vector holds fewer than 2^32 - 1 bytes (2^31 - 1 on 32-bit
+  // ARM): the count is refused before a byte is read.
+  const std::size_t limit = std::vector<unsigned char>().max_size();
+  if (limit >= 0xFFFFFFFFu)
+    GTEST_SKIP() << "a vector holds any 32-bit count of bytes here";
+  const unsigned char byte = 0x5A;
+  EXPECT_THROW(BinaryData(&byte, static_cast<unsigned int>(limit) + 1u),
+               std::bad_alloc);
+  EXPECT_THROW(BinaryData(&byte, 0xFFFFFFFFu), std::bad_alloc);
 }
 
 TEST(BinaryDataWrite, IntegerSetters) {
@@ -220,6 +233,7 @@ TEST(BinaryDataWrite, ZeroLengthWritesAtTheLastPositionsAreAccepted) {
 TEST(BinaryDataRead, GetRangeAndGetBinaryData) {
   const BinaryData data = Bytes({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77});
   EXPECT_EQ((V{0x66, 0x77, 0, 0}), Contents(data.GetRange(5, 4)));
+  EXPECT_EQ((V{0x77, 0, 0}), Contents(data.GetRange(6, 3)));  // one inside
   EXPECT_EQ((V{0, 0}), Contents(data.GetRange(10, 2)));
   EXPECT_EQ(V{}, Contents(data.GetRange(0, 0)));
   EXPECT_EQ((V{0x22, 0x33}), Contents(data.GetRange(1, 2)));

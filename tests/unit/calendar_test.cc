@@ -10,6 +10,7 @@
 #include "gtest/gtest.h"
 #include "morvane/group_value.h"
 #include "support/bytes.h"
+#include "support/date_time.h"
 #include "support/expect_throw_msg.h"
 
 namespace {
@@ -19,6 +20,7 @@ using Morvane::GroupValue;
 using Morvane::GroupValueException;
 using morvane_test::Bytes;
 using morvane_test::Contents;
+using morvane_test::DateTimeFields;
 using V = std::vector<unsigned char>;
 using Day = GroupValue::DayOfWeek;
 
@@ -124,26 +126,6 @@ TEST(Date, CenturyRuleOnStoredYear) {
     EXPECT_EQ(c.year, year);
   }
 }
-
-struct DateTimeFields {
-  int day = -1, month = -1, year = -1, hour = -1, minutes = -1, seconds = -1;
-  Day day_of_week = static_cast<Day>(-1);
-  bool flags[9] = {true, false, true, false, true, false, true, false, true};
-
-  void ReadFrom(const GroupValue& value) {
-    value.GetAsDateTime(&day, &month, &year, &hour, &minutes, &seconds,
-                        &day_of_week, &flags[0], &flags[1], &flags[2],
-                        &flags[3], &flags[4], &flags[5], &flags[6], &flags[7],
-                        &flags[8]);
-  }
-  // Day, month, year, hour, minutes, seconds and day of week, in order.
-  std::vector<int> Fields() const {
-    return {day, month, year, hour, minutes, seconds, day_of_week};
-  }
-  std::vector<bool> Flags() const {
-    return std::vector<bool>(flags, flags + 9);
-  }
-};
 
 TEST(DateTime, WorkedValueRoundTrips) {
   GroupValue value;

@@ -325,6 +325,33 @@ TEST(Float16, DoubleEncoderAgreesWithModelAndSaturates) {
   EXPECT_EQ(0xF800, WordOf(value));
 }
 
+TEST(Float16, SaturationAtExactlyTwoToTheThirtyOneHundredths) {
+  // Doubles whose product with 100 is exactly at the ends of the signed
+  // 32-bit range. 2^31 itself does not fit: converting it to a 32-bit
+  // integer is undefined (x86 gives the most negative number, F8 00), so it
+  // must saturate; -2^31 fits, and -2^31 - 1 saturates again. The
+  // sanitizer build (float-cast-overflow) reports any such conversion.
+  static const struct {
+    double value;
+    double product;
+    unsigned short word;
+  } kCases[] = {
+      {21474836.465, 2147483647.0, 0x7FFF},    // the invalid marker itself
+      {21474836.475, 2147483648.0, 0x7FFF},    // 2^31
+      {-21474836.475, -2147483648.0, 0xF800},  // -2^31
+      {-21474836.485, -2147483649.0, 0xF800},  // -2^31 - 1
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.value);
+    ASSERT_EQ(c.product, (c.value > 0 ? c.value + kHalfHundredth
+                                      : c.value - kHalfHundredth) *
+                             kHundred);
+    GroupValue value;
+    value.SetAsFloat16(c.value);
+    EXPECT_EQ(c.word, WordOf(value));
+  }
+}
+
 TEST(Float16, EmptyAndShortBuffers) {
   const GroupValue empty;
   EXPECT_EQ(0, empty.GetAsFloat16Int());

@@ -1,12 +1,15 @@
 // Copyright (c) libmorvaneapi developers.
 //
 // The group value core: construction, size derivation, raw access and the
-// exception type. The size rule itself is exercised through the codecs.
+// exception type. The size rule is checked for every accessor in
+// size_rule_test.cc, the size derivation of 2^29 bytes and more in
+// tests/large.
 
 #include "morvane/group_value.h"
 
 #include <exception>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -44,6 +47,27 @@ TEST(GroupValueCore, SizeDerivationFromByteCount) {
     EXPECT_EQ(c.bits, replaced.GetDefinedSize());
     EXPECT_EQ(V(c.bytes, 0x5A), Contents(replaced.GetRawData()));
   }
+}
+
+// The interface declares these two constructors as plain ones, so client
+// code may rely on the conversions; the one-value constructors of
+// BinaryData stay explicit.
+static_assert(std::is_convertible<BinaryData, GroupValue>::value,
+              "GroupValue(const BinaryData&) converts");
+static_assert(
+    std::is_convertible<std::vector<unsigned char>, BinaryData>::value,
+    "BinaryData(const std::vector<unsigned char>&) converts");
+static_assert(!std::is_convertible<unsigned char, BinaryData>::value &&
+                  !std::is_convertible<unsigned short, BinaryData>::value &&
+                  !std::is_convertible<unsigned long, BinaryData>::value,
+              "the one-value constructors are explicit");
+
+unsigned int SizeOf(const GroupValue& value) { return value.GetDefinedSize(); }
+
+TEST(GroupValueCore, PayloadConvertsToAGroupValue) {
+  const unsigned char payload[] = {0x0C, 0x1A, 0x00};
+  EXPECT_EQ(24u, SizeOf(BinaryData(payload, 3)));
+  EXPECT_EQ(16u, SizeOf(BinaryData(V{0x0C, 0x1A})));
 }
 
 TEST(GroupValueCore, ExplicitSizeIsTakenUnchecked) {

@@ -48,18 +48,25 @@ TEST(Scalar, EmptyValueReadsZeroAndStaysUndefined) {
   EXPECT_EQ(0u, value.GetRawData().GetSize());
 }
 
-TEST(Scalar, GettersMaskByteAB) {
-  const GroupValue value(Bytes({0xAB}));  // one byte: size undefined
-  EXPECT_TRUE(value.GetAsBoolean());
-  EXPECT_EQ(3, value.GetAsUnsigned2());
-  EXPECT_EQ(3, value.GetAsUnsigned3());
-  EXPECT_EQ(11, value.GetAsUnsigned4());
-  EXPECT_EQ(11, value.GetAsUnsigned5());
-  EXPECT_EQ(43, value.GetAsUnsigned6());
-  EXPECT_EQ(171, value.GetAsUnsigned8());
-  EXPECT_EQ(-85, value.GetAsSigned8());
-  EXPECT_EQ(0xAB, static_cast<unsigned char>(value.GetAsChar()));
-  EXPECT_EQ(0u, value.GetDefinedSize());
+TEST(Scalar, ByteGettersOverEveryByteValue) {
+  // Each getter of byte 0 against its field written out as arithmetic, for
+  // all 256 bytes: a mask one bit too wide or too narrow shows on some byte.
+  for (unsigned int byte = 0; byte <= 0xFF; ++byte) {
+    SCOPED_TRACE(byte);
+    const GroupValue value(Bytes({static_cast<unsigned char>(byte)}));
+    EXPECT_EQ(byte % 2 == 1, value.GetAsBoolean());
+    EXPECT_EQ(byte % 4, value.GetAsUnsigned2());
+    EXPECT_EQ(byte % 8, value.GetAsUnsigned3());
+    EXPECT_EQ(byte % 16, value.GetAsUnsigned4());
+    EXPECT_EQ(byte % 32, value.GetAsUnsigned5());
+    EXPECT_EQ(byte % 64, value.GetAsUnsigned6());
+    EXPECT_EQ(byte, value.GetAsUnsigned8());
+    EXPECT_EQ(
+        byte < 128 ? static_cast<int>(byte) : static_cast<int>(byte) - 256,
+        value.GetAsSigned8());
+    EXPECT_EQ(byte, static_cast<unsigned char>(value.GetAsChar()));
+    EXPECT_EQ(0u, value.GetDefinedSize());
+  }
 }
 
 TEST(Scalar, BooleanLooksAtBitZeroAndWritesWholeByte) {

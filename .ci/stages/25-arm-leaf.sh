@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
+# The armhf getters' usual paths are leaves: checked in the disassembly of
+# the ARM library that stage 20-arm built (scripts/leaf-check), instead of
+# timing them under qemu.
+set -euo pipefail
+
+cmake --preset arm >/dev/null
+cmake --build --preset arm --target morvaneapi >/dev/null ||
+  { echo "25-arm-leaf: building the ARM library failed" >&2; exit 1; }
+scripts/leaf-check build/arm/src/libmorvaneapi.so
