@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Each benchmark case is a pair: the library doing one operation, and a
 // hand-written baseline doing the same work on plain bytes, registered as

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Block operations of BinaryData at sizes from one telegram to 64 MiB,
 // against the standard library call or plain loop that does the same work.

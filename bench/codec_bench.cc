@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Decoding and encoding of one value, and the receipt of one telegram,
 // against plain functions on byte arrays. Each side cycles through the

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The baselines of the codec benchmarks: plain codecs of the KNX formats on
 // byte arrays, as a client program would write them, with the parameters of

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
 """Prints the benchmark results of morvane_bench (JSON) as one table of
 ratios: each case's library time beside its baseline's.
 

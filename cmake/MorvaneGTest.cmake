@@ -1,3 +1,6 @@
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
 # GoogleTest for the tests, as the targets GTest::gtest and GTest::gtest_main.
 #
 # On the host the installed package (libgtest-dev) is used. When cross

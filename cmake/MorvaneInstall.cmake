@@ -1,3 +1,6 @@
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
 # Install rules of libmorvaneapi, split into the components that become the
 # Debian packages (cmake/MorvanePackaging.cmake):
 #   runtime  libmorvaneapi.so.1.0.0 and its SONAME link libmorvaneapi.so.1

@@ -1,3 +1,6 @@
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
 # Debian packages, one per install component (cmake/MorvaneInstall.cmake):
 #   libmorvaneapi1     runtime  the shared object
 #   libmorvaneapi-dev  dev      headers, .so link, CMake and pkg-config files

@@ -1,3 +1,6 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
 // morvane-receive: decodes the payload of a received KNX group telegram.
 //
 //   morvane-receive TYPE BYTE...

@@ -1,3 +1,6 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
 // morvane-send: encodes a value as the payload of a KNX group telegram and
 // prints its bytes in hexadecimal.
 //

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Fuzz target: a random program of BinaryData operations at random
 // positions and counts, each checked against a plain model of the buffer

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Fuzz target: a GroupValue made from random bytes with a derived or an
 // explicit defined size, then a random program of typed accessors,

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Helpers shared by the fuzz targets: a reader that turns the fuzzer's
 // bytes into choices, numbers and positions, and a check that ends the

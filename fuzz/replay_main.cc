@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The main program of a replay build of a fuzz target: runs the target's
 // LLVMFuzzerTestOneInput once on each file named on the command line, and

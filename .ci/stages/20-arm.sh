@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
 # Cross build for 32-bit ARM (armhf) with warnings as errors, then the whole
 # test suite under qemu-arm (CMake preset `arm`, build directory build/arm).
 set -euo pipefail

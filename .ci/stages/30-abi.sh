@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
 # The interface guard: the armhf library's ABI against the committed
 # baseline (abidiff), its dynamic symbol table, and each public header
 # compiled alone as C++11 with the host and the cross compiler.

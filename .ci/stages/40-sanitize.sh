@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
 # The whole test suite built with MORVANE_SANITIZE under AddressSanitizer and
 # UndefinedBehaviorSanitizer, every finding fatal: with clang (and
 # float-cast-overflow, which g++'s set lacks: an out-of-range

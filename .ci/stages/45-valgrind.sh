@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
 # The unit tests and the replay of the fuzz seeds under
 # valgrind's memcheck: any invalid access, use of uninitialised memory or
 # leak fails the stage. The allocation-failure tests replace operator new

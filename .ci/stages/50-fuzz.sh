@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
 # The fuzz targets: built with clang and libFuzzer (MORVANE_FUZZ), first
 # run once over every committed seed in fuzz/corpus, then each fuzzed for
 # about a minute (both at once when there are two cores) with fuzz/run.

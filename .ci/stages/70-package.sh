@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
 # Packaging: install the host build to a prefix and move it; the installed
 # tool and the examples built against the moved tree (find_package and
 # pkg-config) run with no environment variables. Then the Debian packages

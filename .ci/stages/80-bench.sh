@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
 # Benchmarks: build them (MORVANE_BENCH=ON, Release) and run every case for
 # a few milliseconds at the small sizes, as a check that they build and run.
 # Speed is not judged here: a shared CI machine is no place for that.

@@ -1,3 +1,6 @@
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
 # Cross build for 32-bit little-endian ARM Linux (armhf) with Debian's
 # g++-arm-linux-gnueabihf. Debian's cross compiler knows its target root
 # (/usr/arm-linux-gnueabihf) by itself, so no --sysroot is passed; CMake's

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // BinaryData is a growable run of bytes addressed by unsigned 32-bit
 // positions, with big-endian integer access at any position.

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // MORVANE_EXPORT marks the classes that libmorvaneapi.so exports. The library
 // is built with hidden visibility; everything it exports is marked with this

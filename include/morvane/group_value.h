@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // GroupValue is the value carried by one KNX group telegram: the payload
 // bytes and the value's defined size in bits (0 = undefined). Its typed

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // GroupValueException is thrown by value by the typed accessors of
 // GroupValue when a value's defined size is not the accessor's own size.

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // MorvaneApi is the polymorphic root of the library's programming
 // interface: no data and no behaviour, only a virtual destructor, so that a

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // PropertyInfo gives the size in bytes of one element of a KNX property
 // datatype. It is reached through one process-wide instance, created on the

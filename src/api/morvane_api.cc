@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Defined here, once, so that the vtable and type information of the root
 // class live in the shared object.

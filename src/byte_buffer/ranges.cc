@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Block operations of BinaryData: copying ranges out and in, and filling.
 

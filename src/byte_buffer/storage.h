@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Range arithmetic and growth of a buffer's storage, shared by every
 // operation of BinaryData. Internal to the library.

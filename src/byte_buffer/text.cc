@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Text forms of BinaryData: zero-terminated strings and hexadecimal text.
 

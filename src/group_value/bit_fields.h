@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Bit-field helpers shared by the datapoint codecs of GroupValue. They work
 // on unsigned numbers only, so that no codec shifts a negative value or

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Calendar datapoints: time of day (DPT 10.001), date (DPT 11.001) and
 // date-time with its status flags (DPT 19.001). The setters never reject a

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The KNX two-byte float, DPT 9: a 16-bit word of sign (bit 15), exponent E
 // (bits 14..11) and the low 11 bits of a 12-bit two's-complement mantissa M

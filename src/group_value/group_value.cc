@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The group value itself: construction, raw bytes, the size derivation and
 // the size rule that every typed accessor applies first.

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The fixed-width scalar datapoints: boolean, unsigned fields of 2 to 6
 // bits, 8-, 16-, 24- and 32-bit integers and the IEEE 754 single. Each

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The 14-character string, DPT 16: one byte per character at positions 0 to
 // 13, zeros after the text. Bytes travel unchanged in both directions; there

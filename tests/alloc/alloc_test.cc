@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Lack of memory: a failed growth leaves a buffer as it was, a failed copy
 // leaves nothing allocated behind, and std::bad_alloc reaches the caller.

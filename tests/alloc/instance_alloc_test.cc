@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Lack of memory in the first PropertyInfo::Instance(): each allocation of
 // the first construction is failed in turn. A failed call throws

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // How often the library allocates: getters never (a string result of up to
 // 14 characters fits the string's own short buffer), a growing write at most

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // A replacement of every form of the global operator new and delete for
 // test programs that count allocations or make one fail on purpose. Link

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // IEEE 754 bit patterns of floats and doubles, for tests that compare
 // values bit for bit (NaN payloads, negative zero, last-bit rounding).

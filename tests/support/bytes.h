@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Small helpers to write buffers in tests as byte lists and compare them as
 // their hexadecimal text.

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // EXPECT_THROW_MSG(statement, type, message): statement throws exactly
 // type, and its what() equals message.

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The codecs give the same bytes, and decode the same values, on every
 // platform: fixed inputs against fixed bytes. The rows lean on what differs

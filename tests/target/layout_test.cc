@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The binary layout of the exported classes on armhf. Client programs are
 // compiled against these sizes; a change of any of them breaks every client

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Const operations of one object from several threads at once: the typed
 // getters and raw reads of shared GroupValues, and the PropertyInfo

@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // Time of day, date and date-time: the bytes of worked values, reduction by
 // remainders against masking, the century rule of dates, the status flags,

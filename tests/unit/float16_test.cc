@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The KNX two-byte float: worked encodings and decodings pinned to the byte
 // and to the bit of the double, every one of the 65536 words decoded, and

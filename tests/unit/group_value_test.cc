@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The group value core: construction, size derivation, raw access and the
 // exception type. The size rule is checked for every accessor in

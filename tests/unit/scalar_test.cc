@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The scalar accessors: masks and sign extension on byte 0, big-endian
 // multi-byte values pinned to their bytes, float bit patterns, and the size

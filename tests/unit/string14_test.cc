@@ -1,4 +1,5 @@
 // Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
 //
 // The 14-character string: bytes passed unchanged, cut at 14, zeros after
 // the text, bytes from position 14 on untouched.

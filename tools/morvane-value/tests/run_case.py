@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
 # Runs one command and checks its exit status, standard output and standard
 # error; the test fails with a report of what differed.
 #
