@@ -12,16 +12,10 @@
 #include <vector>
 
 #include "telegrams/apdu.h"
-#include "text/hex.h"
+#include "hex_bytes.h"
 
 namespace morvane_value {
 namespace {
-
-std::vector<unsigned char> Bytes(const char* hex) {
-  std::vector<unsigned char> bytes;
-  ParseHexPayload(hex, &bytes);
-  return bytes;
-}
 
 std::string Describe(const Frame& f) {
   if (f.kind == Frame::Kind::kAcknowledge) return f.what;

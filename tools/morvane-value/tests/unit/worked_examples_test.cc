@@ -14,16 +14,10 @@
 #include "formats/payload.h"
 #include "gtest/gtest.h"
 #include "support/expect_throw_msg.h"
-#include "text/hex.h"
+#include "hex_bytes.h"
 
 namespace morvane_value {
 namespace {
-
-std::vector<unsigned char> Bytes(const char* hex) {
-  std::vector<unsigned char> bytes;
-  ParseHexPayload(hex, &bytes);
-  return bytes;
-}
 
 std::string Hex(const std::vector<unsigned char>& bytes) {
   std::string out;
