@@ -778,6 +778,9 @@ constexpr DatapointType kCatalogue[] = {
     {"232.600", F::kRgb, "RGB value 3x(0..255)", "", 0, 0},
     {"235.001", F::kTariffEnergy, "tariff and active energy", "", 0, 0},
     {"237.600", F::kGearDiagnostic, "DALI control gear diagnostic", "", 0, 0},
+    // Main type 238 is a B2U6 field. The ids 238.003-238.006, 238.010 and
+    // 238.102 that some libraries list as plain bytes are copies of 5.x and
+    // 20.102 rows, not KNX types, so they are not here.
     {"238.600", F::kDaliDiagnostic, "DALI diagnostics", "", 0, 0},
     {"242.600", F::kXyY, "colour xyY", "", 0, 0},
     {"243.600", F::kXyYTransition, "colour transition xyY", "", 0, 0},
