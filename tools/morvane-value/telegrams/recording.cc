@@ -19,6 +19,8 @@ namespace morvane_value {
 namespace {
 
 constexpr std::string_view kBusmonMark = "L_Busmon:";
+// What XML is read and parsed in at a time, at most.
+constexpr std::size_t kXmlChunk = 256 * 1024;
 
 void ParseHex(std::string_view text, RawRecord& record) {
   try {
@@ -110,11 +112,12 @@ RecordingReader::RecordingReader(std::istream& in) : _in(in) {
     if (c == '\n') ++_line;
   }
   _xml = _in.peek() == '<';
-  _chunk.resize(64 * 1024);
   if (_xml) {
     _reader = std::make_unique<XmlReader>();
     _stream = std::make_unique<XmlStream>(*_reader);
     _stream->Feed(skipped.data(), skipped.size(), false);
+  } else {
+    _chunk.resize(64 * 1024);
   }
 }
 
@@ -128,10 +131,12 @@ bool RecordingReader::NextXml(RawRecord& record) {
   while (_reader->Empty()) {
     if (_failure) std::rethrow_exception(std::exchange(_failure, nullptr));
     if (_xml_done) return false;
-    const std::size_t n = ReadSome(_in, _chunk.data(), _chunk.size());
-    _xml_done = n == 0;
     try {
-      _stream->Feed(_chunk.data(), n, _xml_done);
+      // Read straight into expat's buffer.
+      const std::size_t n =
+          ReadSome(_in, _stream->Buffer(kXmlChunk), kXmlChunk);
+      _xml_done = n == 0;
+      _stream->FeedBuffer(n, _xml_done);
     } catch (const DataError&) {
       // The records before the fault come first.
       _failure = std::current_exception();

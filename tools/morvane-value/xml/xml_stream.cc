@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include "errors.h"
 
@@ -111,20 +112,33 @@ void XmlStream::Feed(const char* data, std::size_t size, bool last) {
   do {
     const std::size_t n = size < kMaxChunk ? size : kMaxChunk;
     const bool final_chunk = last && n == size;
-    const XML_Status status = XML_Parse(
-        _impl->parser, data, static_cast<int>(n), final_chunk ? XML_TRUE : XML_FALSE);
-    if (_impl->failure) std::rethrow_exception(_impl->failure);
-    if (!_impl->refusal.empty()) {
-      throw DataError("line " + std::to_string(Line()) + ": " +
-                      _impl->refusal);
-    }
-    if (status != XML_STATUS_OK) {
-      throw DataError("line " + std::to_string(Line()) + ": malformed XML: " +
-                      XML_ErrorString(XML_GetErrorCode(_impl->parser)));
-    }
+    Check(XML_Parse(_impl->parser, data, static_cast<int>(n),
+                    final_chunk ? XML_TRUE : XML_FALSE) == XML_STATUS_OK);
     data += n;
     size -= n;
   } while (size != 0);
+}
+
+char* XmlStream::Buffer(std::size_t size) {
+  void* buffer = XML_GetBuffer(_impl->parser, static_cast<int>(size));
+  if (buffer == nullptr) throw std::bad_alloc();
+  return static_cast<char*>(buffer);
+}
+
+void XmlStream::FeedBuffer(std::size_t size, bool last) {
+  Check(XML_ParseBuffer(_impl->parser, static_cast<int>(size),
+                        last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK);
+}
+
+void XmlStream::Check(bool parsed) {
+  if (_impl->failure) std::rethrow_exception(_impl->failure);
+  if (!_impl->refusal.empty()) {
+    throw DataError("line " + std::to_string(Line()) + ": " + _impl->refusal);
+  }
+  if (!parsed) {
+    throw DataError("line " + std::to_string(Line()) + ": malformed XML: " +
+                    XML_ErrorString(XML_GetErrorCode(_impl->parser)));
+  }
 }
 
 const char* FindAttribute(const char** attributes, std::string_view name) {
