@@ -28,6 +28,7 @@ bool LogRecords(std::istream& in, const std::string& label,
   RawRecord raw;
   TelegramRecord record;
   std::string line, error;
+  line.reserve(64 * 1024);  // written out at 60000 characters
   bool all_good = true;
   auto report = [&](unsigned long number, const std::string& cause) {
     streams.out << line;
@@ -43,7 +44,7 @@ bool LogRecords(std::istream& in, const std::string& label,
         report(raw.number, error);
         continue;
       }
-      record.time = std::move(raw.time);
+      record.time.swap(raw.time);  // both buffers kept for the next
       try {
         writer.Write(record, line);
       } catch (const DataError& e) {

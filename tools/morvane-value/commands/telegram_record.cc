@@ -6,13 +6,16 @@
 
 #include "commands/telegram_record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <string_view>
 
 #include "catalogue/catalogue.h"
 #include "errors.h"
 #include "formats/codec.h"
 #include "formats/payload.h"
+#include "formats/value.h"
 #include "commands/record_text.h"
 #include "text/escape.h"
 #include "text/hex.h"
@@ -54,15 +57,26 @@ void CheckValueSize(const Telegram& t, const DatapointType& type) {
   }
 }
 
+// area.line.device written at `at` (up to 10 characters); the end.
+char* WriteIndividual(std::uint16_t raw, char* at) {
+  at = std::to_chars(at, at + 4, raw >> 12u).ptr;
+  *at++ = '.';
+  at = std::to_chars(at, at + 4, (raw >> 8u) & 15u).ptr;
+  *at++ = '.';
+  return std::to_chars(at, at + 4, raw & 0xFFu).ptr;
+}
+
 // area.line.device, formatted in one buffer and appended at once.
 void AppendIndividual(std::uint16_t raw, std::string& out) {
   char text[16];
-  char* end = std::to_chars(text, text + 4, raw >> 12u).ptr;
-  *end++ = '.';
-  end = std::to_chars(end, end + 4, (raw >> 8u) & 15u).ptr;
-  *end++ = '.';
-  end = std::to_chars(end, end + 4, raw & 0xFFu).ptr;
-  out.append(text, static_cast<std::size_t>(end - text));
+  out.append(text, static_cast<std::size_t>(WriteIndividual(raw, text) - text));
+}
+
+// Appends text and a tab to a line being built in a buffer of its own.
+char* WriteField(std::string_view text, char* at) {
+  at = std::copy(text.begin(), text.end(), at);
+  *at++ = '\t';
+  return at;
 }
 
 }  // namespace
@@ -78,18 +92,58 @@ TelegramRecordWriter::TelegramRecordWriter(const AddressMap& map, bool json)
       known.name = e.name.empty() ? "null" : JsonString(e.name);
     } else {
       known.name = EscapeForTerminal(e.name);
+      known.ending = '\t' + known.name + '\n';
+      if (known.type != nullptr && PayloadBits(*known.type) != 0 &&
+          PayloadBits(*known.type) <= 8) {
+        known.byte_texts = ByteTextsOf(known.type);
+      }
     }
     _known.push_back(std::move(known));
   }
+  if (!_known.empty()) {
+    _by_address.assign(std::size_t{1} << 16, 0);
+    // The first of equal addresses, as AddressMap::Find gives it.
+    for (std::size_t i = _known.size(); i-- > 0;) {
+      _by_address[map.Entries()[i].raw] = static_cast<std::uint32_t>(i + 1);
+    }
+  }
+}
+
+int TelegramRecordWriter::ByteTextsOf(const DatapointType* type) {
+  for (std::size_t i = 0; i < _byte_texts.size(); ++i) {
+    if (_byte_texts[i]->type == type) return static_cast<int>(i);
+  }
+  _byte_texts.push_back(std::make_unique<ByteTexts>());
+  _byte_texts.back()->type = type;
+  return static_cast<int>(_byte_texts.size() - 1);
+}
+
+void TelegramRecordWriter::AppendValue(const Known& known, const Telegram& t,
+                                       std::string& out) const {
+  const DatapointType& type = *known.type;
+  if (known.byte_texts < 0 || t.data.size() != 1) {
+    // Decoded in place: the text line needs no JSON and no copy.
+    AppendValueText(type, _payloads.Decode(type, t.data.data(), t.data.size()),
+                    &out);
+    return;
+  }
+  ByteTexts& texts = *_byte_texts[static_cast<std::size_t>(known.byte_texts)];
+  const unsigned char byte = t.data[0];
+  if (!texts.decoded[byte]) {
+    // A value that does not decode throws each time and is not kept.
+    std::string text;
+    AppendValueText(type, _payloads.Decode(type, &byte, 1), &text);
+    texts.text[byte] = std::move(text);
+    texts.decoded.set(byte);
+  }
+  out += texts.text[byte];
 }
 
 const TelegramRecordWriter::Known* TelegramRecordWriter::Find(
     const Telegram& t) const {
-  if (!t.group) return nullptr;
-  const GroupAddressEntry* entry = _map.Find(t.destination);
-  return entry == nullptr ? nullptr
-                          : &_known[static_cast<std::size_t>(
-                                entry - _map.Entries().data())];
+  if (!t.group || _by_address.empty()) return nullptr;
+  const std::uint32_t at = _by_address[t.destination];
+  return at == 0 ? nullptr : &_known[at - 1];
 }
 
 void TelegramRecordWriter::AppendDestination(const Telegram& t,
@@ -131,8 +185,10 @@ void TelegramRecordWriter::AppendTelegram(const TelegramRecord& record,
       carries_value && known != nullptr ? known->type : nullptr;
   if (type != nullptr) CheckValueSize(t, *type);
   if (_json) {
-    DecodedPayload value;
-    if (type != nullptr) value = DecodePayload(*type, t.data.data(), t.data.size());
+    Value value;
+    if (type != nullptr) {
+      value = _payloads.Decode(*type, t.data.data(), t.data.size());
+    }
     out += "{\"time\":";
     out += record.time.empty() ? std::string("null") : JsonString(record.time);
     out += ",\"source\":";
@@ -154,11 +210,17 @@ void TelegramRecordWriter::AppendTelegram(const TelegramRecord& record,
     out += ",\"service\":\"";
     out += service;
     out += "\",\"dpt\":";
-    out += type ? JsonString(type->id) : std::string("null");
-    out += ",\"value\":";
-    out += type ? value.json : std::string("null");
-    out += ",\"text\":";
-    out += type ? JsonString(value.text) : std::string("null");
+    if (type != nullptr) {
+      out += JsonString(type->id);
+      out += ",\"value\":";
+      AppendValueJson(*type, value, &out);
+      out += ",\"text\":";
+      _text.clear();
+      AppendValueText(*type, value, &_text);
+      out += JsonString(_text);
+    } else {
+      out += "null,\"value\":null,\"text\":null";
+    }
     out += ",\"name\":";
     out += known ? known->name : std::string("null");
     out += ",\"bytes\":";
@@ -184,22 +246,34 @@ void TelegramRecordWriter::AppendTelegram(const TelegramRecord& record,
     out += '\n';
     return;
   }
-  AppendIndividual(t.source, out);
-  out += '\t';
-  AppendDestination(t, known, out);
-  out += '\t';
-  out += service;
-  out += '\t';
+  // Source, destination and service put together in one buffer (each is
+  // a few characters), then appended at once.
+  const std::string_view service_text(service);
+  if (known != nullptr && known->address.size() + service_text.size() < 48) {
+    char head[80];
+    char* at = WriteIndividual(t.source, head);
+    *at++ = '\t';
+    at = WriteField(known->address, at);
+    at = WriteField(service_text, at);
+    out.append(head, static_cast<std::size_t>(at - head));
+  } else {
+    AppendIndividual(t.source, out);
+    out += '\t';
+    AppendDestination(t, known, out);
+    out += '\t';
+    out += service;
+    out += '\t';
+  }
   if (type != nullptr) {
-    // Decoded in place: the text line needs no JSON and no copy.
-    AppendValueText(*type, DecodeValue(*type, t.data.data(), t.data.size()),
-                    &out);
+    AppendValue(*known, t, out);
   } else {
     AppendHex(t.data.data(), t.data.size(), &out);
   }
-  out += '\t';
-  if (known != nullptr) out += known->name;
-  out += '\n';
+  if (known != nullptr) {
+    out += known->ending;
+  } else {
+    out += "\t\n";
+  }
 }
 
 }  // namespace morvane_value

@@ -19,6 +19,8 @@ namespace morvane_value {
 namespace {
 
 constexpr std::string_view kBusmonMark = "L_Busmon:";
+// What XML is read and parsed in at a time, at most.
+constexpr std::size_t kXmlChunk = 256 * 1024;
 
 void ParseHex(std::string_view text, RawRecord& record) {
   try {
@@ -52,30 +54,49 @@ bool IsDateLine(std::string_view line) {
 
 }  // namespace
 
-// Collects the Telegram elements of a CommunicationLog.
+// Collects the Telegram elements of a CommunicationLog into records that
+// are reused from one chunk to the next, their strings and bytes swapped
+// with the caller's: no allocation per record once the first chunks have
+// been read.
 class RecordingReader::XmlReader : public XmlHandler {
  public:
-  explicit XmlReader(std::deque<RawRecord>& pending) : _pending(pending) {}
-
   void StartElement(std::string_view name, const char** attributes) override {
     if (name != "Telegram") return;
-    RawRecord record;
+    if (_filled == _records.size()) _records.emplace_back();
+    RawRecord& record = _records[_filled++];
     record.number = ++_count;
     record.cemi = true;
+    record.error.clear();
     if (const char* time = FindAttribute(attributes, "Timestamp")) {
-      record.time = time;
+      record.time.assign(time);
+    } else {
+      record.time.clear();
     }
     const char* raw = FindAttribute(attributes, "RawData");
     if (raw == nullptr) {
+      record.bytes.clear();
       record.error = "Telegram has no RawData";
     } else {
       ParseHex(raw, record);
     }
-    _pending.push_back(std::move(record));
+  }
+
+  bool Empty() const { return _taken == _filled; }
+
+  // The oldest record not taken; !Empty().
+  void Take(RawRecord& out) {
+    RawRecord& record = _records[_taken++];
+    out.number = record.number;
+    out.cemi = record.cemi;
+    out.time.swap(record.time);
+    out.bytes.swap(record.bytes);
+    out.error.swap(record.error);
+    if (_taken == _filled) _taken = _filled = 0;
   }
 
  private:
-  std::deque<RawRecord>& _pending;
+  std::vector<RawRecord> _records;  // [_taken, _filled) not yet taken
+  std::size_t _taken = 0, _filled = 0;
   unsigned long _count = 0;
 };
 
@@ -91,11 +112,12 @@ RecordingReader::RecordingReader(std::istream& in) : _in(in) {
     if (c == '\n') ++_line;
   }
   _xml = _in.peek() == '<';
-  _chunk.resize(64 * 1024);
   if (_xml) {
-    _reader = std::make_unique<XmlReader>(_pending);
+    _reader = std::make_unique<XmlReader>();
     _stream = std::make_unique<XmlStream>(*_reader);
     _stream->Feed(skipped.data(), skipped.size(), false);
+  } else {
+    _chunk.resize(64 * 1024);
   }
 }
 
@@ -106,35 +128,47 @@ bool RecordingReader::Next(RawRecord& record) {
 }
 
 bool RecordingReader::NextXml(RawRecord& record) {
-  while (_pending.empty()) {
+  while (_reader->Empty()) {
     if (_failure) std::rethrow_exception(std::exchange(_failure, nullptr));
     if (_xml_done) return false;
-    const std::size_t n = ReadSome(_in, _chunk.data(), _chunk.size());
-    _xml_done = n == 0;
     try {
-      _stream->Feed(_chunk.data(), n, _xml_done);
+      // Read straight into expat's buffer.
+      const std::size_t n =
+          ReadSome(_in, _stream->Buffer(kXmlChunk), kXmlChunk);
+      _xml_done = n == 0;
+      _stream->FeedBuffer(n, _xml_done);
     } catch (const DataError&) {
       // The records before the fault come first.
       _failure = std::current_exception();
       _xml_done = true;
     }
   }
-  record = std::move(_pending.front());
-  _pending.pop_front();
+  _reader->Take(record);
   return true;
 }
 
 bool RecordingReader::HasBuffered() const {
-  return !_pending.empty() ||
-         std::memchr(_chunk.data() + _begin, '\n', _end - _begin) != nullptr;
+  if (_reader) return !_reader->Empty();
+  return FindNewline() != nullptr;
+}
+
+const char* RecordingReader::FindNewline() const {
+  // Looked for once per line: by HasBuffered and then by NextRawLine.
+  if (_newline_begin != _begin || _newline_end != _end) {
+    _newline_begin = _begin;
+    _newline_end = _end;
+    _newline = static_cast<const char*>(
+        std::memchr(_chunk.data() + _begin, '\n', _end - _begin));
+  }
+  return _newline;
 }
 
 bool RecordingReader::NextRawLine(std::string_view& line) {
   for (;;) {
     const char* start = _chunk.data() + _begin;
     const std::size_t held = _end - _begin;
-    if (const void* newline = std::memchr(start, '\n', held)) {
-      line = std::string_view(start, static_cast<const char*>(newline) - start);
+    if (const char* newline = FindNewline()) {
+      line = std::string_view(start, static_cast<std::size_t>(newline - start));
       _begin += line.size() + 1;
       return true;
     }
@@ -148,11 +182,13 @@ bool RecordingReader::NextRawLine(std::string_view& line) {
       // A line longer than the buffer: dropped up to its end.
       _overlong = true;
       _begin = _end = 0;
+      ForgetNewline();
       continue;
     }
     std::memmove(_chunk.data(), start, held);
     _begin = 0;
     _end = held;
+    ForgetNewline();
     const std::size_t n = ReadSome(_in, _chunk.data() + _end, _chunk.size() - _end);
     if (n == 0) _eof = true;
     _end += n;
@@ -179,7 +215,7 @@ bool RecordingReader::NextLine(RawRecord& record) {
     if (line.empty() || line[0] == '#' || IsDateLine(line)) continue;
     const std::size_t mark = line.find(kBusmonMark);
     if (mark != std::string_view::npos) {
-      record.time = std::string(TrimBlanks(line.substr(0, mark)));
+      record.time.assign(TrimBlanks(line.substr(0, mark)));
       std::string_view hex = line.substr(mark + kBusmonMark.size());
       ParseHex(TrimBlanks(hex.substr(0, hex.find(':'))), record);
     } else {

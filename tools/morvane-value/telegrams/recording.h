@@ -16,7 +16,6 @@
 #ifndef MORVANE_VALUE_TELEGRAMS_RECORDING_H_
 #define MORVANE_VALUE_TELEGRAMS_RECORDING_H_
 
-#include <deque>
 #include <exception>
 #include <istream>
 #include <memory>
@@ -61,19 +60,26 @@ class RecordingReader {
   bool NextLine(RawRecord& record);
   bool NextRawLine(std::string_view& line);
   bool NextXml(RawRecord& record);
+  // The first newline in [_begin, _end), or null.
+  const char* FindNewline() const;
+  // After the chunk's bytes have moved.
+  void ForgetNewline() { _newline_begin = 1, _newline_end = 0; }
 
   std::istream& _in;
   bool _xml = false;
   unsigned long _line = 0;
   std::unique_ptr<XmlReader> _reader;
   std::unique_ptr<XmlStream> _stream;
-  std::deque<RawRecord> _pending;  // XML records parsed, not yet taken
   bool _xml_done = false;
-  std::exception_ptr _failure;  // of the XML, thrown once _pending is empty
+  std::exception_ptr _failure;  // of the XML, thrown once the records
+                                // parsed before it have been taken
   std::vector<char> _chunk;  // input read, not yet taken: [_begin, _end)
   std::size_t _begin = 0, _end = 0;
   bool _eof = false;
   bool _overlong = false;  // a line is being dropped for its length
+  // FindNewline's last answer, for [_newline_begin, _newline_end).
+  mutable std::size_t _newline_begin = 1, _newline_end = 0;
+  mutable const char* _newline = nullptr;
 };
 
 }  // namespace morvane_value

@@ -71,23 +71,28 @@ void AppendGroup(std::string_view group, std::vector<unsigned char>* bytes) {
 }  // namespace
 
 void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
+  // The common case first: pairs of digits, each followed by at most one
+  // separator ("0C1A", "0C 1A"), written straight into *bytes. What it
+  // reads, the groups below read the same.
+  bytes->resize(text.size() / 2 + 1);
+  unsigned char* out = bytes->data();
+  const char* p = text.data();
+  const char* const stop = p + text.size();
+  while (stop - p >= 2) {
+    const int high = HexDigitValue(p[0]);
+    const int low = HexDigitValue(p[1]);
+    if ((high | low) < 0) break;
+    *out++ = static_cast<unsigned char>(high << 4 | low);
+    p += 2;
+    if (p != stop && IsSeparator(*p)) ++p;
+  }
+  if (p == stop && out != bytes->data()) {
+    bytes->resize(static_cast<std::size_t>(out - bytes->data()));
+    return;
+  }
+  // Anything else, from the start.
   bytes->clear();
   std::size_t i = 0;
-  // The common case first: pairs of digits with single separators.
-  while (i + 1 < text.size()) {
-    const int high = HexDigitValue(text[i]);
-    const int low = HexDigitValue(text[i + 1]);
-    if (high < 0 || low < 0 ||
-        (i + 2 < text.size() && !IsSeparator(text[i + 2]))) {
-      break;
-    }
-    bytes->push_back(static_cast<unsigned char>(high * 16 + low));
-    i += 3;
-  }
-  if (i >= text.size() && !bytes->empty()) return;
-  // Anything else, from the start of the group the fast path stopped in.
-  bytes->clear();
-  i = 0;
   while (i < text.size()) {
     if (IsSeparator(text[i])) {
       ++i;

@@ -10,17 +10,21 @@
 
 #include <expat.h>
 
+#include <cstring>
 #include <exception>
+#include <new>
 
 #include "errors.h"
 
 namespace morvane_value {
 namespace {
 
-std::string_view LocalName(const char* name) {
-  std::string_view text(name);
-  const std::size_t colon = text.find(':');
-  return colon == std::string_view::npos ? text : text.substr(colon + 1);
+// name after its prefix, if any, found in one pass.
+const char* LocalPart(const char* name) {
+  for (const char* c = name; *c != '\0'; ++c) {
+    if (*c == ':') return c + 1;
+  }
+  return name;
 }
 
 }  // namespace
@@ -49,14 +53,13 @@ struct XmlStream::Impl {
     // Cut prefixes off the attribute names in place: expat owns the array
     // but a pointer may move on within its name.
     for (const char** a = attributes; *a != nullptr; a += 2) {
-      const std::string_view local = LocalName(a[0]);
-      a[0] = local.data();
+      a[0] = LocalPart(a[0]);
     }
-    self->Guard([&] { self->handler->StartElement(LocalName(name), attributes); });
+    self->Guard([&] { self->handler->StartElement(LocalPart(name), attributes); });
   }
   static void OnEnd(void* data, const char* name) {
     Impl* self = static_cast<Impl*>(data);
-    self->Guard([&] { self->handler->EndElement(LocalName(name)); });
+    self->Guard([&] { self->handler->EndElement(LocalPart(name)); });
   }
   static void OnDoctype(void* data, const char*, const char*, const char*,
                         int) {
@@ -109,25 +112,42 @@ void XmlStream::Feed(const char* data, std::size_t size, bool last) {
   do {
     const std::size_t n = size < kMaxChunk ? size : kMaxChunk;
     const bool final_chunk = last && n == size;
-    const XML_Status status = XML_Parse(
-        _impl->parser, data, static_cast<int>(n), final_chunk ? XML_TRUE : XML_FALSE);
-    if (_impl->failure) std::rethrow_exception(_impl->failure);
-    if (!_impl->refusal.empty()) {
-      throw DataError("line " + std::to_string(Line()) + ": " +
-                      _impl->refusal);
-    }
-    if (status != XML_STATUS_OK) {
-      throw DataError("line " + std::to_string(Line()) + ": malformed XML: " +
-                      XML_ErrorString(XML_GetErrorCode(_impl->parser)));
-    }
+    Check(XML_Parse(_impl->parser, data, static_cast<int>(n),
+                    final_chunk ? XML_TRUE : XML_FALSE) == XML_STATUS_OK);
     data += n;
     size -= n;
   } while (size != 0);
 }
 
+char* XmlStream::Buffer(std::size_t size) {
+  void* buffer = XML_GetBuffer(_impl->parser, static_cast<int>(size));
+  if (buffer == nullptr) throw std::bad_alloc();
+  return static_cast<char*>(buffer);
+}
+
+void XmlStream::FeedBuffer(std::size_t size, bool last) {
+  Check(XML_ParseBuffer(_impl->parser, static_cast<int>(size),
+                        last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK);
+}
+
+void XmlStream::Check(bool parsed) {
+  if (_impl->failure) std::rethrow_exception(_impl->failure);
+  if (!_impl->refusal.empty()) {
+    throw DataError("line " + std::to_string(Line()) + ": " + _impl->refusal);
+  }
+  if (!parsed) {
+    throw DataError("line " + std::to_string(Line()) + ": malformed XML: " +
+                    XML_ErrorString(XML_GetErrorCode(_impl->parser)));
+  }
+}
+
 const char* FindAttribute(const char** attributes, std::string_view name) {
+  // Compared without measuring each name first.
   for (const char** a = attributes; *a != nullptr; a += 2) {
-    if (name == a[0]) return a[1];
+    if (std::strncmp(a[0], name.data(), name.size()) == 0 &&
+        a[0][name.size()] == '\0') {
+      return a[1];
+    }
   }
   return nullptr;
 }

@@ -46,12 +46,20 @@ class XmlStream {
   // exceptions of the handler pass through.
   void Feed(const char* data, std::size_t size, bool last);
 
+  // The same without a copy: the next chunk is read into Buffer(size) (at
+  // most 1 GiB), then FeedBuffer parses the size bytes put there.
+  char* Buffer(std::size_t size);
+  void FeedBuffer(std::size_t size, bool last);
+
   // The line being parsed, for messages.
   unsigned long Line() const;
   // The byte offset being parsed.
   unsigned long long Offset() const;
 
  private:
+  // Throws for what the last parse met (parsed: expat's status was OK).
+  void Check(bool parsed);
+
   struct Impl;
   Impl* _impl;
 };

@@ -141,6 +141,37 @@ TEST_F(TelegramRecordTest, Lines) {
             "\"bytes\":\"0C 1A\",\"record\":7}\n");
 }
 
+// The text of a one-byte value is kept once decoded: per type, not per
+// size, and never for a value that does not decode.
+TEST_F(TelegramRecordTest, OneByteValuesSeenAgain) {
+  map.Add({0x0A07, "1.002", DptSource::kMap, ""});
+  map.Add({0x0A08, "17.001", DptSource::kMap, ""});
+  const TelegramRecordWriter writer(map, false);
+  std::string out;
+  for (int round = 0; round < 2; ++round) {
+    writer.Write(Write(0x0A04, {1}, true), out);
+    writer.Write(Write(0x0A07, {1}, true), out);
+    writer.Write(Write(0x0A08, {5}, false), out);
+    writer.Write(Write(0x0A04, {0}, true), out);
+    for (int again = 0; again < 2; ++again) {
+      std::string kept = "kept";
+      try {
+        writer.Write(Write(0x0A08, {64}, false), kept);
+        ADD_FAILURE() << "no error";
+      } catch (const DataError& e) {
+        EXPECT_STREQ(e.what(), "value 64 is out of range for 17.001 (0 to 63)");
+      }
+      EXPECT_EQ(kept, "kept");
+    }
+  }
+  const std::string once =
+      "1.1.4\t1/2/4\twrite\ton\t\n"
+      "1.1.4\t1/2/7\twrite\ttrue\t\n"
+      "1.1.4\t1/2/8\twrite\t5\t\n"
+      "1.1.4\t1/2/4\twrite\toff\t\n";
+  EXPECT_EQ(out, once + once);
+}
+
 TEST_F(TelegramRecordTest, ValueThatDoesNotFitTheType) {
   static const struct {
     std::uint16_t destination;

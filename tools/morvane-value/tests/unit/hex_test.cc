@@ -1,0 +1,65 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Hex payloads as people and recordings write them. The common forms are
+// read by a fast path and the rest group by group; both must give the same
+// bytes and the same messages, at the edges between them too.
+
+#include "text/hex.h"
+
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "gtest/gtest.h"
+
+namespace morvane_value {
+namespace {
+
+// The bytes as hex pairs, or "error: " and the message.
+std::string Read(const std::string& text) {
+  std::vector<unsigned char> bytes = {0xEE};  // replaced, not appended to
+  try {
+    ParseHexPayload(text, &bytes);
+  } catch (const DataError& e) {
+    return std::string("error: ") + e.what();
+  }
+  std::string out;
+  AppendHex(bytes.data(), bytes.size(), &out);
+  return out;
+}
+
+TEST(HexTest, FormsOfPayloads) {
+  static const struct {
+    const char* text;
+    const char* read;
+  } kCases[] = {
+      {"0C1A", "0C 1A"},
+      {"0c1a2B", "0C 1A 2B"},
+      {"0C 1A", "0C 1A"},
+      {"0C:1A\t2B", "0C 1A 2B"},
+      {"0C1A 2B3C", "0C 1A 2B 3C"},
+      {"0C ", "0C"},
+      {"0C  1A", "0C 1A"},
+      {" 0C", "0C"},
+      {"0x0C:0x1A", "0C 1A"},
+      {"0C 0x1A", "0C 1A"},
+      {"0X0c1a", "0C 1A"},
+      {"2900BCE000040A0502008", "error: malformed hex: '2900BCE000040A0502008' "
+                                "has an odd number of digits"},
+      {"0C1A2", "error: malformed hex: '0C1A2' has an odd number of digits"},
+      {"0C 1", "error: malformed hex: '1' has an odd number of digits"},
+      {"0C1G", "error: malformed hex: 'G' is not a hex digit"},
+      {"0C1A0x2B", "error: malformed hex: 'x' is not a hex digit"},
+      {"0C \xC3\xA4", "error: malformed hex: '\xC3\xA4' is not a hex digit"},
+      {"0x", "error: malformed hex: '0x' has no digits"},
+      {"", "error: empty payload"},
+      {" :\t", "error: empty payload"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.read, Read(c.text)) << "'" << c.text << "'";
+  }
+}
+
+}  // namespace
+}  // namespace morvane_value
