@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench.h"
-#include "commands/dispatch.h"
+#include "cli/dispatch.h"
 
 namespace morvane_bench {
 namespace {

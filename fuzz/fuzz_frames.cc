@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/telegram_record.h"
-#include "errors.h"
+#include "records/telegram_record.h"
+#include "text/errors.h"
 #include "fuzz_input.h"
 #include "projects/csv_map.h"
 #include "telegrams/frame.h"

@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: MIT
 //
 // morvane-value: decodes and encodes KNX group value payloads from the
-// command line. Everything but the process lives in morvane_value_core;
-// see commands/dispatch.h.
+// command line. Everything but the process lives in the libraries of the
+// folders; see cli/dispatch.h.
 
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "commands/dispatch.h"
+#include "cli/dispatch.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

@@ -4,8 +4,8 @@
 // KNX property datatypes by name ("PDT_DATE_TIME") or code ("15", "0x0F"),
 // for the pdt-size command. Sizes come from PropertyInfo.
 
-#ifndef MORVANE_VALUE_PROPERTY_TYPES_H_
-#define MORVANE_VALUE_PROPERTY_TYPES_H_
+#ifndef MORVANE_VALUE_CATALOGUE_PROPERTY_TYPES_H_
+#define MORVANE_VALUE_CATALOGUE_PROPERTY_TYPES_H_
 
 #include <string_view>
 
@@ -21,4 +21,4 @@ bool FindPropertyDatatype(std::string_view text,
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_PROPERTY_TYPES_H_
+#endif  // MORVANE_VALUE_CATALOGUE_PROPERTY_TYPES_H_

@@ -5,7 +5,7 @@
 // (libeibclient, Debian package knxd-dev): each explains that.
 
 #include "commands/bus_commands.h"
-#include "errors.h"
+#include "text/errors.h"
 
 namespace morvane_value {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "errors.h"
-#include "projects/group_address.h"
+#include "text/errors.h"
+#include "telegrams/address.h"
 #include "text/escape.h"
 #include "text/numbers.h"
 

@@ -4,7 +4,7 @@
 // The operands of the bus commands (monitor, write, read): knxd's URL
 // first, then the command's words, and for read the option
 // --timeout SECONDS wherever it stands. --project and --map are options of
-// the whole command line (commands/arguments.h).
+// the whole command line (commands/invocation.h).
 
 #ifndef MORVANE_VALUE_COMMANDS_BUS_OPERANDS_H_
 #define MORVANE_VALUE_COMMANDS_BUS_OPERANDS_H_
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/arguments.h"
+#include "commands/invocation.h"
 
 namespace morvane_value {
 

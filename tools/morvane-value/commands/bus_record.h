@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 //
 // Group telegrams from knxd as the lines monitor and read print: the
-// record `log` writes for a recording (commands/telegram_record.h), with
+// record `log` writes for a recording (records/telegram_record.h), with
 // the time of arrival, and names and types from the --project or --map
 // file.
 
@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "commands/arguments.h"
-#include "commands/telegram_record.h"
+#include "commands/invocation.h"
+#include "records/telegram_record.h"
 #include "projects/address_map.h"
 #include "telegrams/knxd_link.h"
 

@@ -8,7 +8,7 @@
 #include "catalogue/catalogue.h"
 #include "commands/bus_record.h"
 #include "commands/operands.h"
-#include "errors.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {

@@ -11,7 +11,7 @@
 
 #include <iosfwd>
 
-#include "commands/arguments.h"
+#include "commands/invocation.h"
 
 namespace morvane_value {
 
@@ -19,6 +19,9 @@ struct Streams {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  // A descriptor that becomes readable when a command waiting on the bus
+  // should finish (SIGINT, SIGTERM); -1 for none.
+  int stop = -1;
 };
 
 // decode DPT PAYLOAD, or decode DPT - over the lines of in: each bad line

@@ -13,8 +13,8 @@
 #include "commands/commands.h"
 #include "commands/line_loop.h"
 #include "commands/operands.h"
-#include "commands/value_record.h"
-#include "errors.h"
+#include "records/value_record.h"
+#include "text/errors.h"
 #include "formats/codec.h"
 #include "text/hex.h"
 

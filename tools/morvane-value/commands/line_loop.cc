@@ -8,7 +8,7 @@
 #include <istream>
 #include <ostream>
 
-#include "errors.h"
+#include "text/errors.h"
 
 namespace morvane_value {
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "commands/commands.h"
-#include "errors.h"
+#include "text/errors.h"
 
 namespace morvane_value {
 

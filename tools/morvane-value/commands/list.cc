@@ -12,8 +12,8 @@
 
 #include "catalogue/catalogue.h"
 #include "commands/commands.h"
-#include "commands/value_record.h"
-#include "errors.h"
+#include "records/value_record.h"
+#include "text/errors.h"
 #include "formats/payload.h"
 #include "text/json_string.h"
 #include "text/numbers.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "commands/commands.h"
-#include "commands/telegram_record.h"
-#include "errors.h"
+#include "records/telegram_record.h"
+#include "text/errors.h"
 #include "text/escape.h"
 #include "projects/address_map.h"
 #include "telegrams/recording.h"

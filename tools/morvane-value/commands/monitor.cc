@@ -14,9 +14,8 @@
 #include "commands/bus_commands.h"
 #include "commands/bus_operands.h"
 #include "commands/bus_record.h"
-#include "errors.h"
-#include "projects/group_address.h"
-#include "stop_signals.h"
+#include "text/errors.h"
+#include "telegrams/address.h"
 #include "telegrams/knxd_link.h"
 #include "text/escape.h"
 
@@ -35,7 +34,6 @@ int RunMonitor(const Invocation& invocation, Streams& streams) {
                      QuoteForTerminal(operands.words[0]));
   }
   BusRecorder recorder(invocation);
-  const StopSignals stop;
   KnxdLink link(operands.url);
   GroupApdu apdu;
   std::string lines, error;
@@ -45,7 +43,7 @@ int RunMonitor(const Invocation& invocation, Streams& streams) {
     streams.out.flush();
   };
   for (;;) {
-    switch (link.Receive(apdu, stop.fd(), -1)) {
+    switch (link.Receive(apdu, streams.stop, -1)) {
       case KnxdLink::Event::kTelegram:
         try {
           if (!recorder.Take(apdu, error)) throw DataError(error);

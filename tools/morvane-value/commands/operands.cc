@@ -6,7 +6,7 @@
 #include "commands/operands.h"
 
 #include "catalogue/catalogue.h"
-#include "errors.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {

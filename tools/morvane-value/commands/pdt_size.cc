@@ -7,7 +7,7 @@
 
 #include "catalogue/property_types.h"
 #include "commands/commands.h"
-#include "errors.h"
+#include "text/errors.h"
 #include "morvane/property_info.h"
 #include "text/escape.h"
 

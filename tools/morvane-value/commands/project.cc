@@ -9,8 +9,8 @@
 #include <string>
 
 #include "commands/commands.h"
-#include "commands/record_text.h"
-#include "errors.h"
+#include "records/record_text.h"
+#include "text/errors.h"
 #include "projects/address_map.h"
 #include "text/escape.h"
 

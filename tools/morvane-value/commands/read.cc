@@ -12,7 +12,7 @@
 #include "commands/bus_operands.h"
 #include "commands/bus_record.h"
 #include "commands/bus_type.h"
-#include "errors.h"
+#include "text/errors.h"
 #include "telegrams/group_apdu.h"
 #include "telegrams/knxd_link.h"
 #include "text/escape.h"

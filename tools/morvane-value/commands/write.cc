@@ -9,7 +9,7 @@
 #include "commands/bus_record.h"
 #include "commands/bus_type.h"
 #include "commands/operands.h"
-#include "errors.h"
+#include "text/errors.h"
 #include "formats/payload.h"
 #include "telegrams/group_apdu.h"
 #include "telegrams/knxd_link.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "formats/families.h"
 #include "formats/format_helpers.h"
 #include "text/calendar_text.h"

@@ -5,7 +5,7 @@
 
 #include "formats/codec.h"
 
-#include "errors.h"
+#include "text/errors.h"
 #include "formats/format.h"
 #include "morvane/binary_data.h"
 #include "morvane/group_value.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.h"
+#include "formats/datapoint_type.h"
 #include "formats/value.h"
 #include "morvane/binary_data.h"
 #include "morvane/group_value.h"

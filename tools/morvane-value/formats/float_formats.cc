@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "formats/families.h"
 #include "formats/format_helpers.h"
 #include "text/escape.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/catalogue.h"
+#include "formats/datapoint_type.h"
 #include "formats/format_id.h"
 #include "formats/value.h"
 #include "morvane/group_value.h"

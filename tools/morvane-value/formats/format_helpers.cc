@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "text/escape.h"
 #include "text/numbers.h"
 #include "text/words.h"

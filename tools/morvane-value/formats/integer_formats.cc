@@ -8,7 +8,7 @@
 
 #include <limits>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "formats/families.h"
 #include "formats/format_helpers.h"
 #include "text/numbers.h"

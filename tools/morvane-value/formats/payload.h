@@ -16,7 +16,7 @@
 
 namespace morvane_value {
 
-struct DatapointType;  // catalogue/catalogue.h
+struct DatapointType;  // formats/datapoint_type.h
 
 // What one payload means as a datapoint type.
 struct DecodedPayload {

@@ -5,7 +5,7 @@
 
 #include "formats/record_fields.h"
 
-#include "errors.h"
+#include "text/errors.h"
 #include "formats/format_helpers.h"
 #include "text/escape.h"
 #include "text/json_string.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/catalogue.h"
+#include "formats/datapoint_type.h"
 
 namespace morvane_value {
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "formats/families.h"
 #include "formats/format_helpers.h"
 #include "formats/record_fields.h"

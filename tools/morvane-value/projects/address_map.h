@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "projects/group_address.h"
+#include "telegrams/address.h"
 
 namespace morvane_value {
 

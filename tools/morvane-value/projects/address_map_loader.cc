@@ -5,14 +5,25 @@
 
 #include "projects/address_map.h"
 #include "projects/csv_map.h"
+#include "text/errors.h"
+#include "text/escape.h"
+
+#if MORVANE_VALUE_ETS
 #include "projects/knxproj.h"
 #include "projects/project_password.h"
+#endif
 
 namespace morvane_value {
 
 AddressMap LoadAddressMap(const AddressMapSource& source) {
   if (!source.project_path.empty()) {
+#if MORVANE_VALUE_ETS
     return LoadProject(source.project_path, ProjectPassword(source.password_file));
+#else
+    throw DataError("cannot read " + QuoteForTerminal(source.project_path) +
+                    ": this build reads no ETS projects (it needs libzip, "
+                    "expat and libcrypto when morvane-value is built)");
+#endif
   }
   if (!source.map_path.empty()) return LoadCsvMap(source.map_path);
   return AddressMap();

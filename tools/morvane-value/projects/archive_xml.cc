@@ -5,7 +5,7 @@
 
 #include "projects/archive_xml.h"
 
-#include "errors.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {

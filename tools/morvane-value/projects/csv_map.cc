@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "text/escape.h"
 #include "text/words.h"
 

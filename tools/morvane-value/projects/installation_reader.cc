@@ -7,7 +7,7 @@
 
 #include <charconv>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <set>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "projects/archive_xml.h"
 #include "projects/installation_reader.h"
 #include "projects/linked_objects.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {

@@ -15,7 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {

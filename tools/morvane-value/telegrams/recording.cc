@@ -10,7 +10,7 @@
 #include <exception>
 #include <utility>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "text/hex.h"
 #include "text/words.h"
 #include "xml/xml_stream.h"

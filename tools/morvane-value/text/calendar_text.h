@@ -5,8 +5,8 @@
 // "Wednesday". Parsing checks only the shape and the ranges of a clock and
 // a calendar; the year ranges of the KNX formats are the caller's.
 
-#ifndef MORVANE_VALUE_CALENDAR_TEXT_H_
-#define MORVANE_VALUE_CALENDAR_TEXT_H_
+#ifndef MORVANE_VALUE_TEXT_CALENDAR_TEXT_H_
+#define MORVANE_VALUE_TEXT_CALENDAR_TEXT_H_
 
 #include <string>
 #include <string_view>
@@ -40,4 +40,4 @@ bool IsRealDate(int year, int month, int day);
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_CALENDAR_TEXT_H_
+#endif  // MORVANE_VALUE_TEXT_CALENDAR_TEXT_H_

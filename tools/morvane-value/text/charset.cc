@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "text/charset.h"
 #include "text/escape.h"
 

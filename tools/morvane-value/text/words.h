@@ -4,8 +4,8 @@
 // Small helpers for the words people type: comparison without regard to
 // ASCII case, trimming and splitting at blanks (spaces and tabs).
 
-#ifndef MORVANE_VALUE_WORDS_H_
-#define MORVANE_VALUE_WORDS_H_
+#ifndef MORVANE_VALUE_TEXT_WORDS_H_
+#define MORVANE_VALUE_TEXT_WORDS_H_
 
 #include <string_view>
 #include <vector>
@@ -23,4 +23,4 @@ std::vector<std::string_view> SplitWords(std::string_view text);
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_WORDS_H_
+#endif  // MORVANE_VALUE_TEXT_WORDS_H_

@@ -14,7 +14,7 @@
 #include <exception>
 #include <new>
 
-#include "errors.h"
+#include "text/errors.h"
 
 namespace morvane_value {
 namespace {

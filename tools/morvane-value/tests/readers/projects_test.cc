@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "projects/address_map.h"
 #include "projects/csv_map.h"
-#include "projects/group_address.h"
+#include "telegrams/address.h"
 #include "projects/linked_types.h"
 #include "projects/project_password.h"
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "commands/telegram_record.h"
-#include "errors.h"
+#include "records/telegram_record.h"
+#include "text/errors.h"
 
 namespace morvane_value {
 namespace {

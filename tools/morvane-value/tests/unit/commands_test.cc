@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/dispatch.h"
-#include "errors.h"
+#include "cli/dispatch.h"
+#include "text/errors.h"
 #include "gtest/gtest.h"
 #include "morvane/group_value_exception.h"
 

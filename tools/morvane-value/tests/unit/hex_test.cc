@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
+#include "text/errors.h"
 #include "gtest/gtest.h"
 
 namespace morvane_value {

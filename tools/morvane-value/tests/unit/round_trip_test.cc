@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "errors.h"
+#include "text/errors.h"
 #include "formats/codec.h"
 #include "formats/format.h"
 #include "gtest/gtest.h"

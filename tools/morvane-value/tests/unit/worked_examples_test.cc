@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "errors.h"
+#include "text/errors.h"
 #include "formats/codec.h"
 #include "formats/payload.h"
 #include "gtest/gtest.h"

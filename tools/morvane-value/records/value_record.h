@@ -8,8 +8,8 @@
 // where "line" is there for lines from standard input, and a value that
 // stands for "invalid" is null with "invalid":true.
 
-#ifndef MORVANE_VALUE_COMMANDS_VALUE_RECORD_H_
-#define MORVANE_VALUE_COMMANDS_VALUE_RECORD_H_
+#ifndef MORVANE_VALUE_RECORDS_VALUE_RECORD_H_
+#define MORVANE_VALUE_RECORDS_VALUE_RECORD_H_
 
 #include <string>
 #include <vector>
@@ -40,4 +40,4 @@ class ValueRecordWriter {
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_COMMANDS_VALUE_RECORD_H_
+#endif  // MORVANE_VALUE_RECORDS_VALUE_RECORD_H_

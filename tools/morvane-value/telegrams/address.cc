@@ -3,7 +3,7 @@
 //
 // Writing and reading KNX addresses.
 
-#include "projects/group_address.h"
+#include "telegrams/address.h"
 
 #include <charconv>
 #include <vector>

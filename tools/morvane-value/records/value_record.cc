@@ -3,7 +3,7 @@
 //
 // Result lines of decode and encode.
 
-#include "commands/value_record.h"
+#include "records/value_record.h"
 
 #include "formats/codec.h"
 #include "text/hex.h"

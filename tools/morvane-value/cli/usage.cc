@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 //
 // The texts of --help and --version. A new command adds its synopsis line
-// and a paragraph here, beside its row in commands/dispatch.cc.
+// and a paragraph here, beside its row in cli/dispatch.cc.
 
-#include "commands/usage.h"
+#include "cli/usage.h"
 
 #ifndef MORVANE_VALUE_VERSION
 #error "MORVANE_VALUE_VERSION is set by the build"

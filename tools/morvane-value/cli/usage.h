@@ -3,8 +3,8 @@
 //
 // The texts of --help and --version.
 
-#ifndef MORVANE_VALUE_USAGE_H_
-#define MORVANE_VALUE_USAGE_H_
+#ifndef MORVANE_VALUE_CLI_USAGE_H_
+#define MORVANE_VALUE_CLI_USAGE_H_
 
 namespace morvane_value {
 
@@ -15,4 +15,4 @@ extern const char kVersionText[];
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_USAGE_H_
+#endif  // MORVANE_VALUE_CLI_USAGE_H_

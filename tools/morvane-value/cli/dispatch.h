@@ -8,8 +8,8 @@
 // status 1, anything else (a GroupValueException above all) an internal
 // error with status 70. A new command is one row in dispatch.cc.
 
-#ifndef MORVANE_VALUE_COMMANDS_DISPATCH_H_
-#define MORVANE_VALUE_COMMANDS_DISPATCH_H_
+#ifndef MORVANE_VALUE_CLI_DISPATCH_H_
+#define MORVANE_VALUE_CLI_DISPATCH_H_
 
 #include <functional>
 #include <string>
@@ -24,6 +24,9 @@ struct CommandRow {
   int (*run)(const Invocation&, Streams&);
   bool json;   // whether --json applies
   bool files;  // whether --project, --map and --password-file apply
+  // Whether it waits on the bus: SIGINT and SIGTERM then end it normally,
+  // through Streams::stop.
+  bool stoppable;
 };
 
 // Every command, in the order --help lists them.
@@ -39,4 +42,4 @@ int RunCommandLine(const std::vector<std::string>& arguments, Streams& streams);
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_COMMANDS_DISPATCH_H_
+#endif  // MORVANE_VALUE_CLI_DISPATCH_H_

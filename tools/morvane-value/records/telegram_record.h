@@ -6,8 +6,8 @@
 // address's name, separated by tabs; or one JSON object with time, source,
 // destination, service, dpt, value, text, name, bytes and record.
 
-#ifndef MORVANE_VALUE_COMMANDS_TELEGRAM_RECORD_H_
-#define MORVANE_VALUE_COMMANDS_TELEGRAM_RECORD_H_
+#ifndef MORVANE_VALUE_RECORDS_TELEGRAM_RECORD_H_
+#define MORVANE_VALUE_RECORDS_TELEGRAM_RECORD_H_
 
 #include <array>
 #include <bitset>
@@ -81,4 +81,4 @@ class TelegramRecordWriter {
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_COMMANDS_TELEGRAM_RECORD_H_
+#endif  // MORVANE_VALUE_RECORDS_TELEGRAM_RECORD_H_

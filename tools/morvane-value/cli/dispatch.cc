@@ -3,32 +3,34 @@
 //
 // The command table and the mapping of errors to exit statuses.
 
-#include "commands/dispatch.h"
+#include "cli/dispatch.h"
 
 #include <exception>
 #include <iterator>
 #include <ostream>
 
+#include "cli/arguments.h"
 #include "commands/bus_commands.h"
-#include "commands/usage.h"
-#include "errors.h"
+#include "cli/stop_signals.h"
+#include "cli/usage.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {
 namespace {
 
 constexpr CommandRow kCommands[] = {
-    {"decode", RunDecode, true, false},
-    {"encode", RunEncode, true, false},
-    {"list", RunList, true, false},
-    {"pdt-size", RunPdtSize, false, false},
-#if MORVANE_VALUE_RECORDINGS
-    {"project", RunProject, true, true},
-    {"log", RunLog, true, true},
+    {"decode", RunDecode, true, false, false},
+    {"encode", RunEncode, true, false, false},
+    {"list", RunList, true, false, false},
+    {"pdt-size", RunPdtSize, false, false, false},
+#if MORVANE_VALUE_ETS
+    {"project", RunProject, true, true, false},
 #endif
-    {"monitor", RunMonitor, true, true},
-    {"write", RunWrite, false, true},
-    {"read", RunRead, true, true},
+    {"log", RunLog, true, true, false},
+    {"monitor", RunMonitor, true, true, true},
+    {"write", RunWrite, false, true, false},
+    {"read", RunRead, true, true, false},
 };
 
 int Dispatch(const Invocation& invocation, Streams& streams) {
@@ -52,7 +54,11 @@ int Dispatch(const Invocation& invocation, Streams& streams) {
           std::string("--project, --map and --password-file do not apply to ") +
           row.name);
     }
-    return row.run(invocation, streams);
+    if (!row.stoppable) return row.run(invocation, streams);
+    const StopSignals stop;
+    Streams stoppable = streams;
+    stoppable.stop = stop.fd();
+    return row.run(invocation, stoppable);
   }
   throw UsageError("unknown command " + QuoteForTerminal(invocation.command));
 }

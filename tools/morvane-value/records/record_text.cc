@@ -3,7 +3,7 @@
 //
 // JSON strings for record lines.
 
-#include "commands/record_text.h"
+#include "records/record_text.h"
 
 #include "text/json_string.h"
 

@@ -6,8 +6,8 @@
 // process but make fd() readable, so a poll that waits for telegrams ends
 // and the command finishes its output and exits normally.
 
-#ifndef MORVANE_VALUE_STOP_SIGNALS_H_
-#define MORVANE_VALUE_STOP_SIGNALS_H_
+#ifndef MORVANE_VALUE_CLI_STOP_SIGNALS_H_
+#define MORVANE_VALUE_CLI_STOP_SIGNALS_H_
 
 #include <signal.h>
 
@@ -30,4 +30,4 @@ class StopSignals {
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_STOP_SIGNALS_H_
+#endif  // MORVANE_VALUE_CLI_STOP_SIGNALS_H_

@@ -3,9 +3,9 @@
 //
 // Splitting the command line into options, command and operands.
 
-#include "commands/arguments.h"
+#include "cli/arguments.h"
 
-#include "errors.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {

@@ -8,8 +8,8 @@
 // is a fault of the tool itself (exit status 70, EX_SOFTWARE of
 // sysexits.h). Each carries one line of text for standard error.
 
-#ifndef MORVANE_VALUE_ERRORS_H_
-#define MORVANE_VALUE_ERRORS_H_
+#ifndef MORVANE_VALUE_TEXT_ERRORS_H_
+#define MORVANE_VALUE_TEXT_ERRORS_H_
 
 #include <stdexcept>
 #include <string>
@@ -43,4 +43,4 @@ inline constexpr int kExitInternal = 70;
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_ERRORS_H_
+#endif  // MORVANE_VALUE_TEXT_ERRORS_H_

@@ -4,7 +4,7 @@
 // The line of one telegram: the address map gives the type and the name,
 // the payload decoder the value.
 
-#include "commands/telegram_record.h"
+#include "records/telegram_record.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
-#include "errors.h"
+#include "text/errors.h"
 #include "formats/codec.h"
 #include "formats/payload.h"
 #include "formats/value.h"
-#include "commands/record_text.h"
+#include "records/record_text.h"
 #include "text/escape.h"
 #include "text/hex.h"
 

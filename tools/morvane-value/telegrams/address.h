@@ -5,8 +5,8 @@
 // of ETS (ThreeLevel 1/2/3, TwoLevel 1/515, Free 2563) and individual
 // addresses (1.1.4).
 
-#ifndef MORVANE_VALUE_PROJECTS_GROUP_ADDRESS_H_
-#define MORVANE_VALUE_PROJECTS_GROUP_ADDRESS_H_
+#ifndef MORVANE_VALUE_TELEGRAMS_ADDRESS_H_
+#define MORVANE_VALUE_TELEGRAMS_ADDRESS_H_
 
 #include <cstdint>
 #include <string>
@@ -34,4 +34,4 @@ bool ParseGroupAddress(std::string_view text, std::uint16_t& raw,
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_PROJECTS_GROUP_ADDRESS_H_
+#endif  // MORVANE_VALUE_TELEGRAMS_ADDRESS_H_

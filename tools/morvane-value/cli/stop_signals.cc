@@ -4,12 +4,12 @@
 // StopSignals with Linux's signalfd: the signals are blocked, so none is
 // lost between two polls, and are read from the descriptor instead.
 
-#include "stop_signals.h"
+#include "cli/stop_signals.h"
 
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-#include "errors.h"
+#include "text/errors.h"
 
 namespace morvane_value {
 

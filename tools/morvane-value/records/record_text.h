@@ -3,8 +3,8 @@
 //
 // JSON string literals as whole strings, for the lines of log and project.
 
-#ifndef MORVANE_VALUE_COMMANDS_RECORD_TEXT_H_
-#define MORVANE_VALUE_COMMANDS_RECORD_TEXT_H_
+#ifndef MORVANE_VALUE_RECORDS_RECORD_TEXT_H_
+#define MORVANE_VALUE_RECORDS_RECORD_TEXT_H_
 
 #include <string>
 #include <string_view>
@@ -16,4 +16,4 @@ std::string JsonString(std::string_view text);
 
 }  // namespace morvane_value
 
-#endif  // MORVANE_VALUE_COMMANDS_RECORD_TEXT_H_
+#endif  // MORVANE_VALUE_RECORDS_RECORD_TEXT_H_
