@@ -30,6 +30,10 @@ class BusRecorder {
   BusRecorder(const BusRecorder&) = delete;
   BusRecorder& operator=(const BusRecorder&) = delete;
 
+  // The style in which the file writes group addresses (three-level for
+  // none).
+  AddressStyle style() const { return _map.style; }
+
   // The type the file gives address, or null.
   const DatapointType* TypeOf(std::uint16_t address) const;
 

@@ -53,7 +53,7 @@ int RunMonitor(const Invocation& invocation, Streams& streams) {
           streams.err << "morvane-value: telegram from "
                       << FormatIndividualAddress(apdu.source) << " to "
                       << FormatGroupAddress(apdu.destination,
-                                            AddressStyle::kThreeLevel)
+                                            recorder.style())
                       << ": " << e.what() << '\n';
         }
         if (!link.HasPending() || lines.size() > kMaxHeldBytes) write_out();

@@ -15,6 +15,7 @@
 import argparse
 import json
 import os
+import re
 import queue
 import socket
 import subprocess
@@ -200,8 +201,17 @@ def monitor_project(env):
            f"{result.returncode}: {result.stderr}")
     expect(out.wait_for(lambda line: "\t0/11\t" in line and "\t0\t" in line,
                         5), "monitor printed no second telegram to 0/11")
+    # A value that does not fit 0/11's 1-bit type is reported with the
+    # address in the project's style.
+    env.knxtool("groupwrite", env.url, "0/0/11", "12", "34")
+    env.knxtool("groupswrite", env.url, PROBE, "0")
+    expect(out.wait_for(is_probe, 5), "monitor printed no probe after 0/11")
     status, lines, err = stop_monitor(process, out)
-    expect(status == 0 and not err, f"monitor exited {status}: {err}")
+    expect(status == 0, f"monitor exited {status}: {err}")
+    expect(re.fullmatch(r"morvane-value: telegram from [0-9.]+ to 0/11: "
+                        r"value of 2 bytes after the APCI; 1 takes 1 bit in "
+                        r"the APCI\n", err),
+           f"monitor said {err!r} of a value that does not fit 0/11")
     want = [["0/11", "write", value, "Sub Group - DPT 1 (0x01)"]
             for value in ("1", "0")]
     got = [fields(line)[2:] for line in lines]
