@@ -24,9 +24,7 @@ constexpr CommandRow kCommands[] = {
     {"encode", RunEncode, true, false, false},
     {"list", RunList, true, false, false},
     {"pdt-size", RunPdtSize, false, false, false},
-#if MORVANE_VALUE_ETS
     {"project", RunProject, true, true, false},
-#endif
     {"log", RunLog, true, true, false},
     {"monitor", RunMonitor, true, true, true},
     {"write", RunWrite, false, true, false},

@@ -11,10 +11,10 @@ namespace morvane_value {
 namespace {
 
 [[noreturn]] void NoKnxd(const char* command) {
-  throw DataError(std::string(command) +
-                  ": this build has no knxd support (it needs knxd's client "
-                  "library libeibclient, Debian package knxd-dev, when "
-                  "morvane-value is built)");
+  throw DataError(std::string(command) + ": " +
+                  LeftOutMessage("knxd support",
+                                 "knxd's client library libeibclient",
+                                 "knxd-dev"));
 }
 
 }  // namespace

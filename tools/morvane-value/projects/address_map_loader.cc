@@ -21,8 +21,10 @@ AddressMap LoadAddressMap(const AddressMapSource& source) {
     return LoadProject(source.project_path, ProjectPassword(source.password_file));
 #else
     throw DataError("cannot read " + QuoteForTerminal(source.project_path) +
-                    ": this build reads no ETS projects (it needs libzip, "
-                    "expat and libcrypto when morvane-value is built)");
+                    ": " +
+                    LeftOutMessage("support for ETS projects",
+                                   "libzip, expat and libcrypto",
+                                   "libzip-dev libexpat1-dev libssl-dev"));
 #endif
   }
   if (!source.map_path.empty()) return LoadCsvMap(source.map_path);

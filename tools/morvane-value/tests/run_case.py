@@ -21,7 +21,9 @@
 # --stderr-each RE: instead, standard error must not be empty and each of
 #   its lines must match RE.
 # Texts are compared as the bytes given on the command line, whatever the
-# locale.
+# locale. A command that says the build left out what it needs ("this
+# build has no ...") where the case expects something else is skipped:
+# exit status 77.
 
 import argparse
 import os
@@ -60,6 +62,12 @@ def main():
                             input=stdin,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             env=env, check=False)
+
+    left_out = b"this build has no "
+    if (result.returncode == 1 and left_out in result.stderr and
+            not any("this build has no" in p for p in args.stderr)):
+        print("skipped:", result.stderr.decode(errors="replace").strip())
+        return 77
 
     problems = []
     if result.returncode != args.status:

@@ -36,6 +36,19 @@ class DataError : public std::runtime_error {
       : std::runtime_error(message) {}
 };
 
+// The message of a command or file kind this build was made without:
+// "this build has no knxd support (it needs knxd's client library, Debian
+// package knxd-dev, when morvane-value is built)". Tests take a failure
+// with this text as a part the build left out.
+inline std::string LeftOutMessage(const std::string& what,
+                                  const std::string& needs,
+                                  const std::string& packages) {
+  return "this build has no " + what + " (it needs " + needs +
+         ", Debian " + (packages.find(' ') == std::string::npos ? "package "
+                                                                 : "packages ") +
+         packages + ", when morvane-value is built)";
+}
+
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadData = 1;
 inline constexpr int kExitUsage = 2;
