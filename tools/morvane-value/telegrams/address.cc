@@ -91,4 +91,24 @@ bool ParseGroupAddress(std::string_view text, std::uint16_t& raw,
   }
 }
 
+const AddressLevels& LevelsOf(AddressStyle style) {
+  static constexpr AddressLevels kThreeLevel = {
+      3, {31, 7, 255}, {11, 8, 0},
+      {"main group", "middle group", "sub group"}, "three-level"};
+  static constexpr AddressLevels kTwoLevel = {
+      2, {31, 2047, 0}, {11, 0, 0}, {"main group", "sub group", ""},
+      "two-level"};
+  static constexpr AddressLevels kFree = {
+      1, {65535, 0, 0}, {0, 0, 0}, {"address", "", ""}, "free"};
+  switch (style) {
+    case AddressStyle::kThreeLevel:
+      return kThreeLevel;
+    case AddressStyle::kTwoLevel:
+      return kTwoLevel;
+    case AddressStyle::kFree:
+      break;
+  }
+  return kFree;
+}
+
 }  // namespace morvane_value

@@ -32,6 +32,18 @@ bool ParseAddressStyle(std::string_view name, AddressStyle& style);
 bool ParseGroupAddress(std::string_view text, std::uint16_t& raw,
                        AddressStyle& style);
 
+// The levels of a group address in a style, from the top: how many, and
+// for each the largest value and where its bits start. Three-level: main
+// group 0-31 (bits 11-15), middle group 0-7 (8-10), sub group 0-255 (0-7).
+struct AddressLevels {
+  unsigned int count;
+  unsigned int max[3];
+  unsigned int shift[3];
+  const char* names[3];  // "main group", ...
+  const char* style;     // "three-level", "two-level", "free"
+};
+const AddressLevels& LevelsOf(AddressStyle style);
+
 }  // namespace morvane_value
 
 #endif  // MORVANE_VALUE_TELEGRAMS_ADDRESS_H_
