@@ -9,7 +9,11 @@
 # with clang's ThreadSanitizer. How the sanitizers are compiled and linked
 # is cmake/MorvaneSanitize.cmake's business; clang's static runtimes are
 # used (LLVM 14's shared ThreadSanitizer runtime crashes at start-up on
-# current kernels).
+# current kernels). Each build is a CMake preset of the same name
+# (CMakePresets.json, build directory build/NAME): its configure preset
+# holds the compiler and the sanitizers, its build preset the targets, its
+# test preset the test filter, the time limit and the sanitizers' options
+# (ASAN_OPTIONS, UBSAN_OPTIONS, TSAN_OPTIONS).
 set -euo pipefail
 . .ci/lib.sh
 ci_stage sanitize
@@ -23,25 +27,16 @@ need_runtime() {
     ci_fail "clang's runtime libclang_rt.$1-$arch.a is missing (Debian: libclang-rt-14-dev)"
 }
 
-# build_and_test LABEL BUILD COMPILER SANITIZERS [CMAKE_ARGS...] -- [CTEST_ARGS...]
+# build_and_test LABEL PRESET: configure, build and test with the presets PRESET.
 build_and_test() {
-  local label=$1 build=$2 compiler=$3 sanitizers=$4
-  shift 4
-  local configure=()
-  while [ $# -gt 0 ] && [ "$1" != -- ]; do configure+=("$1"); shift; done
-  [ $# -gt 0 ] && shift
-  echo "-- $label: $build"
-  cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$compiler" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_WERROR=ON \
-    -DMORVANE_SANITIZE="$sanitizers" "${configure[@]}" >/dev/null ||
+  local label=$1 preset=$2
+  echo "-- $label: build/$preset (preset $preset)"
+  cmake --preset "$preset" >/dev/null ||
     ci_fail "$label: configure failed"
-  local targets=()
-  [ -z "${MORVANE_SANITIZE_TARGET:-}" ] || targets=(--target "$MORVANE_SANITIZE_TARGET")
-  cmake --build "$build" -j "$ci_jobs" "${targets[@]}" >/dev/null ||
-    { cmake --build "$build" -j1 "${targets[@]}" 2>&1 | tail -40
+  cmake --build --preset "$preset" -j "$ci_jobs" >/dev/null ||
+    { cmake --build --preset "$preset" -j1 2>&1 | tail -40
       ci_fail "$label: build failed"; }
-  ctest --test-dir "$build" -j "$ci_jobs" --output-on-failure \
-        --no-tests=error --timeout 300 "$@" ||
+  ctest --preset "$preset" -j "$ci_jobs" ||
     ci_fail "$label: a test failed (see above)"
 }
 
@@ -50,15 +45,7 @@ need_runtime asan
 need_runtime ubsan_standalone
 need_runtime tsan
 
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-build_and_test "clang AddressSanitizer + UndefinedBehaviorSanitizer" build/sanitize \
-  clang++ address,undefined,float-cast-overflow
-build_and_test "g++ AddressSanitizer + UndefinedBehaviorSanitizer" build/sanitize-gcc \
-  g++ address,undefined
-
-MORVANE_SANITIZE_TARGET=morvane_thread_tests \
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  build_and_test "clang ThreadSanitizer, threads test" build/tsan \
-  clang++ thread -DMORVANE_TOOLS=OFF -- -R '^threads\.'
+build_and_test "clang AddressSanitizer + UndefinedBehaviorSanitizer" sanitize
+build_and_test "g++ AddressSanitizer + UndefinedBehaviorSanitizer" sanitize-gcc
+build_and_test "clang ThreadSanitizer, threads test" tsan
 echo "-- sanitizers: no findings"

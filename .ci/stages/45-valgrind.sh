@@ -10,7 +10,8 @@
 # behind it. Their PropertyInfo instance tests need a fresh process per
 # test, and the threads test is slow under valgrind's one-at-a-time
 # threads: both run outside valgrind (the README command and the sanitizer
-# stage, ThreadSanitizer for the threads).
+# stage, ThreadSanitizer for the threads). The build is the CMake preset
+# valgrind (build/valgrind); its build preset lists the programs run here.
 set -euo pipefail
 . .ci/lib.sh
 ci_stage valgrind
@@ -19,11 +20,9 @@ build=build/valgrind
 
 command -v valgrind >/dev/null || ci_fail "valgrind not found (Debian: valgrind)"
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TOOLS=OFF >/dev/null
-targets=(morvane_tests morvane_alloc_tests replay_binary_data
-         replay_group_value)
-cmake --build "$build" -j "$ci_jobs" --target "${targets[@]}" >/dev/null ||
-  { cmake --build "$build" -j1 --target "${targets[@]}" 2>&1 | tail -40
+cmake --preset valgrind >/dev/null || ci_fail "configure failed"
+cmake --build --preset valgrind -j "$ci_jobs" >/dev/null ||
+  { cmake --build --preset valgrind -j1 2>&1 | tail -40
     ci_fail "build failed"; }
 
 memcheck=(valgrind --error-exitcode=1 --leak-check=full --quiet

@@ -6,6 +6,7 @@
 # run once over every committed seed in fuzz/corpus, then each fuzzed for
 # about a minute (both at once when there are two cores) with fuzz/run.
 # A finding fails the stage; the input is kept in build/fuzz/findings/.
+# The build is the CMake preset fuzz (build/fuzz).
 set -euo pipefail
 . .ci/lib.sh
 ci_stage fuzz
@@ -19,11 +20,9 @@ command -v clang++ >/dev/null || ci_fail "clang++ not found (Debian: clang)"
   ci_fail "libFuzzer is missing (Debian: libclang-rt-14-dev)"
 
 mkdir -p "$build"
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_FUZZ=ON \
-  -DBUILD_TESTING=OFF -DMORVANE_TOOLS=OFF >"$build/configure.log" 2>&1 ||
+cmake --preset fuzz >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log"; ci_fail "configure failed"; }
-cmake --build "$build" -j "$ci_jobs" --target "${targets[@]/#/fuzz_}" \
+cmake --build --preset fuzz -j "$ci_jobs" --target "${targets[@]/#/fuzz_}" \
   >"$build/build.log" 2>&1 ||
   { tail -40 "$build/build.log"; ci_fail "build failed"; }
 

@@ -9,7 +9,9 @@
 # fields and files, lintian, the Depends against the symbol versions the
 # binaries need (scripts/deb-depends check, which must also catch a Depends
 # set too low), and the examples for armhf against the unpacked armhf
-# packages under qemu-arm.
+# packages under qemu-arm. The three builds are the CMake presets
+# packaging, packaging-deb and packaging-arm (build/packaging, its deb and
+# arm folders).
 set -Eeuo pipefail
 . .ci/lib.sh
 ci_stage package
@@ -147,9 +149,8 @@ check_debs() {
 }
 
 echo "-- host build in $host_build"
-cmake -S "$root" -B "$host_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBUILD_TESTING=OFF -DMORVANE_WERROR=ON >/dev/null
-cmake --build "$host_build" -j"$ci_jobs" >/dev/null
+cmake --preset packaging >/dev/null
+cmake --build --preset packaging -j"$ci_jobs" >/dev/null
 host_libdir=$(cache_value "$host_build" CMAKE_INSTALL_LIBDIR)
 
 echo "-- install to a prefix, then move the prefix"
@@ -194,9 +195,8 @@ host_knxd=$(cache_value "$host_build" MORVANE_HAVE_KNXD)
 [ "$host_knxd" != ON ] || knxd_example_check "$prefix" "$lib" "$check/examples-knxd" "$warnings"
 
 echo "-- Debian packages for the host: $deb_build"
-cmake -S "$root" -B "$deb_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBUILD_TESTING=OFF -DMORVANE_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build "$deb_build" -j"$ci_jobs" >/dev/null
+cmake --preset packaging-deb >/dev/null
+cmake --build --preset packaging-deb -j"$ci_jobs" >/dev/null
 deb_libdir=$(cache_value "$deb_build" CMAKE_INSTALL_LIBDIR)
 host_arch=$(dpkg --print-architecture)
 case $host_arch in
@@ -209,10 +209,8 @@ check_debs "host ($host_arch)" "$check/deb-host" "$host_arch" "$deb_libdir" "$ho
 knxd_depends_check "host ($host_arch)" "$check/deb-host" "$(cache_value "$deb_build" MORVANE_HAVE_KNXD)"
 
 echo "-- Debian packages for armhf: $arm_build"
-cmake -S "$root" -B "$arm_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/arm-linux-gnueabihf.cmake" \
-  -DMORVANE_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build "$arm_build" -j"$ci_jobs" >/dev/null
+cmake --preset packaging-arm >/dev/null
+cmake --build --preset packaging-arm -j"$ci_jobs" >/dev/null
 arm_libdir=$(cache_value "$arm_build" CMAKE_INSTALL_LIBDIR)
 [ "$arm_libdir" = lib/arm-linux-gnueabihf ] ||
   fail "the armhf package build installs the library into $arm_libdir"
