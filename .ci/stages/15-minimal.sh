@@ -13,18 +13,17 @@ set -euo pipefail
 ci_stage minimal
 
 data=tools/morvane-value/tests/data
-# check_build BUILD CMAKE_ARGS...
+# check_build PRESET (built in build/PRESET)
 check_build() {
-  local build=$1
-  shift
-  echo "-- $build: $*"
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_WERROR=ON \
-    -DMORVANE_KNXD=OFF -DCMAKE_DISABLE_FIND_PACKAGE_OpenSSL=ON "$@" \
-    >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; ci_fail "$build: configure failed"; }
+  local preset=$1 build=build/$1
+  echo "-- $build"
+  mkdir -p build
+  cmake --preset "$preset" >"$build.configure.log" 2>&1 ||
+    { cat "$build.configure.log"; ci_fail "$build: configure failed"; }
   grep -q 'morvane-value without: .*ETS projects' "$build.configure.log" ||
     ci_fail "$build: the configure summary does not list ETS projects as left out"
-  cmake --build "$build" -j "$ci_jobs" >/dev/null ||
-    { cmake --build "$build" -j1 2>&1 | tail -40; ci_fail "$build: build failed"; }
+  cmake --build --preset "$preset" -j "$ci_jobs" >/dev/null ||
+    { cmake --build --preset "$preset" -j1 2>&1 | tail -40; ci_fail "$build: build failed"; }
   local tool="$build/tools/morvane-value/morvane-value"
   [ "$("$tool" decode 9.001 "0C 1A")" = "21.00 °C" ] || ci_fail "$build: decode 9.001 0C1A"
   # Both recordings hold one record on purpose that does not decode.
@@ -41,6 +40,6 @@ check_build() {
     ci_fail "$build: a test failed (see above)"
 }
 
-check_build build/minimal
-check_build build/minimal-no-expat -DCMAKE_DISABLE_FIND_PACKAGE_EXPAT=ON
+check_build minimal
+check_build minimal-no-expat
 echo "-- minimal builds: the tool works without its optional dependencies"
