@@ -119,6 +119,8 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
        R"({"red":{"control":true,"stepcode":1},)"
        R"("green":{"control":false,"stepcode":0},)"
        R"("blue":{"control":true,"stepcode":7}})"},
+      // F8 01, the word -670760 encodes to, is read as that bound.
+      {"9.002", "F8 01", "-670760.00 K", "-670760.0"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
@@ -158,6 +160,44 @@ TEST(WorkedExamplesTest, EncodeTakesNamesCodesAndUnits) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.value);
     EXPECT_EQ(c.payload, Hex(EncodePayload(Type(c.dpt), c.value)));
+  }
+}
+
+// The 9.x subtypes whose KNX range starts at -670760: encode refuses what
+// lies below, -670760 itself encodes as F8 01 and that word decodes as
+// -670760; F8 00 is refused. The types that take the whole float keep it.
+TEST(WorkedExamplesTest, Float16LowerBoundOfKnxRange) {
+  static const char* const kBounded[] = {"9.002", "9.003", "9.009", "9.010",
+                                         "9.011", "9.020", "9.021", "9.022",
+                                         "9.023", "9.024", "9.025"};
+  for (const char* id : kBounded) {
+    SCOPED_TRACE(id);
+    const DatapointType& type = Type(id);
+    EXPECT_EQ("F8 01", Hex(EncodePayload(type, "-670760")));
+    EXPECT_EQ("F8 02", Hex(EncodePayload(type, "-670433.28")));
+    const std::vector<unsigned char> bound = Bytes("F8 01");
+    const std::string text =
+        DecodePayload(type, bound.data(), bound.size()).text;
+    EXPECT_EQ("-670760.00", text.substr(0, text.find(' ')));
+    EXPECT_EQ("F8 01", Hex(EncodePayload(type, text)));
+    for (const char* below : {"-670760.01", "-670760.96", "-671088.64"}) {
+      EXPECT_THROW_MSG(EncodePayload(type, below), DataError,
+                       std::string("'") + below + "' is out of range for " +
+                           id + " (-670760 to 670433.28)");
+    }
+    const std::vector<unsigned char> lowest = Bytes("F8 00");
+    EXPECT_THROW_MSG(DecodePayload(type, lowest.data(), lowest.size()),
+                     DataError,
+                     std::string("value -671088.64 is out of range for ") + id +
+                         " (-670760 to 670433.28)");
+  }
+  for (const char* id : {"9", "9.026"}) {
+    SCOPED_TRACE(id);
+    const DatapointType& type = Type(id);
+    EXPECT_EQ("F8 00", Hex(EncodePayload(type, "-671088.64")));
+    const std::vector<unsigned char> word = Bytes("F8 01");
+    EXPECT_EQ("-670760.96",
+              DecodePayload(type, word.data(), word.size()).text.substr(0, 10));
   }
 }
 
