@@ -29,9 +29,10 @@ constexpr double kS64Max = 9223372036854775807.0;
 constexpr double kF16Min = -671088.64, kF16Max = 670433.28;
 // The KNX ranges of most 9.x subtypes span -670760 to 670760. Above
 // kF16Max the encoder could only write the invalid marker, so the rows
-// stop there; below, -670760 itself encodes as its nearest float,
-// -670760.96, so the rows start there.
-constexpr double kKnx9Min = -670760.96;
+// stop there; below, they start at -670760 itself, which encodes as its
+// nearest float, F8 01 (-670760.96); decode reads that word as -670760 for
+// these rows and refuses F8 00 (float_formats.cc).
+constexpr double kKnx9Min = -670760;
 constexpr double kF32 = 3.4028234663852886e38;
 
 // Scales of stored integers.

@@ -5,6 +5,16 @@
 // flags (19.001). Decode refuses a field outside its range (month 13,
 // hour 25, 30 February), naming it, as encode refuses it; encode also
 // refuses the years a format cannot read back.
+//
+// The flags NY, ND, NDoW and NT of 19.001 mark its year, its month and day,
+// its day of week and its time as unused: those fields are not range-checked
+// in either direction; encode only keeps them within their bits. The text
+// leaves an unused part out when its bits are all zero, as devices send it,
+// and keeps the flag words, so that the text stays unambiguous:
+// "12-24T18:45:00 NY", "2013T18:45:00 ND", "2013-12-24 NT", "NY ND NT". An
+// unused part whose bits are not all zero is written as stored
+// ("2013-01-01T31:63:63 NT"), so that encode writes the very same bits
+// back. JSON shows what the text shows: a part left out is null.
 
 #include <vector>
 
@@ -31,6 +41,8 @@ constexpr const char* kFlagMembers[kDateTimeFlagCount] = {
 // Years the calendar formats read back unchanged.
 constexpr int kDateFirstYear = 1990, kDateLastYear = 2089;
 constexpr int kDateTimeFirstYear = 1900, kDateTimeLastYear = 2155;
+// A leap year: the days a month may have when the year is unused (NY).
+constexpr int kAnyLeapYear = 2000;
 
 // --- checks shared by both directions ---------------------------------------
 
@@ -50,11 +62,15 @@ void CheckTime(const TimeValue& t, bool end_of_day) {
   CheckField("seconds", t.seconds, 0, 59);
 }
 
-void CheckDate(const DateValue& d) {
+// year_known false (NY): the day is checked against its month alone, so
+// 29 February passes.
+void CheckDate(const DateValue& d, bool year_known = true) {
   CheckField("month", d.month, 1, 12);
-  if (!IsRealDate(d.year, d.month, d.day)) {
-    throw DataError("day " + std::to_string(d.day) + " does not exist in " +
-                    FormatDate(d.year, d.month, 1).substr(0, 7));
+  if (!IsRealDate(year_known ? d.year : kAnyLeapYear, d.month, d.day)) {
+    throw DataError(
+        "day " + std::to_string(d.day) + " does not exist in " +
+        (year_known ? FormatDate(d.year, d.month, 1).substr(0, 7)
+                    : "month " + std::to_string(d.month) + " of any year"));
   }
 }
 
@@ -79,17 +95,21 @@ void ParseTime(std::string_view text, TimeValue* t, bool end_of_day) {
   }
 }
 
+void CheckYear(int year, int first_year, int last_year,
+               const DatapointType& type) {
+  if (year < first_year || year > last_year) {
+    throw DataError("year " + std::to_string(year) + " is out of range for " +
+                    type.id + " (" + std::to_string(first_year) + " to " +
+                    std::to_string(last_year) + ")");
+  }
+}
+
 void ParseDate(std::string_view text, DateValue* d, int first_year,
                int last_year, const DatapointType& type) {
   if (!ParseDateFields(text, &d->year, &d->month, &d->day)) {
     throw DataError(QuoteForTerminal(text) + " is not a date YYYY-MM-DD");
   }
-  if (d->year < first_year || d->year > last_year) {
-    throw DataError("year " + std::to_string(d->year) +
-                    " is out of range for " + type.id + " (" +
-                    std::to_string(first_year) + " to " +
-                    std::to_string(last_year) + ")");
-  }
+  CheckYear(d->year, first_year, last_year, type);
   if (!IsRealDate(d->year, d->month, d->day)) {
     throw DataError("impossible date " + QuoteForTerminal(text));
   }
@@ -201,6 +221,20 @@ void DateJson(const DatapointType&, const Value& value, std::string* out) {
 
 // --- 19.001 ------------------------------------------------------------------
 
+// The parts of a date-time value its text shows: all but those its flags
+// mark unused and whose bits are all zero.
+struct ShownParts {
+  bool year, month_day, time;
+};
+
+ShownParts Shown(const DateTimeValue& v) {
+  const auto& f = v.flags;
+  return {!f[kNoYear] || v.date.year != kDateTimeFirstYear,
+          !f[kNoDate] || v.date.month != 0 || v.date.day != 0,
+          !f[kNoTime] || v.time.hour != 0 || v.time.minutes != 0 ||
+              v.time.seconds != 0};
+}
+
 Value DecodeDateTime(const DatapointType&, const GroupValue& group) {
   DateTimeValue v;
   bool* f = v.flags.data();
@@ -209,8 +243,9 @@ Value DecodeDateTime(const DatapointType&, const GroupValue& group) {
                       &f[kWorkingDay], &f[kNoWorkingDay], &f[kNoYear],
                       &f[kNoDate], &f[kNoDayOfWeek], &f[kNoTime],
                       &f[kSummerTime], &f[kClockQuality]);
-  CheckDate(v.date);
-  CheckTime(v.time, true);
+  // Every year of the byte is in range; the day of week has no range.
+  if (!f[kNoDate]) CheckDate(v.date, !f[kNoYear]);
+  if (!f[kNoTime]) CheckTime(v.time, true);
   return v;
 }
 
@@ -227,39 +262,136 @@ void EncodeDateTime(const DatapointType&, const Value& value,
 
 void DateTimeText(const DatapointType&, const Value& value, std::string* out) {
   const DateTimeValue& v = std::get<DateTimeValue>(value);
-  AppendDate(v.date, out);
-  out->push_back('T');
-  AppendTime(v.time, out);
+  const ShownParts shown = Shown(v);
+  std::string text;
+  if (shown.year && shown.month_day) {
+    AppendDate(v.date, &text);
+  } else if (shown.month_day) {
+    text = FormatMonthDay(v.date.month, v.date.day);
+  } else if (shown.year) {
+    text = std::to_string(v.date.year);
+  }
+  if (shown.time) {
+    if (!text.empty()) text.push_back('T');
+    AppendTime(v.time, &text);
+  }
   const std::string day = DayName(v.time.day);
-  if (!day.empty()) out->append(" " + day);
+  if (!day.empty()) text.append((text.empty() ? "" : " ") + day);
   for (int f = 0; f < kDateTimeFlagCount; ++f) {
-    if (v.flags[f]) out->append(std::string(" ") + kFlagNames[f]);
+    if (!v.flags[f]) continue;
+    if (!text.empty()) text.push_back(' ');
+    text.append(kFlagNames[f]);
+  }
+  out->append(text);
+}
+
+// Sets the flag word names; false if it names none.
+bool ParseFlag(std::string_view word, DateTimeValue* v) {
+  for (int f = 0; f < kDateTimeFlagCount; ++f) {
+    if (EqualsIgnoringCase(word, kFlagNames[f])) {
+      v->flags[f] = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsDayOrFlag(std::string_view word) {
+  GroupValue::DayOfWeek day;
+  DateTimeValue v;
+  return ParseDayName(word, &day) || ParseFlag(word, &v);
+}
+
+// The date of a date-time text (whole): "YYYY-MM-DD"; with NY also
+// "MM-DD", the year's bits zero; with ND also "YYYY", the month's and
+// day's bits zero; with both also none at all. A field its flag marks
+// unused is taken as stored, within its bits.
+void ParseDateTimeDate(std::string_view text, std::string_view whole,
+                       const DatapointType& type, DateTimeValue* v) {
+  const bool no_year = v->flags[kNoYear], no_date = v->flags[kNoDate];
+  DateValue& d = v->date;
+  d = DateValue{kDateTimeFirstYear, 0, 0};
+  bool have_year = false, have_month_day = false;
+  if (text.empty()) {
+  } else if (ParseDateFields(text, &d.year, &d.month, &d.day)) {
+    have_year = have_month_day = true;
+  } else if (ParseMonthDayFields(text, &d.month, &d.day)) {
+    have_month_day = true;
+  } else if (ParseYearField(text, &d.year)) {
+    have_year = true;
+  } else {
+    throw DataError(QuoteForTerminal(text) + " is not a date YYYY-MM-DD");
+  }
+  if (!have_year && !have_month_day && !no_year && !no_date) {
+    throw DataError("no date in " + QuoteForTerminal(whole) +
+                    " (expected YYYY-MM-DDTHH:MM:SS)");
+  }
+  if (!have_year && !no_year) {
+    throw DataError("no year in " + QuoteForTerminal(whole) +
+                    " (a date without its year needs the flag NY)");
+  }
+  if (!have_month_day && !no_date) {
+    throw DataError("no month and day in " + QuoteForTerminal(whole) +
+                    " (a date without them needs the flag ND)");
+  }
+  if (have_year) CheckYear(d.year, kDateTimeFirstYear, kDateTimeLastYear, type);
+  if (no_date) {
+    CheckField("month", d.month, 0, 15);
+    CheckField("day", d.day, 0, 31);
+  } else if (!IsRealDate(no_year ? kAnyLeapYear : d.year, d.month, d.day)) {
+    throw DataError("impossible date " + QuoteForTerminal(text));
   }
 }
 
+// The time of a date-time text (whole): "HH:MM:SS", 24:00:00 included; with
+// NT also none, its bits zero, or any fields within their bits.
+void ParseDateTimeTime(std::string_view text, std::string_view whole,
+                       DateTimeValue* v) {
+  TimeValue& t = v->time;
+  if (!v->flags[kNoTime]) {
+    if (text.empty()) {
+      throw DataError("no time in " + QuoteForTerminal(whole) +
+                      " (expected YYYY-MM-DDTHH:MM:SS)");
+    }
+    ParseTime(text, &t, true);
+    return;
+  }
+  t.hour = t.minutes = t.seconds = 0;
+  if (text.empty()) return;
+  if (!ParseTimeFields(text, &t.hour, &t.minutes, &t.seconds)) {
+    throw DataError(QuoteForTerminal(text) + " is not a time HH:MM:SS");
+  }
+  CheckField("hour", t.hour, 0, 31);
+  CheckField("minutes", t.minutes, 0, 63);
+  CheckField("seconds", t.seconds, 0, 63);
+}
+
 // "2013-12-24T18:45:00" or date and time as two words, then an optional day
-// name and flags.
+// name and flags; a part the flags mark unused may be left out, as
+// DateTimeText leaves it out.
 Value ParseDateTime(const DatapointType& type, std::string_view text) {
   DateTimeValue v;
   const std::vector<std::string_view> words = SplitWords(text);
   if (words.empty()) {
     throw DataError("no date and time in " + QuoteForTerminal(text));
   }
-  std::string_view date = words[0], time;
-  std::size_t next = 1;
-  const std::size_t t = date.find('T');
-  if (t != std::string_view::npos) {
-    time = date.substr(t + 1);
-    date = date.substr(0, t);
-  } else if (words.size() > 1) {
-    time = words[1];
-    next = 2;
-  } else {
-    throw DataError("no time in " + QuoteForTerminal(text) +
-                    " (expected YYYY-MM-DDTHH:MM:SS)");
+  std::string_view date, time;
+  std::size_t next = 0;
+  if (!IsDayOrFlag(words[0])) {
+    const std::string_view first = words[next++];
+    const std::size_t t = first.find('T');
+    if (t != std::string_view::npos) {
+      date = first.substr(0, t);
+      time = first.substr(t + 1);
+    } else if (first.find(':') != std::string_view::npos) {
+      time = first;
+    } else {
+      date = first;
+      if (next < words.size() && !IsDayOrFlag(words[next])) {
+        time = words[next++];
+      }
+    }
   }
-  ParseDate(date, &v.date, kDateTimeFirstYear, kDateTimeLastYear, type);
-  ParseTime(time, &v.time, true);
   bool have_day = false;
   for (; next < words.size(); ++next) {
     const std::string_view word = words[next];
@@ -267,28 +399,38 @@ Value ParseDateTime(const DatapointType& type, std::string_view text) {
       have_day = true;
       continue;
     }
-    bool flag = false;
-    for (int f = 0; f < kDateTimeFlagCount; ++f) {
-      if (EqualsIgnoringCase(word, kFlagNames[f])) {
-        v.flags[f] = true;
-        flag = true;
-      }
-    }
-    if (!flag) {
+    if (!ParseFlag(word, &v)) {
       throw DataError(QuoteForTerminal(word) +
                       " is neither a day name nor a flag (F WD NWD NY ND "
                       "NDoW NT SUTI CLQ)");
     }
   }
+  ParseDateTimeDate(date, text, type, &v);
+  ParseDateTimeTime(time, text, &v);
   return v;
+}
+
+// A member whose part the text leaves out is null.
+void AppendMember(const char* name, bool shown, int number, std::string* out) {
+  out->append(std::string("\"") + name +
+              "\":" + (shown ? std::to_string(number) : "null"));
 }
 
 void DateTimeJson(const DatapointType&, const Value& value, std::string* out) {
   const DateTimeValue& v = std::get<DateTimeValue>(value);
+  const ShownParts shown = Shown(v);
   out->push_back('{');
-  AppendDateMembers(v.date, out);
+  AppendMember("year", shown.year, v.date.year, out);
   out->push_back(',');
-  AppendTimeMembers(v.time, out);
+  AppendMember("month", shown.month_day, v.date.month, out);
+  out->push_back(',');
+  AppendMember("dayOfMonth", shown.month_day, v.date.day, out);
+  out->push_back(',');
+  AppendMember("hour", shown.time, v.time.hour, out);
+  out->push_back(',');
+  AppendMember("minutes", shown.time, v.time.minutes, out);
+  out->push_back(',');
+  AppendMember("seconds", shown.time, v.time.seconds, out);
   out->push_back(',');
   AppendDayMember(v.time.day, out);
   for (int f = 0; f < kDateTimeFlagCount; ++f) {

@@ -27,11 +27,26 @@ using Morvane::GroupValue;
 
 // --- 9.x ------------------------------------------------------------------
 
+// The hundredths of the word GroupValue writes for hundredths.
+long StoredHundredths(long hundredths) {
+  GroupValue word;
+  word.SetAsFloat16Int(hundredths);
+  return word.GetAsFloat16Int();
+}
+
+// A word beyond the type's range is refused, but for the word its bound
+// itself encodes to: that word is read as the bound, which encode takes
+// back to it. Near -670760 the float's step is 327.68, so -670760, the
+// lower bound of most 9.x subtypes, encodes as F8 01 (-670760.96), and F8 01
+// reads as -670760 for them; F8 00 (-671088.64) is refused.
 Value DecodeFloat16(const DatapointType& type, const GroupValue& group) {
   const long hundredths = group.GetAsFloat16Int();
   const double value = static_cast<double>(hundredths) * 0.01;
   if (hundredths != kFloat16Invalid &&
       (hundredths < type.min * 100 || hundredths > type.max * 100)) {
+    const double limit = hundredths < type.min * 100 ? type.min : type.max;
+    const long bound = static_cast<long>(std::llround(limit * 100));
+    if (StoredHundredths(bound) == hundredths) return Float16Value{bound};
     std::string shown;
     AppendFixedPoint(hundredths, 2, false, 2, &shown);
     CheckDecodedRange(value, shown, type);

@@ -19,14 +19,16 @@ constexpr const char* kDayNames[] = {"Monday",   "Tuesday", "Wednesday",
                                      "Thursday", "Friday",  "Saturday",
                                      "Sunday"};
 
-// Splits text at separator into exactly three runs of digits, each of min
-// to max digits (the first up to first_max).
-bool ThreeNumbers(std::string_view text, char separator, std::size_t min,
-                  std::size_t max, std::size_t first_max, int* a, int* b,
-                  int* c) {
-  int* fields[] = {a, b, c};
-  for (int i = 0; i < 3; ++i) {
-    const std::size_t end = i < 2 ? text.find(separator) : text.size();
+// Splits text at separator into exactly count (up to 3) runs of digits,
+// each of min to max digits (the first up to first_max); sets the fields
+// only when it succeeds.
+bool Numbers(std::string_view text, char separator, std::size_t min,
+             std::size_t max, std::size_t first_max, int count,
+             int* const* fields) {
+  int numbers[3] = {};
+  for (int i = 0; i < count; ++i) {
+    const bool last = i == count - 1;
+    const std::size_t end = last ? text.size() : text.find(separator);
     if (end == std::string_view::npos) return false;
     const std::string_view run = text.substr(0, end);
     const std::size_t longest = i == 0 ? first_max : max;
@@ -34,10 +36,18 @@ bool ThreeNumbers(std::string_view text, char separator, std::size_t min,
     for (char ch : run) {
       if (ch < '0' || ch > '9') return false;
     }
-    std::from_chars(run.data(), run.data() + run.size(), *fields[i]);
-    text.remove_prefix(i < 2 ? end + 1 : end);
+    std::from_chars(run.data(), run.data() + run.size(), numbers[i]);
+    text.remove_prefix(last ? end : end + 1);
   }
+  for (int i = 0; i < count; ++i) *fields[i] = numbers[i];
   return true;
+}
+
+bool ThreeNumbers(std::string_view text, char separator, std::size_t min,
+                  std::size_t max, std::size_t first_max, int* a, int* b,
+                  int* c) {
+  int* const fields[] = {a, b, c};
+  return Numbers(text, separator, min, max, first_max, 3, fields);
 }
 
 }  // namespace
@@ -51,6 +61,12 @@ std::string FormatDate(int year, int month, int day) {
 std::string FormatTime(int hour, int minutes, int seconds) {
   char text[40];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minutes, seconds);
+  return text;
+}
+
+std::string FormatMonthDay(int month, int day) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d-%02d", month, day);
   return text;
 }
 
@@ -71,6 +87,16 @@ bool ParseDayName(std::string_view text, GroupValue::DayOfWeek* day) {
 
 bool ParseDateFields(std::string_view text, int* year, int* month, int* day) {
   return ThreeNumbers(text, '-', 1, 2, 4, year, month, day);
+}
+
+bool ParseMonthDayFields(std::string_view text, int* month, int* day) {
+  int* const fields[] = {month, day};
+  return Numbers(text, '-', 1, 2, 2, 2, fields);
+}
+
+bool ParseYearField(std::string_view text, int* year) {
+  int* const fields[] = {year};
+  return Numbers(text, '-', 1, 4, 4, 1, fields);
 }
 
 bool ParseTimeFields(std::string_view text, int* hour, int* minutes,

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 //
 // Dates, times and day names as text: "2013-12-24", "14:30:05",
-// "Wednesday". Parsing checks only the shape and the ranges of a clock and
-// a calendar; the year ranges of the KNX formats are the caller's.
+// "Wednesday", and the partial dates "12-24" (a month and day) and "2013" (a
+// year alone). Parsing checks only the shape and the ranges of a clock and a
+// calendar; the year ranges of the KNX formats are the caller's.
 
 #ifndef MORVANE_VALUE_TEXT_CALENDAR_TEXT_H_
 #define MORVANE_VALUE_TEXT_CALENDAR_TEXT_H_
@@ -20,6 +21,9 @@ namespace morvane_value {
 std::string FormatDate(int year, int month, int day);
 std::string FormatTime(int hour, int minutes, int seconds);
 
+// "MM-DD", zero-padded: a month and day without their year.
+std::string FormatMonthDay(int month, int day);
+
 // "Monday" .. "Sunday"; empty for NoDay.
 std::string DayName(Morvane::GroupValue::DayOfWeek day);
 
@@ -29,6 +33,13 @@ bool ParseDayName(std::string_view text, Morvane::GroupValue::DayOfWeek* day);
 // True if text has the shape of a date, digits-digits-digits, and sets the
 // fields; a shape alone, no range check.
 bool ParseDateFields(std::string_view text, int* year, int* month, int* day);
+
+// True if text has the shape M-D (one or two digits each), as
+// FormatMonthDay writes it, and sets the fields; no range check.
+bool ParseMonthDayFields(std::string_view text, int* month, int* day);
+
+// True if text is a year alone, one to four digits, and sets it.
+bool ParseYearField(std::string_view text, int* year);
 
 // True if text has the shape H:M:S (one or two digits each) and sets the
 // fields; no range check.

@@ -129,6 +129,82 @@ TEST(RoundTripTest, EveryPayloadOfEveryType) {
   }
 }
 
+// 19.001 with every combination of NY, ND, NDoW and NT over parts that are
+// zero, in range, or out of range within their bits: decode accepts the
+// payload exactly when every part in use is in range, and then its text
+// encodes to the very same bytes.
+TEST(RoundTripTest, DateTimeWithEveryUnusedPart) {
+  const DatapointType* type = FindDatapointType("19.001");
+  ASSERT_NE(type, nullptr);
+  enum : unsigned char { kNY = 0x10, kND = 0x08, kNDoW = 0x04, kNT = 0x02 };
+  static const unsigned char kYears[] = {0x00, 0x71, 0xFF};
+  // Month and day; in_range with any year, or only when the year is not
+  // known (29 February: 1900, 2013 and 2155 are no leap years).
+  static const struct {
+    unsigned char month, day;
+    bool in_range, without_year;
+  } kDates[] = {{0, 0, false, false},   {12, 24, true, true},
+                {2, 29, false, true},   {2, 30, false, false},
+                {15, 31, false, false}, {1, 0, false, false}};
+  static const struct {
+    unsigned char hour, minutes, seconds;
+    bool in_range;
+  } kTimes[] = {{0, 0, 0, true},   {18, 45, 0, true},   {24, 0, 0, true},
+                {24, 0, 1, false}, {31, 63, 63, false}, {0, 0, 60, false}};
+  static const unsigned char kDays[] = {0, 2, 7};
+  // The other status flags, and the clock quality byte.
+  static const unsigned char kOthers[][2] = {{0x00, 0x00}, {0xE1, 0x80}};
+  for (unsigned int unused = 0; unused < 16; ++unused) {
+    const unsigned char flags = static_cast<unsigned char>(
+        (unused & 1 ? kNY : 0) | (unused & 2 ? kND : 0) |
+        (unused & 4 ? kNDoW : 0) | (unused & 8 ? kNT : 0));
+    for (unsigned char year : kYears) {
+      for (const auto& date : kDates) {
+        for (const auto& time : kTimes) {
+          for (unsigned char day : kDays) {
+            for (const auto& other : kOthers) {
+              const Bytes payload = {
+                  year,
+                  date.month,
+                  date.day,
+                  static_cast<unsigned char>(day << 5 | time.hour),
+                  time.minutes,
+                  time.seconds,
+                  static_cast<unsigned char>(flags | other[0]),
+                  other[1]};
+              SCOPED_TRACE(Hex(payload));
+              const bool date_ok =
+                  (flags & kND) ||
+                  ((flags & kNY) ? date.without_year : date.in_range);
+              const bool time_ok = (flags & kNT) || time.in_range;
+              Value value;
+              try {
+                value = DecodeValue(*type, payload.data(), payload.size());
+              } catch (const DataError& e) {
+                EXPECT_FALSE(date_ok && time_ok) << e.what();
+                continue;
+              }
+              EXPECT_TRUE(date_ok && time_ok);
+              const std::string text = Text(*type, value);
+              SCOPED_TRACE(text);
+              Bytes again;
+              try {
+                again = EncodeValue(*type, ParseValue(*type, text));
+              } catch (const DataError& e) {
+                ADD_FAILURE() << "encode refuses it: " << e.what();
+                continue;
+              }
+              EXPECT_EQ(Hex(payload), Hex(again));
+              const Value back = DecodeValue(*type, again.data(), again.size());
+              EXPECT_EQ(Json(*type, value), Json(*type, back));
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 bool IsNumeric(const DatapointType& t) {
   if (t.min == t.max || t.names.count != 0) return false;
   const Value sample = [&] {

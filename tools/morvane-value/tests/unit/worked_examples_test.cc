@@ -119,6 +119,29 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
        R"({"red":{"control":true,"stepcode":1},)"
        R"("green":{"control":false,"stepcode":0},)"
        R"("blue":{"control":true,"stepcode":7}})"},
+      // 19.001: a part its flag marks unused is null while its bits are
+      // zero, and shown as stored otherwise.
+      {"19.001", "00 00 00 00 00 00 1A 00", "NY ND NT",
+       R"({"year":null,"month":null,"dayOfMonth":null,"hour":null,)"
+       R"("minutes":null,"seconds":null,"dayOfWeek":null,"fault":false,)"
+       R"("workingDay":false,"noWorkingDay":false,"noYear":true,)"
+       R"("noDate":true,"noDayOfWeek":false,"noTime":true,)"
+       R"("summerTime":false,"clockQuality":false})"},
+      {"19.001", "7B 01 01 1F 3F 3F 02 00", "2023-01-01T31:63:63 NT",
+       R"({"year":2023,"month":1,"dayOfMonth":1,"hour":31,"minutes":63,)"
+       R"("seconds":63,"dayOfWeek":null,"fault":false,"workingDay":false,)"
+       R"("noWorkingDay":false,"noYear":false,"noDate":false,)"
+       R"("noDayOfWeek":false,"noTime":true,"summerTime":false,)"
+       R"("clockQuality":false})"},
+      {"19.001", "00 0C 18 52 2D 00 11 80",
+       "12-24T18:45:00 Tuesday NY SUTI CLQ",
+       R"({"year":null,"month":12,"dayOfMonth":24,"hour":18,"minutes":45,)"
+       R"("seconds":0,"dayOfWeek":"Tuesday","fault":false,)"
+       R"("workingDay":false,"noWorkingDay":false,"noYear":true,)"
+       R"("noDate":false,"noDayOfWeek":false,"noTime":false,)"
+       R"("summerTime":true,"clockQuality":true})"},
+      // F8 01, the word -670760 encodes to, is read as that bound.
+      {"9.002", "F8 01", "-670760.00 K", "-670760.0"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
@@ -161,6 +184,159 @@ TEST(WorkedExamplesTest, EncodeTakesNamesCodesAndUnits) {
   }
 }
 
+// 19.001 with parts its flags mark unused: the text leaves out a part whose
+// bits are zero, keeps the flag words, and writes the other unused parts as
+// stored, unchecked; encode gives the very same bytes back.
+TEST(WorkedExamplesTest, DateTimeWithUnusedParts) {
+  static const struct {
+    const char* payload;
+    const char* text;
+  } kCases[] = {
+      // Months and days of zero, as devices send them with ND.
+      {"7B 00 00 00 00 00 08 00", "2023T00:00:00 ND"},
+      {"71 00 00 12 2D 00 08 00", "2013T18:45:00 ND"},
+      // Year bits zero (1900) with NY; a year that is not zero is kept.
+      {"00 0C 18 12 2D 00 10 00", "12-24T18:45:00 NY"},
+      {"71 0C 18 12 2D 00 10 00", "2013-12-24T18:45:00 NY"},
+      // Without its year, 29 February may be meant; 2013 and 1900 are no
+      // leap years.
+      {"00 02 1D 12 2D 00 10 00", "02-29T18:45:00 NY"},
+      {"71 02 1D 12 2D 00 10 00", "2013-02-29T18:45:00 NY"},
+      // Time bits zero with NT, or anything within their bits.
+      {"71 0C 18 00 00 00 02 00", "2013-12-24 NT"},
+      {"7B 01 01 1F 3F 3F 02 00", "2023-01-01T31:63:63 NT"},
+      {"71 0C 18 00 00 01 02 00", "2013-12-24T00:00:01 NT"},
+      // Month and day within their bits with ND, a year alone with NY and
+      // ND, nothing but a time.
+      {"71 0F 1F 12 2D 00 08 00", "2013-15-31T18:45:00 ND"},
+      {"00 00 05 12 2D 00 18 00", "00-05T18:45:00 NY ND"},
+      {"7B 00 00 00 00 00 1A 00", "2023 NY ND NT"},
+      {"00 00 00 12 2D 00 18 00", "18:45:00 NY ND"},
+      // Nothing left but the day and the flags.
+      {"00 00 00 00 00 00 1A 00", "NY ND NT"},
+      {"00 00 00 40 00 00 9E 80", "Tuesday F NY ND NDoW NT CLQ"},
+      // NDoW: the day's bits as stored.
+      {"71 0C 18 F2 2D 00 04 00", "2013-12-24T18:45:00 Sunday NDoW"},
+      {"71 0C 18 12 2D 00 04 00", "2013-12-24T18:45:00 NDoW"},
+      // The other parts are still checked as ever: 24:00:00 is the end of
+      // a day.
+      {"00 0C 18 18 00 00 10 00", "12-24T24:00:00 NY"},
+  };
+  const DatapointType& type = Type("19.001");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.payload);
+    const std::vector<unsigned char> payload = Bytes(c.payload);
+    EXPECT_EQ(c.text, DecodePayload(type, payload.data(), payload.size()).text);
+    EXPECT_EQ(c.payload, Hex(EncodePayload(type, c.text)));
+  }
+}
+
+// What encode takes for a 19.001 part its flags mark unused, beside what
+// decode prints: the full form, a part left out, fields within their bits.
+TEST(WorkedExamplesTest, DateTimeEncodeTakesUnusedParts) {
+  static const struct {
+    const char* value;
+    const char* payload;
+  } kCases[] = {
+      {"1900-12-24T18:45:00 NY", "00 0C 18 12 2D 00 10 00"},
+      {"2013-00-00T18:45:00 ND", "71 00 00 12 2D 00 08 00"},
+      {"2013-12-24T00:00:00 NT", "71 0C 18 00 00 00 02 00"},
+      {"2013-12-24 31:63:63 NT", "71 0C 18 1F 3F 3F 02 00"},
+      {"T18:45:00 ny nd", "00 00 00 12 2D 00 18 00"},
+      {"2013-12-24T NT", "71 0C 18 00 00 00 02 00"},
+      {"2-29T0:0:0 NY", "00 02 1D 00 00 00 10 00"},
+      {"2013-02-30T00:00:00 ND", "71 02 1E 00 00 00 08 00"},
+      {"Monday NY ND NT", "00 00 00 20 00 00 1A 00"},
+  };
+  const DatapointType& type = Type("19.001");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(c.payload, Hex(EncodePayload(type, c.value)));
+  }
+}
+
+TEST(WorkedExamplesTest, DateTimeEncodeRefusals) {
+  static const struct {
+    const char* value;
+    const char* message;
+  } kCases[] = {
+      {"12-24T18:45:00",
+       "no year in '12-24T18:45:00' (a date without its year needs the flag "
+       "NY)"},
+      {"12-24T18:45:00 ND",
+       "no year in '12-24T18:45:00 ND' (a date without its year needs the "
+       "flag NY)"},
+      {"2013T18:45:00 NY",
+       "no month and day in '2013T18:45:00 NY' (a date without them needs "
+       "the flag ND)"},
+      {"18:45:00 NY",
+       "no month and day in '18:45:00 NY' (a date without them needs the "
+       "flag ND)"},
+      {"18:45:00", "no date in '18:45:00' (expected YYYY-MM-DDTHH:MM:SS)"},
+      {"Monday NT", "no date in 'Monday NT' (expected YYYY-MM-DDTHH:MM:SS)"},
+      {"2013-12-24 NY",
+       "no time in '2013-12-24 NY' (expected YYYY-MM-DDTHH:MM:SS)"},
+      // Unused fields still have to fit their bits.
+      {"2013-12-24T32:00:00 NT", "hour 32 is out of range (0 to 31)"},
+      {"2013-12-24T00:64:00 NT", "minutes 64 is out of range (0 to 63)"},
+      {"2013-16-01T00:00:00 ND", "month 16 is out of range (0 to 15)"},
+      {"2013-01-32T00:00:00 ND", "day 32 is out of range (0 to 31)"},
+      {"1899-12-24T18:45:00 NY",
+       "year 1899 is out of range for 19.001 (1900 to 2155)"},
+      {"1899 ND NT", "year 1899 is out of range for 19.001 (1900 to 2155)"},
+      // The parts in use are checked as ever.
+      {"02-30T00:00:00 NY", "impossible date '02-30'"},
+      {"2013-02-29T00:00:00", "impossible date '2013-02-29'"},
+      {"2013-02-29T24:00:01 NY", "impossible time '24:00:01'"},
+      {"13-01T00:00:00 NY", "impossible date '13-01'"},
+      {"2013-12T00:00:00 NY", "'2013-12' is not a date YYYY-MM-DD"},
+      {"2013-12-24 XYZ NT", "'XYZ' is not a time HH:MM:SS"},
+  };
+  const DatapointType& type = Type("19.001");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_THROW_MSG(EncodePayload(type, c.value), DataError, c.message);
+  }
+}
+
+// The 9.x subtypes whose KNX range starts at -670760: encode refuses what
+// lies below, -670760 itself encodes as F8 01 and that word decodes as
+// -670760; F8 00 is refused. The types that take the whole float keep it.
+TEST(WorkedExamplesTest, Float16LowerBoundOfKnxRange) {
+  static const char* const kBounded[] = {"9.002", "9.003", "9.009", "9.010",
+                                         "9.011", "9.020", "9.021", "9.022",
+                                         "9.023", "9.024", "9.025"};
+  for (const char* id : kBounded) {
+    SCOPED_TRACE(id);
+    const DatapointType& type = Type(id);
+    EXPECT_EQ("F8 01", Hex(EncodePayload(type, "-670760")));
+    EXPECT_EQ("F8 02", Hex(EncodePayload(type, "-670433.28")));
+    const std::vector<unsigned char> bound = Bytes("F8 01");
+    const std::string text =
+        DecodePayload(type, bound.data(), bound.size()).text;
+    EXPECT_EQ("-670760.00", text.substr(0, text.find(' ')));
+    EXPECT_EQ("F8 01", Hex(EncodePayload(type, text)));
+    for (const char* below : {"-670760.01", "-670760.96", "-671088.64"}) {
+      EXPECT_THROW_MSG(EncodePayload(type, below), DataError,
+                       std::string("'") + below + "' is out of range for " +
+                           id + " (-670760 to 670433.28)");
+    }
+    const std::vector<unsigned char> lowest = Bytes("F8 00");
+    EXPECT_THROW_MSG(DecodePayload(type, lowest.data(), lowest.size()),
+                     DataError,
+                     std::string("value -671088.64 is out of range for ") + id +
+                         " (-670760 to 670433.28)");
+  }
+  for (const char* id : {"9", "9.026"}) {
+    SCOPED_TRACE(id);
+    const DatapointType& type = Type(id);
+    EXPECT_EQ("F8 00", Hex(EncodePayload(type, "-671088.64")));
+    const std::vector<unsigned char> word = Bytes("F8 01");
+    EXPECT_EQ("-670760.96",
+              DecodePayload(type, word.data(), word.size()).text.substr(0, 10));
+  }
+}
+
 TEST(WorkedExamplesTest, DecodeRefusesWhatEncodeWouldRefuse) {
   static const struct {
     const char* dpt;
@@ -172,6 +348,16 @@ TEST(WorkedExamplesTest, DecodeRefusesWhatEncodeWouldRefuse) {
       {"10.001", "19 00 00", "hour 25 is out of range (0 to 23)"},
       {"19.001", "71 0C 18 12 3C 00 00 00",
        "minutes 60 is out of range (0 to 59)"},
+      // A flag spares only its own part of 19.001.
+      {"19.001", "71 00 00 1F 3F 3F 1C 00",
+       "hour 31 is out of range (0 to 23)"},
+      {"19.001", "00 00 00 00 00 00 16 00",
+       "month 0 is out of range (1 to 12)"},
+      {"19.001", "00 02 1E 00 00 00 10 00",
+       "day 30 does not exist in month 2 of any year"},
+      {"19.001", "71 02 1D 00 00 00 00 00", "day 29 does not exist in 2013-02"},
+      {"19.001", "71 0C 18 18 00 01 18 00",
+       "hour 24 is out of range (0 to 23)"},
       {"5.006", "FF", "value 255 is out of range for 5.006 (0 to 254)"},
       {"9.001", "F8 00",
        "value -671088.64 is out of range for 9.001 (-273 to 670433.28)"},
