@@ -7,8 +7,9 @@
 
 #include "catalogue/catalogue.h"
 
-#include <charconv>
 #include <iterator>
+
+#include "catalogue/datapoint_id.h"
 
 namespace morvane_value {
 namespace {
@@ -795,41 +796,19 @@ constexpr DatapointType kCatalogue[] = {
     {"254.600", F::kRgbControl, "relative control RGB", "", 0, 0},
 };
 
-// A datapoint-type id split into numbers: main type and subtype, the
-// subtype -1 when the id names the main type alone.
-struct IdNumbers {
-  int main = -1;
-  int sub = -1;
-};
-
-// Digits only, at most max_digits of them, unless more are needed for a
-// value of 1000 or more without a leading zero ("1200", not "0011").
-bool ParsePart(std::string_view digits, std::size_t max_digits, int* value) {
-  if (digits.empty() || digits.size() > 4) return false;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-  }
-  std::from_chars(digits.data(), digits.data() + digits.size(), *value);
-  return digits.size() <= max_digits || *value >= 1000;
-}
-
-// False unless id is a main type of up to three digits, optionally
-// followed by '.' and a subtype.
-bool SplitId(std::string_view id, IdNumbers* numbers) {
-  const std::size_t dot = id.find('.');
-  if (!ParsePart(id.substr(0, dot), 3, &numbers->main)) return false;
-  if (dot == std::string_view::npos) return true;
-  return ParsePart(id.substr(dot + 1), 3, &numbers->sub);
-}
-
 }  // namespace
 
 const DatapointType* FindDatapointType(std::string_view id) {
-  IdNumbers wanted;
-  if (!SplitId(id, &wanted)) return nullptr;
+  // The tool's own notation only: ETS names are read where ETS writes
+  // them, in projects and maps.
+  DatapointId wanted;
+  if (!ParseDatapointId(id, &wanted) ||
+      wanted.notation != DatapointIdNotation::kDotted) {
+    return nullptr;
+  }
   for (const DatapointType& row : kCatalogue) {
-    IdNumbers have;
-    SplitId(row.id, &have);
+    DatapointId have;
+    ParseDatapointId(row.id, &have);
     if (have.main == wanted.main && have.sub == wanted.sub) return &row;
   }
   return nullptr;

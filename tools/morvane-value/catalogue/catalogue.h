@@ -16,9 +16,11 @@
 
 namespace morvane_value {
 
-// The row of id ("9.001", "9"), or null. The subtype is compared as a
-// number of at most three digits, or four for the 1000s range, so "9.1"
-// finds 9.001 and "9.0011" finds nothing.
+// The row of id ("9.001", "9"), or null. The id is read as
+// ParseDatapointId reads it (catalogue/datapoint_id.h), in the tool's own
+// notation only: the subtype is compared as a number of at most three
+// digits, or four for the 1000s range, so "9.1" finds 9.001 and "9.0011"
+// or "DPST-9-1" finds nothing.
 const DatapointType* FindDatapointType(std::string_view id);
 
 // Every row, in catalogue order.

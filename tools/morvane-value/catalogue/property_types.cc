@@ -5,8 +5,9 @@
 
 #include "catalogue/property_types.h"
 
-#include <charconv>
+#include <climits>
 
+#include "text/numbers.h"
 #include "text/words.h"
 
 namespace morvane_value {
@@ -77,11 +78,12 @@ bool ParseCode(std::string_view text, int* code) {
     text.remove_prefix(2);
     base = 16;
   }
-  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-  const char* end = text.data() + text.size();
-  const std::from_chars_result r =
-      std::from_chars(text.data(), end, *code, base);
-  return r.ec == std::errc() && r.ptr == end;
+  unsigned long long number = 0;
+  if (ParseUnsigned(text, INT_MAX, &number, base) != NumberStatus::kOk) {
+    return false;
+  }
+  *code = static_cast<int>(number);
+  return true;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 // form and is null in JSON; a NaN other than the usual quiet one is written
 // with its bits.
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -115,11 +114,12 @@ bool ParseNanBits(std::string_view text, float* x) {
       text.back() != ')') {
     return false;
   }
-  std::uint32_t bits = 0;
-  const char* first = text.data() + kOpen.size();
-  const std::from_chars_result r = std::from_chars(first, first + 8, bits, 16);
-  if (r.ptr != first + 8) return false;
-  *x = FloatOf(bits);
+  unsigned long long bits = 0;
+  if (ParseUnsigned(text.substr(kOpen.size(), 8), 0xFFFFFFFF, &bits, 16) !=
+      NumberStatus::kOk) {
+    return false;
+  }
+  *x = FloatOf(static_cast<std::uint32_t>(bits));
   return std::isnan(*x);
 }
 

@@ -6,20 +6,11 @@
 #include "projects/address_map.h"
 
 #include <algorithm>
-#include <charconv>
+#include <string_view>
 
+#include "catalogue/datapoint_id.h"
 
 namespace morvane_value {
-namespace {
-
-bool ParseUnsigned(std::string_view text, unsigned int& value) {
-  if (text.empty() || text.size() > 5) return false;
-  const auto [end, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
 
 const char* DptSourceName(DptSource source) {
   switch (source) {
@@ -59,21 +50,12 @@ std::string DptIdFromEts(const std::string& value) {
   const std::size_t end = value.find_first_of(" \t\r\n", begin);
   const std::string_view first =
       std::string_view(value).substr(begin, end - begin);
-  unsigned int main = 0, sub = 0;
-  if (first.rfind("DPST-", 0) == 0) {
-    const std::string_view rest = first.substr(5);
-    const std::size_t dash = rest.find('-');
-    if (dash == std::string_view::npos || !ParseUnsigned(rest.substr(0, dash), main) ||
-        !ParseUnsigned(rest.substr(dash + 1), sub) || sub > 999) {
-      return "";
-    }
-    std::string text = std::to_string(sub);
-    return std::to_string(main) + '.' + std::string(3 - text.size(), '0') + text;
+  DatapointId id;
+  if (!ParseDatapointId(first, &id) ||
+      id.notation != DatapointIdNotation::kEts) {
+    return "";
   }
-  if (first.rfind("DPT-", 0) == 0 && ParseUnsigned(first.substr(4), main)) {
-    return std::to_string(main);
-  }
-  return "";
+  return DatapointIdText(id);
 }
 
 }  // namespace morvane_value

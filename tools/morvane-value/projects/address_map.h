@@ -64,8 +64,9 @@ struct AddressMapSource {
 AddressMap LoadAddressMap(const AddressMapSource& source);
 
 // The datapoint type id of an ETS DatapointType value: "DPST-9-1" is
-// "9.001", "DPT-9" is "9"; of a list separated by white space the first
-// counts. "" for an empty or unreadable value.
+// "9.001", "DPST-20-1000" is "20.1000", "DPT-9" is "9"; of a list
+// separated by white space the first counts. "" for an empty or unreadable
+// value, and for one that is no ETS name ("9.001").
 std::string DptIdFromEts(const std::string& value);
 
 }  // namespace morvane_value

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "catalogue/datapoint_id.h"
 #include "text/errors.h"
 #include "text/escape.h"
 #include "text/words.h"
@@ -45,27 +46,13 @@ bool SplitCsv(const std::string& line, char separator,
   return !quoted;
 }
 
-// A type as a map may write it: an ETS name (DPST-9-1, DPT-9) or a tool id
-// (9.001, 9.1, 9).
+// A type as a map may write it: a tool id (9.001, 9.1, 9) or an ETS name
+// (DPST-9-1, DPT-9), of which, as in a project, the first of a list
+// counts. "" for none.
 std::string MapDptId(const std::string& text) {
-  if (text.rfind("DPST-", 0) == 0 || text.rfind("DPT-", 0) == 0) {
-    return DptIdFromEts(text);
-  }
-  const std::size_t dot = text.find('.');
-  const std::string main = text.substr(0, dot);
-  if (main.empty() || main.size() > 3 ||
-      main.find_first_not_of("0123456789") != std::string::npos) {
-    return "";
-  }
-  if (dot == std::string::npos) return std::to_string(std::stoul(main));
-  const std::string sub = text.substr(dot + 1);
-  if (sub.empty() || sub.size() > 3 ||
-      sub.find_first_not_of("0123456789") != std::string::npos) {
-    return "";
-  }
-  const std::string number = std::to_string(std::stoul(sub));
-  return std::to_string(std::stoul(main)) + '.' +
-         std::string(3 - number.size(), '0') + number;
+  DatapointId id;
+  if (ParseDatapointId(text, &id)) return DatapointIdText(id);
+  return DptIdFromEts(text);
 }
 
 // Where the fields are: address, type, and the columns that may hold the

@@ -5,10 +5,9 @@
 
 #include "projects/installation_reader.h"
 
-#include <charconv>
-
 #include "text/errors.h"
 #include "text/escape.h"
+#include "text/numbers.h"
 
 namespace morvane_value {
 namespace {
@@ -30,9 +29,8 @@ void InstallationReader::StartElement(std::string_view name,
         "line " + std::to_string(Line()) + ": GroupAddress";
     if (address == nullptr) throw DataError(where + " has no Address");
     const std::string_view text(address);
-    unsigned long raw = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), raw);
-    if (ec != std::errc() || end != text.data() + text.size() || raw > 0xFFFF) {
+    unsigned long long raw = 0;
+    if (ParseUnsigned(text, 0xFFFF, &raw) != NumberStatus::kOk) {
       throw DataError(where + " has Address " +
                       QuoteForTerminal(text.substr(0, 20)) +
                       ", not a number 0 to 65535");

@@ -5,8 +5,9 @@
 
 #include "telegrams/address.h"
 
-#include <charconv>
 #include <vector>
+
+#include "text/numbers.h"
 
 namespace morvane_value {
 namespace {
@@ -19,12 +20,16 @@ constexpr StyleName kStyleNames[] = {{AddressStyle::kThreeLevel, "ThreeLevel"},
                                      {AddressStyle::kTwoLevel, "TwoLevel"},
                                      {AddressStyle::kFree, "Free"}};
 
+// One part of an address: digits alone, at most five of them.
 bool ParseNumber(std::string_view text, unsigned long max,
                  unsigned long& value) {
-  if (text.empty() || text.size() > 5) return false;
-  const auto [end, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && value <= max;
+  unsigned long long number = 0;
+  if (text.size() > 5 ||
+      ParseUnsigned(text, max, &number) != NumberStatus::kOk) {
+    return false;
+  }
+  value = static_cast<unsigned long>(number);
+  return true;
 }
 
 }  // namespace

@@ -92,6 +92,25 @@ if(NOT CMAKE_CROSSCOMPILING)
     SKIP_RETURN_CODE 77 RUN_SERIAL ON)
 endif()
 
+# --- maps: subtypes of the 1000s range reach project and log --------------
+morvane_value_case(project:map-1000s
+  STDOUT "1/2/3	20.1000	x
+1/2/4	21.1010	Channels
+1/2/5	22.1010	Channels, 16"
+  ARGS project --map "${data}/map_1000s.csv")
+morvane_value_case(project:map-1000s-json
+  STDOUT_RE [[^{"address":"1/2/3","raw":2563,"dpt":"20\.1000","dpt_source":"map","name":"x"}$]]
+  ARGS --json project --map "${data}/map_1000s.csv")
+morvane_value_case(log:map-1000s
+  STDIN "BC 11 01 0A 03 E2 00 80 01 39\nBC 11 01 0A 04 E2 00 80 05 3A\n"
+  STDOUT "1.1.1	1/2/3	write	data link layer bus monitor	x
+1.1.1	1/2/4	write	channel1, channel3	Channels"
+  ARGS log --map "${data}/map_1000s.csv" -)
+morvane_value_case(log:map-1000s-json
+  STDIN "BC 11 01 0A 03 E2 00 80 01 39\n"
+  STDOUT_RE [[^{"time":null,"source":"1\.1\.1","destination":"1/2/3","service":"write","dpt":"20\.1000",]]
+  ARGS --json log --map "${data}/map_1000s.csv" -)
+
 # --- project: every fixture, text and JSON ---------------------------------
 if(NOT IS_DIRECTORY "${fixtures}")
   message(WARNING "${fixtures} not found: the project fixture cases are skipped")

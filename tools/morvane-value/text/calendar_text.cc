@@ -5,9 +5,9 @@
 
 #include "text/calendar_text.h"
 
-#include <charconv>
 #include <cstdio>
 
+#include "text/numbers.h"
 #include "text/words.h"
 
 namespace morvane_value {
@@ -32,11 +32,12 @@ bool Numbers(std::string_view text, char separator, std::size_t min,
     if (end == std::string_view::npos) return false;
     const std::string_view run = text.substr(0, end);
     const std::size_t longest = i == 0 ? first_max : max;
-    if (run.size() < min || run.size() > longest) return false;
-    for (char ch : run) {
-      if (ch < '0' || ch > '9') return false;
+    unsigned long long number = 0;
+    if (run.size() < min || run.size() > longest ||
+        ParseUnsigned(run, 9999, &number) != NumberStatus::kOk) {
+      return false;
     }
-    std::from_chars(run.data(), run.data() + run.size(), numbers[i]);
+    numbers[i] = static_cast<int>(number);
     text.remove_prefix(last ? end : end + 1);
   }
   for (int i = 0; i < count; ++i) *fields[i] = numbers[i];

@@ -53,6 +53,22 @@ NumberStatus ParseInteger(std::string_view text, long long* value) {
   return ParseWhole(text, value);
 }
 
+NumberStatus ParseUnsigned(std::string_view digits, unsigned long long max,
+                           unsigned long long* value, int base) {
+  // from_chars takes no '+' and, for an unsigned type, no '-' either.
+  if (digits.empty()) return NumberStatus::kMalformed;
+  unsigned long long result = 0;
+  const char* end = digits.data() + digits.size();
+  const std::from_chars_result r =
+      std::from_chars(digits.data(), end, result, base);
+  if (r.ptr != end) return NumberStatus::kMalformed;
+  if (r.ec == std::errc::result_out_of_range) return NumberStatus::kOutOfRange;
+  if (r.ec != std::errc()) return NumberStatus::kMalformed;
+  if (result > max) return NumberStatus::kOutOfRange;
+  *value = result;
+  return NumberStatus::kOk;
+}
+
 NumberStatus ParseDouble(std::string_view text, double* value) {
   return ParseWhole(text, value);
 }

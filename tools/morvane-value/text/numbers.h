@@ -23,6 +23,12 @@ enum class NumberStatus {
 // A decimal integer with an optional sign, the whole text.
 NumberStatus ParseInteger(std::string_view text, long long* value);
 
+// Digits alone, the whole text: no sign, no prefix, no blank; decimal, or
+// with base 16 hexadecimal in either case. Leading zeros are allowed.
+// Beyond max is out of range ("256" with max 255).
+NumberStatus ParseUnsigned(std::string_view digits, unsigned long long max,
+                           unsigned long long* value, int base = 10);
+
 // A finite decimal number with an optional sign and exponent, the whole
 // text ("21", "-0.5", "2.1e1"). Infinities and NaNs are malformed.
 NumberStatus ParseDouble(std::string_view text, double* value);

@@ -61,8 +61,11 @@ TEST(DptIdFromEts, Forms) {
       {"DPST-9-1", "9.001"},   {"DPST-1-1 DPST-1-2", "1.001"},
       {"DPT-9", "9"},          {"  DPST-232-600", "232.600"},
       {"DPST-20-102", "20.102"}, {"", ""},
-      {"DPST-9", ""},          {"DPST-9-1000", ""},
+      {"DPST-9", ""},          {"DPST-9-1000", "9.1000"},
       {"DPT-x", ""},           {"9.001", ""},
+      // Subtypes of the 1000s range, read as the catalogue reads them.
+      {"DPST-20-1000", "20.1000"}, {"DPST-21-1010 DPST-21-1", "21.1010"},
+      {"DPST-9-0011", ""},     {"DPST-9-10000", ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.ets);
@@ -133,6 +136,9 @@ TEST(CsvMap, PlainAndEtsExports) {
        "1/2/3|9|a, b\n1/2/4|1.001|\n1/2/5|9.001|Living room\n"},
       {"2563,DPST-5-1,x\r\n", "2563|5.001|x\n"},
       {"1/515,,untyped\n", "1/515||untyped\n"},
+      // Subtypes of the 1000s range, in either notation.
+      {"1/2/3,20.1000,x\n1/2/4,DPST-21-1010\n1/2/5,022.1010,y\n",
+       "1/2/3|20.1000|x\n1/2/4|21.1010|\n1/2/5|22.1010|y\n"},
       // ETS: header names the columns, ranges have no address, BOM, ';'.
       {"\xEF\xBB\xBF\"Group name\";\"Address\";\"Central\";\"Unfiltered\";"
        "\"Description\";\"DatapointType\";\"Security\"\n"
@@ -163,6 +169,9 @@ TEST(CsvMap, BadLinesNameLineAndCause) {
   } kCases[] = {
       {"1/2/3,9.001\n1/2/x,9.001\n", "map.csv line 2: '1/2/x' is not a group address"},
       {"1/2/3,nine\n", "map.csv line 1: 'nine' is not a datapoint type"},
+      {"1/2/3,9.0011\n", "map.csv line 1: '9.0011' is not a datapoint type"},
+      {"1/2/3,DPST-9-0011\n",
+       "map.csv line 1: 'DPST-9-0011' is not a datapoint type"},
       {"1/2/3,9.001,\"open\n", "map.csv line 1: unterminated quote"},
       {"1/2/3\x1b[2J,9\n", "map.csv line 1: '1/2/3\\x1B[2J' is not a group address"},
       {"\xFF\xFE" "1\0/\0", "map.csv is UTF-16 text; export the map as UTF-8"},

@@ -70,6 +70,8 @@ TEST(CatalogueTest, IdsAreParsedStrictly) {
       {".001", nullptr},   {"9.001 ", nullptr},    {"+9.001", nullptr},
       {"9.-1", nullptr},   {"0009.001", nullptr},  {"9.999", nullptr},
       {"", nullptr},       {"9.001.1", nullptr},   {"9,001", nullptr},
+      // ETS's names are read in projects and maps, not here.
+      {"DPST-9-1", nullptr}, {"DPT-9", nullptr},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.id);
