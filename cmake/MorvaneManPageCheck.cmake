@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 #
 # Test that the manual page documents every command the tool's --help
-# lists, so that a new command cannot ship without its paragraph:
+# lists, so that a new command cannot ship without its paragraph, and that
+# each of them prints its own usage for COMMAND --help:
 #   cmake -DTOOL=<morvane-value> [-DEMULATOR=<list>] -DPAGE=<morvane-value.1> -P this
 
 execute_process(COMMAND ${EMULATOR} "${TOOL}" --help
@@ -28,6 +29,15 @@ list(REMOVE_DUPLICATES commands)
 if(NOT commands)
   message(FATAL_ERROR "no command found in the output of --help:\n${help}")
 endif()
+foreach(command IN LISTS commands)
+  execute_process(COMMAND ${EMULATOR} "${TOOL}" "${command}" --help
+    OUTPUT_VARIABLE own RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR
+     NOT own MATCHES "^Usage: morvane-value( \\[--json\\])? ${command}[ \n]")
+    message(FATAL_ERROR "${TOOL} ${command} --help exited with ${status} "
+                        "and printed no usage of ${command}:\n${own}")
+  endif()
+endforeach()
 if(missing)
   list(REMOVE_DUPLICATES missing)
   message(FATAL_ERROR "the manual page ${PAGE} has no '.B <command>' paragraph for: ${missing}")

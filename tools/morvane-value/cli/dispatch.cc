@@ -1,70 +1,178 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// The command table and the mapping of errors to exit statuses.
+// The options, the command table and the mapping of outcomes and errors to
+// exit statuses.
 
 #include "cli/dispatch.h"
 
+#include <algorithm>
 #include <exception>
 #include <iterator>
 #include <ostream>
 
-#include "cli/arguments.h"
-#include "commands/bus_commands.h"
+#include "cli/command_row.h"
+#include "cli/exit_status.h"
+#include "cli/options.h"
 #include "cli/stop_signals.h"
 #include "cli/usage.h"
+#include "commands/bus_commands.h"
 #include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {
 namespace {
 
-constexpr CommandRow kCommands[] = {
-    {"decode", RunDecode, true, false, false},
-    {"encode", RunEncode, true, false, false},
-    {"list", RunList, true, false, false},
-    {"pdt-size", RunPdtSize, false, false, false},
-    {"project", RunProject, true, true, false},
-    {"log", RunLog, true, true, false},
-    {"monitor", RunMonitor, true, true, true},
-    {"write", RunWrite, false, true, false},
-    {"read", RunRead, true, true, false},
+// --- the options --------------------------------------------------------
+constexpr Option kJson =
+    Flag("--json", &Invocation::json,
+         "one JSON object per value (with \"line\" for lines of standard "
+         "input), per datapoint type for list, per line for project, log, "
+         "monitor and read");
+constexpr Option kProject =
+    WithValue("--project", "FILE", "a file name", &Invocation::project,
+              "an ETS project export (.knxproj)");
+constexpr Option kMap = WithValue(
+    "--map", "FILE", "a file name", &Invocation::map,
+    "a CSV of address,dpt[,name], or the group address CSV export of ETS");
+constexpr Option kPasswordFile = WithValue(
+    "--password-file", "FILE", "a file name", &Invocation::password_file,
+    "the password of a protected project, on the first line of FILE; else "
+    "the environment variable MORVANE_PROJECT_PASSWORD");
+constexpr Option kTimeout =
+    WithValue("--timeout", "SECONDS", "one value in seconds",
+              &Invocation::timeout, "how long read waits for the response (3)");
+
+// Every option of every command, in the order --help lists them.
+constexpr std::initializer_list<const Option*> kOptions = {
+    &kJson, &kProject, &kMap, &kPasswordFile, &kTimeout};
+
+// --- the commands -------------------------------------------------------
+constexpr UsageNote kLinesNote = {
+    "-",
+    "one payload or value per line of standard input; empty lines and "
+    "lines starting with # are skipped, a bad line is reported with its "
+    "number and the others still done"};
+constexpr UsageNote kBusNote = {
+    "",
+    "URL is knxd's: local:/run/knx or ip:HOST[:PORT]. DPT may be left out "
+    "where --project or --map names ADDRESS's type"};
+
+// In the order --help lists them.
+const CommandRow kCommands[] = {
+    {"decode", RunDecode, {"DPT PAYLOAD", "DPT -"},
+     "print the value of PAYLOAD, hex bytes with or without spaces, colons "
+     "or 0x per byte (0C1A, \"0c 1a\", 0x0C:0x1A)",
+     {&kJson}, &kLinesNote, false},
+    {"encode", RunEncode, {"DPT VALUE...", "DPT -"},
+     "print the payload of VALUE as hex bytes (0C 1A); the words of VALUE "
+     "are joined with single spaces",
+     {&kJson}, &kLinesNote, false},
+    {"list", RunList, {""},
+     "print every datapoint type with id, name, unit and size",
+     {&kJson}, nullptr, false},
+    {"pdt-size", RunPdtSize, {"NAME|CODE"},
+     "print the size in bytes of a property datatype, by name "
+     "(PDT_DATE_TIME) or code (15, 0x0F)",
+     {}, nullptr, false},
+    {"project", RunProject, {"FILE.knxproj | project --map FILE"},
+     "print the group addresses of an ETS 4, 5 or 6 project export: "
+     "address in the project's style, datapoint type (- for none) and name",
+     {&kJson, &kMap, &kPasswordFile}, nullptr, false},
+    {"log", RunLog, {"[--project FILE | --map FILE] RECORDING"},
+     "decode every telegram of a recording (- for standard input): an ETS "
+     "group or bus monitor export (XML), knxd's bus monitor text (knxtool "
+     "vbusmonitor1), or lines of cEMI or TP1 frame hex; types and names "
+     "from --project or --map",
+     {&kJson, &kProject, &kMap, &kPasswordFile}, nullptr, false},
+    {"monitor", RunMonitor, {"URL [--project FILE | --map FILE]"},
+     "print every group telegram on knxd's bus as it arrives, as log does, "
+     "until SIGINT or SIGTERM (exit status 0)",
+     {&kJson, &kProject, &kMap, &kPasswordFile}, &kBusNote, true},
+    {"write", RunWrite,
+     {"URL ADDRESS [DPT] VALUE... [--project FILE | --map FILE]"},
+     "send a group value write of VALUE to ADDRESS (1/2/3, 1/515 or 2563) "
+     "with the payload encode gives",
+     {&kProject, &kMap, &kPasswordFile}, &kBusNote, false},
+    {"read", RunRead,
+     {"URL ADDRESS [DPT] [--timeout SECONDS] [--project FILE | --map FILE]"},
+     "send a group value read to ADDRESS and print the first response as "
+     "monitor does",
+     {&kJson, &kProject, &kMap, &kPasswordFile, &kTimeout}, &kBusNote, false},
 };
 
-int Dispatch(const Invocation& invocation, Streams& streams) {
-  if (invocation.help) {
-    streams.out << kHelpText;
+constexpr CommandTable kTable = {std::begin(kCommands), std::end(kCommands),
+                                 kOptions};
+
+bool Accepts(const CommandRow& row, const Option* option) {
+  return std::find(row.options.begin(), row.options.end(), option) !=
+         row.options.end();
+}
+
+// "--timeout applies to read only", "--json does not apply to write".
+UsageError NotApplying(const Option* option, const CommandRow& row) {
+  const CommandRow* only = nullptr;
+  int accepting = 0;
+  for (const CommandRow& other : kCommands) {
+    if (!Accepts(other, option)) continue;
+    only = &other;
+    ++accepting;
+  }
+  const std::string name = option->name;
+  return UsageError(
+      accepting == 1 ? name + " applies to " + only->name + " only"
+                     : name + " does not apply to " + row.name,
+      std::string("morvane-value ") + row.name + " --help shows its usage");
+}
+
+const CommandRow* FindCommand(const std::string& name) {
+  for (const CommandRow& row : kCommands) {
+    if (name == row.name) return &row;
+  }
+  return nullptr;
+}
+
+int StatusOf(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kDone:
+      return kExitOk;
+    case Outcome::kSomeRecordsBad:
+      return kExitBadData;
+  }
+  return kExitInternal;
+}
+
+int Dispatch(const std::vector<std::string>& arguments, Streams& streams) {
+  const SplitLine line = SplitArguments(arguments, kOptions);
+  const CommandRow* row =
+      line.words.empty() ? nullptr : FindCommand(line.words.front());
+  if (line.help) {
+    streams.out << (row != nullptr ? CommandHelpText(kTable, *row)
+                                   : HelpText(kTable));
     return kExitOk;
   }
-  if (invocation.version) {
+  if (line.version) {
     streams.out << kVersionText << '\n';
     return kExitOk;
   }
-  if (invocation.command.empty()) throw UsageError("no command given");
-  for (const CommandRow& row : kCommands) {
-    if (invocation.command != row.name) continue;
-    if (invocation.json && !row.json) {
-      throw UsageError(std::string("--json does not apply to ") + row.name);
-    }
-    if (!row.files && !(invocation.project.empty() && invocation.map.empty() &&
-                        invocation.password_file.empty())) {
-      throw UsageError(
-          std::string("--project, --map and --password-file do not apply to ") +
-          row.name);
-    }
-    if (!row.stoppable) return row.run(invocation, streams);
-    const StopSignals stop;
-    Streams stoppable = streams;
-    stoppable.stop = stop.fd();
-    return row.run(invocation, stoppable);
+  if (line.words.empty()) throw UsageError("no command given");
+  if (row == nullptr) {
+    throw UsageError("unknown command " + QuoteForTerminal(line.words[0]));
   }
-  throw UsageError("unknown command " + QuoteForTerminal(invocation.command));
+  for (const GivenOption& given : line.options) {
+    if (!Accepts(*row, given.option)) throw NotApplying(given.option, *row);
+  }
+  Invocation invocation;
+  invocation.operands.assign(line.words.begin() + 1, line.words.end());
+  ApplyOptions(line.options, invocation);
+  if (!row->stoppable) return StatusOf(row->run(invocation, streams));
+  const StopSignals stop;
+  Streams stoppable = streams;
+  stoppable.stop = stop.fd();
+  return StatusOf(row->run(invocation, stoppable));
 }
 
 }  // namespace
-
-const CommandRow* CommandsBegin() { return std::begin(kCommands); }
-const CommandRow* CommandsEnd() { return std::end(kCommands); }
 
 int ReportErrors(Streams& streams, const std::function<int()>& body) {
   int status = kExitOk;
@@ -94,8 +202,7 @@ int ReportErrors(Streams& streams, const std::function<int()>& body) {
 
 int RunCommandLine(const std::vector<std::string>& arguments,
                    Streams& streams) {
-  return ReportErrors(
-      streams, [&] { return Dispatch(ParseArguments(arguments), streams); });
+  return ReportErrors(streams, [&] { return Dispatch(arguments, streams); });
 }
 
 }  // namespace morvane_value

@@ -16,16 +16,16 @@ namespace morvane_value {
 // monitor URL [--project FILE | --map FILE]: one line per group telegram,
 // as `log` writes it, flushed whenever no further telegram is waiting.
 // knxd closing the connection is a DataError after every line is out.
-int RunMonitor(const Invocation& invocation, Streams& streams);
+Outcome RunMonitor(const Invocation& invocation, Streams& streams);
 
 // write URL ADDRESS [DPT] VALUE... [--project FILE | --map FILE]: one
 // group write of the value as `encode` gives it.
-int RunWrite(const Invocation& invocation, Streams& streams);
+Outcome RunWrite(const Invocation& invocation, Streams& streams);
 
 // read URL ADDRESS [DPT] [--timeout SECONDS] [--project FILE | --map FILE]:
 // a group read; the first response to ADDRESS is printed as monitor
 // prints it. No response in time is a DataError.
-int RunRead(const Invocation& invocation, Streams& streams);
+Outcome RunRead(const Invocation& invocation, Streams& streams);
 
 }  // namespace morvane_value
 

@@ -19,8 +19,8 @@ namespace {
 
 }  // namespace
 
-int RunMonitor(const Invocation&, Streams&) { NoKnxd("monitor"); }
-int RunWrite(const Invocation&, Streams&) { NoKnxd("write"); }
-int RunRead(const Invocation&, Streams&) { NoKnxd("read"); }
+Outcome RunMonitor(const Invocation&, Streams&) { NoKnxd("monitor"); }
+Outcome RunWrite(const Invocation&, Streams&) { NoKnxd("write"); }
+Outcome RunRead(const Invocation&, Streams&) { NoKnxd("read"); }
 
 }  // namespace morvane_value

@@ -32,27 +32,16 @@ int TimeoutMilliseconds(const std::string& text) {
 
 }  // namespace
 
-BusOperands ParseBusOperands(const Invocation& invocation, const char* command,
-                             bool with_timeout) {
+BusOperands ParseBusOperands(const Invocation& invocation,
+                             const char* command) {
   const std::vector<std::string>& operands = invocation.operands;
   BusOperands parsed;
-  bool timeout_given = false;
-  for (std::size_t i = 0; i < operands.size(); ++i) {
-    const std::string& word = operands[i];
-    if (word == "--timeout") {
-      if (!with_timeout) {
-        throw UsageError(std::string(command) + " takes no --timeout");
-      }
-      if (timeout_given || i + 1 == operands.size()) {
-        throw UsageError("--timeout needs one value in seconds");
-      }
-      parsed.timeout_ms = TimeoutMilliseconds(operands[++i]);
-      timeout_given = true;
-    } else if (parsed.url.empty() && parsed.words.empty()) {
-      parsed.url = word;
-    } else {
-      parsed.words.push_back(word);
-    }
+  if (!operands.empty()) {
+    parsed.url = operands.front();
+    parsed.words.assign(operands.begin() + 1, operands.end());
+  }
+  if (!invocation.timeout.empty()) {
+    parsed.timeout_ms = TimeoutMilliseconds(invocation.timeout);
   }
   if (parsed.url.empty()) {
     throw UsageError(std::string(command) +

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 //
 // The operands of the bus commands (monitor, write, read): knxd's URL
-// first, then the command's words, and for read the option
-// --timeout SECONDS wherever it stands. --project and --map are options of
-// the whole command line (commands/invocation.h).
+// first, then the command's words; for read also the value of
+// --timeout SECONDS. The options are taken out by cli/ beforehand
+// (commands/invocation.h).
 
 #ifndef MORVANE_VALUE_COMMANDS_BUS_OPERANDS_H_
 #define MORVANE_VALUE_COMMANDS_BUS_OPERANDS_H_
@@ -19,15 +19,13 @@ namespace morvane_value {
 
 struct BusOperands {
   std::string url;
-  std::vector<std::string> words;  // after the URL, --timeout taken out
+  std::vector<std::string> words;  // after the URL
   int timeout_ms = 3000;           // --timeout SECONDS, in milliseconds
 };
 
-// Throws UsageError for a missing URL, both --project and --map, or
-// --timeout where with_timeout is false, without a value, or with a value
-// that is not a positive number of seconds.
-BusOperands ParseBusOperands(const Invocation& invocation, const char* command,
-                             bool with_timeout);
+// Throws UsageError for a missing URL, both --project and --map, or a
+// --timeout that is not a positive number of seconds.
+BusOperands ParseBusOperands(const Invocation& invocation, const char* command);
 
 // The group address written in any of the ETS styles (1/2/3, 1/515, 2563);
 // throws UsageError.

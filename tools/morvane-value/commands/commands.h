@@ -4,7 +4,8 @@
 // The commands of morvane-value, each a function over streams. A command
 // checks its own operands (throwing UsageError), writes a result line to
 // out only once it is complete, so a failing payload or value leaves out
-// untouched, and returns the exit status or throws DataError.
+// untouched, and returns its Outcome or throws DataError. Which exit
+// status an outcome or an error gives is cli/'s business.
 
 #ifndef MORVANE_VALUE_COMMANDS_COMMANDS_H_
 #define MORVANE_VALUE_COMMANDS_COMMANDS_H_
@@ -14,6 +15,14 @@
 #include "commands/invocation.h"
 
 namespace morvane_value {
+
+// How a command that did not throw ended.
+enum class Outcome {
+  kDone,
+  // Some line or record of the input was bad and reported on err; the
+  // others were done.
+  kSomeRecordsBad,
+};
 
 struct Streams {
   std::istream& in;
@@ -26,23 +35,23 @@ struct Streams {
 
 // decode DPT PAYLOAD, or decode DPT - over the lines of in: each bad line
 // is reported on err with its number, the others are decoded, and the
-// status is kExitBadData if any line was bad.
-int RunDecode(const Invocation& invocation, Streams& streams);
+// outcome is kSomeRecordsBad if any line was bad.
+Outcome RunDecode(const Invocation& invocation, Streams& streams);
 
 // encode DPT VALUE..., or encode DPT - with one value per line of in.
-int RunEncode(const Invocation& invocation, Streams& streams);
+Outcome RunEncode(const Invocation& invocation, Streams& streams);
 
 // list [--json]: every datapoint type with id, name, unit and size.
-int RunList(const Invocation& invocation, Streams& streams);
+Outcome RunList(const Invocation& invocation, Streams& streams);
 
 // pdt-size NAME|CODE.
-int RunPdtSize(const Invocation& invocation, Streams& streams);
+Outcome RunPdtSize(const Invocation& invocation, Streams& streams);
 
 // project FILE.knxproj | project --map FILE: the group addresses.
-int RunProject(const Invocation& invocation, Streams& streams);
+Outcome RunProject(const Invocation& invocation, Streams& streams);
 
 // log [--project FILE | --map FILE] RECORDING|-: the decoded telegrams.
-int RunLog(const Invocation& invocation, Streams& streams);
+Outcome RunLog(const Invocation& invocation, Streams& streams);
 
 }  // namespace morvane_value
 

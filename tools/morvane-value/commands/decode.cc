@@ -36,7 +36,7 @@ struct LineDecoder {
 
 }  // namespace
 
-int RunDecode(const Invocation& invocation, Streams& streams) {
+Outcome RunDecode(const Invocation& invocation, Streams& streams) {
   CheckTypeAndRest(invocation.operands, "decode", "a payload");
   const DatapointType& type = LookUpType(invocation.operands[0]);
   LineDecoder decoder{type, ValueRecordWriter(type, invocation.json), {}, {}};
@@ -44,7 +44,7 @@ int RunDecode(const Invocation& invocation, Streams& streams) {
     std::string out;
     decoder.Decode(JoinOperands(invocation.operands, 1), 0, &out);
     streams.out << out;
-    return kExitOk;
+    return Outcome::kDone;
   }
   return ForEachLine(streams, [&](std::string_view line, unsigned long number,
                                   std::string* out) {

@@ -37,7 +37,7 @@ void EncodeLine(const DatapointType& type, std::string_view text,
 
 }  // namespace
 
-int RunEncode(const Invocation& invocation, Streams& streams) {
+Outcome RunEncode(const Invocation& invocation, Streams& streams) {
   CheckTypeAndRest(invocation.operands, "encode", "a value");
   const DatapointType& type = LookUpType(invocation.operands[0]);
   const ValueRecordWriter writer(type, true);
@@ -46,7 +46,7 @@ int RunEncode(const Invocation& invocation, Streams& streams) {
     std::string out;
     EncodeLine(type, JoinOperands(invocation.operands, 1), json, 0, &out);
     streams.out << out;
-    return kExitOk;
+    return Outcome::kDone;
   }
   return ForEachLine(streams, [&](std::string_view line, unsigned long number,
                                   std::string* out) {

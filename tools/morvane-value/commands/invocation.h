@@ -1,8 +1,10 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// A command line as the commands see it: the options that were given and
-// the words after the command's name. cli/arguments.h makes it from argv.
+// A command line as a command sees it: the options that were given and
+// the words after the command's name. cli/ makes it from argv, accepting
+// only the options of the command, so a field a command does not read is
+// never set.
 
 #ifndef MORVANE_VALUE_COMMANDS_INVOCATION_H_
 #define MORVANE_VALUE_COMMANDS_INVOCATION_H_
@@ -13,18 +15,17 @@
 namespace morvane_value {
 
 struct Invocation {
-  bool help = false;
-  bool version = false;
-  bool json = false;
-  std::string command;  // empty when no word was given
-  // The words after the command: DPT and payload or values for decode and
-  // encode, NAME|CODE for pdt-size.
+  // The words after the command, options taken out: DPT and payload or
+  // values for decode and encode, NAME|CODE for pdt-size, knxd's URL first
+  // for the bus commands.
   std::vector<std::string> operands;
-  // --project FILE, --map FILE, --password-file FILE (or --NAME=FILE);
-  // empty when not given.
+  bool json = false;  // --json
+  // --project FILE, --map FILE, --password-file FILE; empty when not given.
   std::string project;
   std::string map;
   std::string password_file;
+  // --timeout SECONDS of read, as given; empty when not given.
+  std::string timeout;
 };
 
 }  // namespace morvane_value

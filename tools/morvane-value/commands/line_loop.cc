@@ -61,9 +61,9 @@ void LineLoop::Write() {
   _buffer.clear();
 }
 
-int LineLoop::Finish() {
+Outcome LineLoop::Finish() {
   Write();
-  return _any_bad ? kExitBadData : kExitOk;
+  return _any_bad ? Outcome::kSomeRecordsBad : Outcome::kDone;
 }
 
 }  // namespace morvane_value

@@ -22,9 +22,9 @@ namespace morvane_value {
 
 // Calls handle(line, number, &buffer) for each line to handle; handle
 // appends its output line(s) to buffer or throws DataError, leaving buffer
-// as it was. Returns kExitBadData if any line failed, else kExitOk.
+// as it was. Returns kSomeRecordsBad if any line failed, else kDone.
 template <typename Handle>
-int ForEachLine(Streams& streams, Handle handle);
+Outcome ForEachLine(Streams& streams, Handle handle);
 
 // What ForEachLine does besides calling handle, out of line.
 class LineLoop {
@@ -37,7 +37,7 @@ class LineLoop {
   void Fail(std::size_t keep, const char* message);
   // Writes the buffer when it is large or the input has nothing waiting.
   void MaybeWrite();
-  int Finish();
+  Outcome Finish();
 
  private:
   void Write();
@@ -50,7 +50,7 @@ class LineLoop {
 };
 
 template <typename Handle>
-int ForEachLine(Streams& streams, Handle handle) {
+Outcome ForEachLine(Streams& streams, Handle handle) {
   LineLoop loop(streams);
   std::string_view line;
   unsigned long number = 0;

@@ -70,7 +70,7 @@ void AppendJsonRow(const DatapointType& t, std::string* out) {
 
 }  // namespace
 
-int RunList(const Invocation& invocation, Streams& streams) {
+Outcome RunList(const Invocation& invocation, Streams& streams) {
   if (!invocation.operands.empty()) {
     throw UsageError("list takes no operands");
   }
@@ -80,7 +80,7 @@ int RunList(const Invocation& invocation, Streams& streams) {
       AppendJsonRow(*t, &out);
     }
     streams.out << out;
-    return kExitOk;
+    return Outcome::kDone;
   }
   std::size_t id_width = 0, name_width = 0, unit_width = 0;
   for (const DatapointType* t = CatalogueBegin(); t != CatalogueEnd(); ++t) {
@@ -93,7 +93,7 @@ int RunList(const Invocation& invocation, Streams& streams) {
            Padded(t->unit, unit_width + 2) + SizeText(PayloadBits(*t)) + '\n';
   }
   streams.out << out;
-  return kExitOk;
+  return Outcome::kDone;
 }
 
 }  // namespace morvane_value

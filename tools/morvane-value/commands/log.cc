@@ -3,8 +3,8 @@
 //
 // log [--project FILE | --map FILE] RECORDING: every telegram of a
 // recording decoded, one line each. A bad record is reported on standard
-// error with its number and the rest still decode; the status is then
-// kExitBadData.
+// error with its number and the rest still decode; the outcome is then
+// kSomeRecordsBad.
 
 #include <fstream>
 #include <istream>
@@ -70,7 +70,7 @@ bool LogRecords(std::istream& in, const std::string& label,
 
 }  // namespace
 
-int RunLog(const Invocation& invocation, Streams& streams) {
+Outcome RunLog(const Invocation& invocation, Streams& streams) {
   if (invocation.operands.size() != 1) {
     throw UsageError("log needs one RECORDING (or - for standard input)");
   }
@@ -86,13 +86,14 @@ int RunLog(const Invocation& invocation, Streams& streams) {
   const std::string& path = invocation.operands[0];
   if (path == "-") {
     return LogRecords(streams.in, "standard input", writer, streams)
-               ? kExitOk
-               : kExitBadData;
+               ? Outcome::kDone
+               : Outcome::kSomeRecordsBad;
   }
   std::ifstream file(path, std::ios::binary);
   const std::string label = EscapeForTerminal(path);
   if (!file) throw DataError("cannot open the recording " + label);
-  return LogRecords(file, label, writer, streams) ? kExitOk : kExitBadData;
+  return LogRecords(file, label, writer, streams) ? Outcome::kDone
+                                                  : Outcome::kSomeRecordsBad;
 }
 
 }  // namespace morvane_value

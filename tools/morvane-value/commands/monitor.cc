@@ -27,8 +27,8 @@ constexpr std::size_t kMaxHeldBytes = 60000;
 
 }  // namespace
 
-int RunMonitor(const Invocation& invocation, Streams& streams) {
-  const BusOperands operands = ParseBusOperands(invocation, "monitor", false);
+Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
+  const BusOperands operands = ParseBusOperands(invocation, "monitor");
   if (!operands.words.empty()) {
     throw UsageError("monitor takes knxd's URL and nothing more, not " +
                      QuoteForTerminal(operands.words[0]));
@@ -60,7 +60,7 @@ int RunMonitor(const Invocation& invocation, Streams& streams) {
         break;
       case KnxdLink::Event::kStopped:
         write_out();
-        return kExitOk;
+        return Outcome::kDone;
       case KnxdLink::Event::kClosed:
         write_out();
         throw DataError("knxd at " + EscapeForTerminal(operands.url) +

@@ -13,7 +13,7 @@
 
 namespace morvane_value {
 
-int RunPdtSize(const Invocation& invocation, Streams& streams) {
+Outcome RunPdtSize(const Invocation& invocation, Streams& streams) {
   if (invocation.operands.size() != 1) {
     throw UsageError("pdt-size needs one property datatype name or code");
   }
@@ -24,7 +24,7 @@ int RunPdtSize(const Invocation& invocation, Streams& streams) {
   }
   streams.out << Morvane::PropertyInfo::Instance()->GetPropertySize(datatype)
               << '\n';
-  return kExitOk;
+  return Outcome::kDone;
 }
 
 }  // namespace morvane_value

@@ -16,12 +16,9 @@
 
 namespace morvane_value {
 
-int RunProject(const Invocation& invocation, Streams& streams) {
+Outcome RunProject(const Invocation& invocation, Streams& streams) {
   AddressMapSource source;
   source.password_file = invocation.password_file;
-  if (!invocation.project.empty()) {
-    throw UsageError("project takes the project as its operand, not --project");
-  }
   if (invocation.operands.size() == 1 && invocation.map.empty()) {
     source.project_path = invocation.operands[0];
   } else if (invocation.operands.empty() && !invocation.map.empty()) {
@@ -47,7 +44,7 @@ int RunProject(const Invocation& invocation, Streams& streams) {
     }
   }
   streams.out << out;
-  return kExitOk;
+  return Outcome::kDone;
 }
 
 }  // namespace morvane_value

@@ -19,8 +19,8 @@
 
 namespace morvane_value {
 
-int RunRead(const Invocation& invocation, Streams& streams) {
-  const BusOperands operands = ParseBusOperands(invocation, "read", true);
+Outcome RunRead(const Invocation& invocation, Streams& streams) {
+  const BusOperands operands = ParseBusOperands(invocation, "read");
   if (operands.words.empty()) {
     throw UsageError("read needs a group address and a datapoint type");
   }
@@ -46,7 +46,7 @@ int RunRead(const Invocation& invocation, Streams& streams) {
         if (recorder.Take(apdu, error) && recorder.IsResponseTo(address)) {
           recorder.Append(std::chrono::system_clock::now(), line);
           streams.out << line;
-          return kExitOk;
+          return Outcome::kDone;
         }
         break;
       case KnxdLink::Event::kStopped:  // no stop descriptor is given

@@ -16,8 +16,8 @@
 
 namespace morvane_value {
 
-int RunWrite(const Invocation& invocation, Streams&) {
-  BusOperands operands = ParseBusOperands(invocation, "write", false);
+Outcome RunWrite(const Invocation& invocation, Streams&) {
+  BusOperands operands = ParseBusOperands(invocation, "write");
   if (operands.words.empty()) {
     throw UsageError(
         "write needs a group address, a datapoint type and a "
@@ -34,7 +34,7 @@ int RunWrite(const Invocation& invocation, Streams&) {
                     JoinOperands(operands.words, target.value_from)),
       PayloadBits(*target.type));
   KnxdLink(operands.url).Send(address, apdu);
-  return kExitOk;
+  return Outcome::kDone;
 }
 
 }  // namespace morvane_value

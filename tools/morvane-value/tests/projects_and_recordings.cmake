@@ -164,6 +164,7 @@ set(refusals
   "2|give --project or --map, not both|log|--map|a.csv|--project|b.knxproj|-"
   "2|log needs one RECORDING|log"
   "2|project needs one FILE.knxproj|project"
+  "2|--project does not apply to project|project|--project|${fixtures}/smart_linking.knxproj"
   "2|--map needs a file name|log|--map"
 )
 set(index 0)

@@ -1,12 +1,16 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// The failures the tool reports and its exit statuses. A UsageError means
-// the command line itself is wrong (exit status 2); a DataError means a
-// payload or a value the user gave cannot be decoded or encoded (exit
-// status 1). Anything else reaching main, a GroupValueException above all,
-// is a fault of the tool itself (exit status 70, EX_SOFTWARE of
-// sysexits.h). Each carries one line of text for standard error.
+// The failures the tool reports. The convention: below cli/, a failure is
+// one of these exceptions, never an exit status. A UsageError means the
+// command line itself is wrong (an unknown type, a missing operand); a
+// DataError means a payload, a value, a file or the bus the user named
+// cannot be read, decoded or encoded. Anything else reaching cli/, a
+// GroupValueException above all, is a fault of the tool itself. Each
+// carries one line of text for standard error. A command that goes on
+// past bad records reports each itself and says so in its Outcome
+// (commands/commands.h). cli/ alone turns errors and outcomes into exit
+// statuses (cli/exit_status.h).
 
 #ifndef MORVANE_VALUE_TEXT_ERRORS_H_
 #define MORVANE_VALUE_TEXT_ERRORS_H_
@@ -48,11 +52,6 @@ inline std::string LeftOutMessage(const std::string& what,
                                                                  : "packages ") +
          packages + ", when morvane-value is built)";
 }
-
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitBadData = 1;
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitInternal = 70;
 
 }  // namespace morvane_value
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/dispatch.h"
-#include "text/errors.h"
+#include "cli/exit_status.h"
 #include "gtest/gtest.h"
 #include "morvane/group_value_exception.h"
 
