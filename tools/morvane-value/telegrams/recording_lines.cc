@@ -42,8 +42,6 @@ class LineSource final : public RecordSource {
   bool NextRawLine(std::string_view& line);
   // The first newline in [_begin, _end), or null.
   const char* FindNewline() const;
-  // After the chunk's bytes have moved.
-  void ForgetNewline() { _newline_begin = 1, _newline_end = 0; }
 
   std::istream& _in;
   unsigned long _line = 0;
@@ -51,20 +49,11 @@ class LineSource final : public RecordSource {
   std::size_t _begin = 0, _end = 0;
   bool _eof = false;
   bool _overlong = false;  // a line is being dropped for its length
-  // FindNewline's last answer, for [_newline_begin, _newline_end).
-  mutable std::size_t _newline_begin = 1, _newline_end = 0;
-  mutable const char* _newline = nullptr;
 };
 
 const char* LineSource::FindNewline() const {
-  // Looked for once per line: by HasBuffered and then by NextRawLine.
-  if (_newline_begin != _begin || _newline_end != _end) {
-    _newline_begin = _begin;
-    _newline_end = _end;
-    _newline = static_cast<const char*>(
-        std::memchr(_chunk.data() + _begin, '\n', _end - _begin));
-  }
-  return _newline;
+  return static_cast<const char*>(
+      std::memchr(_chunk.data() + _begin, '\n', _end - _begin));
 }
 
 bool LineSource::NextRawLine(std::string_view& line) {
@@ -86,13 +75,11 @@ bool LineSource::NextRawLine(std::string_view& line) {
       // A line longer than the buffer: dropped up to its end.
       _overlong = true;
       _begin = _end = 0;
-      ForgetNewline();
       continue;
     }
     std::memmove(_chunk.data(), start, held);
     _begin = 0;
     _end = held;
-    ForgetNewline();
     const std::size_t n = ReadSome(_in, _chunk.data() + _end, _chunk.size() - _end);
     if (n == 0) _eof = true;
     _end += n;
