@@ -39,6 +39,8 @@ void RegisterBufferBenchmarks();
 void RegisterCodecBenchmarks();
 // batch_decode_bench.cc, built with the tools.
 void RegisterToolBenchmarks();
+// recording_bench.cc, built with the tools.
+void RegisterRecordingBenchmarks();
 
 }  // namespace morvane_bench
 

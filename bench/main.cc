@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
   morvane_bench::RegisterCodecBenchmarks();
 #ifdef MORVANE_BENCH_TOOL
   morvane_bench::RegisterToolBenchmarks();
+  morvane_bench::RegisterRecordingBenchmarks();
 #endif
   if (morvane_bench::g_disagreement) return 1;
   benchmark::Initialize(&argc, argv);

@@ -11,23 +11,22 @@
 //     ..." with the TP1 frame in hex; a record is a line;
 //   - plain lines of cEMI or TP1 frame hex; a record is a line.
 // Blank lines, lines starting with #, and the date line the *time variants
-// of knxtool print first are no records.
+// of knxtool print first are no records. A build without expat tells an
+// XML recording apart but reads none of it.
 
 #ifndef MORVANE_VALUE_TELEGRAMS_RECORDING_H_
 #define MORVANE_VALUE_TELEGRAMS_RECORDING_H_
 
-#include <exception>
 #include <istream>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "telegrams/frame.h"
 
 namespace morvane_value {
 
-class XmlStream;
+class RecordSource;
 
 struct RawRecord {
   unsigned long number = 0;  // Telegram element (XML) or line (text), from 1
@@ -43,8 +42,8 @@ class RecordingReader {
   ~RecordingReader();
 
   // The next record; false at the end. Throws DataError when the recording
-  // as a whole cannot be read on (malformed XML), after the good records
-  // before the fault.
+  // as a whole cannot be read on (malformed XML, or XML in a build without
+  // expat), after the good records before the fault.
   bool Next(RawRecord& record);
 
   // Whether Next has a record (or a whole line) at hand without reading on:
@@ -56,30 +55,7 @@ class RecordingReader {
                           std::string& error);
 
  private:
-  class XmlReader;
-  bool NextLine(RawRecord& record);
-  bool NextRawLine(std::string_view& line);
-  bool NextXml(RawRecord& record);
-  // The first newline in [_begin, _end), or null.
-  const char* FindNewline() const;
-  // After the chunk's bytes have moved.
-  void ForgetNewline() { _newline_begin = 1, _newline_end = 0; }
-
-  std::istream& _in;
-  bool _xml = false;
-  unsigned long _line = 0;
-  std::unique_ptr<XmlReader> _reader;
-  std::unique_ptr<XmlStream> _stream;
-  bool _xml_done = false;
-  std::exception_ptr _failure;  // of the XML, thrown once the records
-                                // parsed before it have been taken
-  std::vector<char> _chunk;  // input read, not yet taken: [_begin, _end)
-  std::size_t _begin = 0, _end = 0;
-  bool _eof = false;
-  bool _overlong = false;  // a line is being dropped for its length
-  // FindNewline's last answer, for [_newline_begin, _newline_end).
-  mutable std::size_t _newline_begin = 1, _newline_end = 0;
-  mutable const char* _newline = nullptr;
+  std::unique_ptr<RecordSource> _source;  // of the format told apart
 };
 
 }  // namespace morvane_value

@@ -73,7 +73,9 @@ void AppendGroup(std::string_view group, std::vector<unsigned char>* bytes) {
 void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
   // The common case first: pairs of digits, each followed by at most one
   // separator ("0C1A", "0C 1A"), written straight into *bytes. What it
-  // reads, the groups below read the same.
+  // reads, the groups below read the same. Every recording's hex and
+  // decode's usual payloads take it; without it log reads knxd text about
+  // 1.5 times as slowly (bench/recording_bench.cc, ParseHex* and Read*).
   bytes->resize(text.size() / 2 + 1);
   unsigned char* out = bytes->data();
   const char* p = text.data();

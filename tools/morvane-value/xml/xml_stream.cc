@@ -99,10 +99,6 @@ unsigned long XmlStream::Line() const {
   return static_cast<unsigned long>(XML_GetCurrentLineNumber(_impl->parser));
 }
 
-unsigned long long XmlStream::Offset() const {
-  return static_cast<unsigned long long>(XML_GetCurrentByteIndex(_impl->parser));
-}
-
 unsigned long XmlHandler::Line() const {
   return _stream == nullptr ? 0 : _stream->Line();
 }

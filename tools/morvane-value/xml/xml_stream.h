@@ -53,8 +53,6 @@ class XmlStream {
 
   // The line being parsed, for messages.
   unsigned long Line() const;
-  // The byte offset being parsed.
-  unsigned long long Offset() const;
 
  private:
   // Throws for what the last parse met (parsed: expat's status was OK).

@@ -48,6 +48,89 @@ TEST(Recording, OverlongLine) {
             "1||1\n2||line longer than 64 KiB\n3||1\n4||line longer than 64 KiB\n");
 }
 
+// Blanks and a byte-order mark before the first character are skipped to
+// tell the formats apart; the lines among them still count.
+TEST(Recording, StartOfTheRecording) {
+  static const struct {
+    const char* text;
+    const char* records;
+  } kCases[] = {
+      {"", ""},
+      {"\n\r\n \t\n", ""},
+      {"\n\n\tCC\n", "3||1\n"},
+      {"\xEF\xBB\xBF" "CC\n", "1||1\n"},
+      {"\xEF\xBB\xBF\r\n\r\nCC DD", "3||2\n"},
+#if MORVANE_VALUE_XML
+      {"\xEF\xBB\xBF\r\n  <CommunicationLog><Telegram RawData=\"CC\" />"
+       "</CommunicationLog>",
+       "1||1 cemi\n"},
+#endif
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ReadAll(c.text), c.records) << "'" << c.text << "'";
+  }
+}
+
+// HasBuffered says whether the next line is whole in the buffer, as log
+// asks after each record; asking changes nothing of what is read, across
+// the buffer's refills too.
+TEST(Recording, HasBufferedBetweenLines) {
+  std::string text, expected;
+  for (int i = 1; i <= 12000; ++i) {
+    std::string line = "CC";
+    for (int j = 0; j < i % 7; ++j) line += " DD";
+    text += line + (i % 5 == 0 ? "\r\n" : "\n");
+    expected += std::to_string(i) + "|" + std::to_string(1 + i % 7) + "\n";
+  }
+  text += "CC";  // no newline at the end
+  expected += "12001|1\n";
+  ASSERT_GT(text.size(), 2u * 64 * 1024);
+  std::istringstream in(text);
+  RecordingReader reader(in);
+  RawRecord record;
+  std::string read;
+  unsigned long buffered = 0;
+  while (reader.Next(record)) {
+    read += std::to_string(record.number) + "|" + std::to_string(record.bytes.size()) + "\n";
+    if (reader.HasBuffered()) ++buffered;
+    EXPECT_EQ(reader.HasBuffered(), reader.HasBuffered());
+  }
+  EXPECT_EQ(read, expected);
+  // Once per buffer refill at most the next line is not whole at hand.
+  EXPECT_GT(buffered, 11990u);
+  EXPECT_FALSE(reader.HasBuffered());
+
+  std::istringstream two("CC\nDD\n");
+  RecordingReader pair(two);
+  ASSERT_TRUE(pair.Next(record));
+  EXPECT_TRUE(pair.HasBuffered());
+  ASSERT_TRUE(pair.Next(record));
+  EXPECT_FALSE(pair.HasBuffered());
+  EXPECT_FALSE(pair.Next(record));
+}
+
+#if !MORVANE_VALUE_XML
+// A build without expat tells XML apart and says why it reads none of it.
+TEST(Recording, XmlWithoutExpat) {
+  std::istringstream in(
+      "\xEF\xBB\xBF\n<CommunicationLog><Telegram RawData=\"CC\" />"
+      "</CommunicationLog>\n");
+  RecordingReader reader(in);
+  RawRecord record;
+  EXPECT_FALSE(reader.HasBuffered());
+  try {
+    reader.Next(record);
+    ADD_FAILURE() << "no error";
+  } catch (const DataError& e) {
+    EXPECT_STREQ(e.what(),
+                 "this build has no support for ETS XML recordings (it needs "
+                 "expat, Debian package libexpat1-dev, when morvane-value is "
+                 "built)");
+  }
+}
+#endif
+
+#if MORVANE_VALUE_XML
 TEST(Recording, EtsXmlAcrossChunks) {
   // More than one 64 KiB chunk, a byte-order mark and leading blank lines.
   std::string xml =
@@ -98,6 +181,23 @@ TEST(Recording, DoctypeRefused) {
     EXPECT_STREQ(e.what(), "line 1: document type declarations are not accepted");
   }
 }
+
+// The Telegram elements parsed in one chunk are at hand without reading on.
+TEST(Recording, HasBufferedXml) {
+  std::istringstream in(
+      "<CommunicationLog><Telegram RawData=\"CC\" /><Telegram RawData=\"DD\" />"
+      "</CommunicationLog>");
+  RecordingReader reader(in);
+  RawRecord record;
+  EXPECT_FALSE(reader.HasBuffered());
+  ASSERT_TRUE(reader.Next(record));
+  EXPECT_TRUE(reader.HasBuffered());
+  ASSERT_TRUE(reader.Next(record));
+  EXPECT_FALSE(reader.HasBuffered());
+  EXPECT_FALSE(reader.Next(record));
+}
+
+#endif  // MORVANE_VALUE_XML
 
 class TelegramRecordTest : public ::testing::Test {
  protected:

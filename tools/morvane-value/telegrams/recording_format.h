@@ -1,0 +1,88 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// What RecordingReader is made of, for the files of the formats: each kind
+// of recording is a RecordSource behind a row of kRecordingFormats
+// (recording.cc), told apart by the first character after blanks and a
+// byte-order mark. Text recordings are read line by line, and each line is
+// offered to the rows of kLineFormats (recording_lines.cc) in turn: a text
+// recording may mix knxd's bus monitor lines with lines of frame hex.
+//
+// A new kind of recording is one file defining its row, declared here and
+// listed in its table.
+
+#ifndef MORVANE_VALUE_TELEGRAMS_RECORDING_FORMAT_H_
+#define MORVANE_VALUE_TELEGRAMS_RECORDING_FORMAT_H_
+
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "telegrams/recording.h"
+
+namespace morvane_value {
+
+// One recording being read, record by record (RecordingReader's Next and
+// HasBuffered).
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+  virtual bool Next(RawRecord& record) = 0;
+  virtual bool HasBuffered() const = 0;
+};
+
+struct RecordingFormat {
+  const char* name;
+  // Whether a recording whose first character after blanks and a byte-order
+  // mark is first (a byte, or EOF at the end) is of this format.
+  bool (*detect)(int first);
+  // The reader of the rest of in; skipped: the blanks and the byte-order
+  // mark before first, already taken from in.
+  std::unique_ptr<RecordSource> (*open)(std::istream& in,
+                                        const std::string& skipped);
+};
+
+// The rows of kRecordingFormats, in the order they are tried.
+#if MORVANE_VALUE_XML
+extern const RecordingFormat kEtsXmlRecording;  // recording_ets_xml.cc
+#endif
+extern const RecordingFormat kTextRecording;  // recording_lines.cc: any other
+
+// What a line of a text recording is to a LineFormat.
+enum class LineRead {
+  kNotMine,   // not of this format: the next row is asked
+  kRecord,    // a record, read into the RawRecord
+  kNoRecord,  // of this format, but no record (a heading): skipped
+};
+
+struct LineFormat {
+  const char* name;
+  // Reads line (no CR or blanks around it, not empty, no # comment) if it
+  // is of this format: record.time, bytes and error are filled in for
+  // kRecord (number, cemi = false, time and error cleared already), and
+  // left as they are otherwise.
+  LineRead (*read)(std::string_view line, RawRecord& record);
+};
+
+// The rows of kLineFormats, in the order they are asked.
+extern const LineFormat kKnxdBusMonitorLine;  // recording_knxd.cc
+extern const LineFormat kFrameHexLine;        // recording_frame_hex.cc: any
+
+// Helpers of the formats (recording.cc).
+
+// Whether first starts an XML document.
+inline bool StartsXml(int first) { return first == '<'; }
+
+// record.bytes from text (ParseHexPayload), or record.error with the bytes
+// empty.
+void ParseRecordHex(std::string_view text, RawRecord& record);
+
+// Up to size bytes of what in holds at hand, waiting only for the first
+// (so that a live pipe is read as it comes); 0 at the end.
+std::size_t ReadSome(std::istream& in, char* data, std::size_t size);
+
+}  // namespace morvane_value
+
+#endif  // MORVANE_VALUE_TELEGRAMS_RECORDING_FORMAT_H_
