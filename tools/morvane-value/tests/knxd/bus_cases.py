@@ -54,8 +54,10 @@ class Env:
         self.url = None
 
     def run_tool(self, *words, timeout=20):
-        return subprocess.run(self.tool + list(words), capture_output=True,
-                              text=True, timeout=timeout)
+        result = subprocess.run(self.tool + list(words), capture_output=True,
+                                text=True, timeout=timeout)
+        skip_if_left_out(result.returncode, result.stderr)
+        return result
 
     def knxtool(self, *words):
         subprocess.run([self.args.knxtool] + list(words), check=True,
@@ -110,6 +112,12 @@ class Lines:
         return [line for _, line in self.lines]
 
 
+def skip_if_left_out(status, err):
+    """A case needs what this build left out (ETS projects, say)."""
+    if status == 1 and "this build has no " in err:
+        raise Skip(err.strip())
+
+
 PROBE = "31/7/255"
 # The probe's address as monitor writes it in each style of a project.
 PROBE_SHOWN = ("\t31/7/255\t", "\t31/2047\t", "\t65535\t",
@@ -130,6 +138,8 @@ def start_monitor(env, *options):
         env.knxtool("groupswrite", env.url, PROBE, "0")
         if out.wait_for(is_probe, 0.2):
             return process, out
+        if process.poll() is not None:
+            skip_if_left_out(process.returncode, process.stderr.read().decode())
     process.kill()
     raise Failure("monitor printed no probe telegram within 10 s")
 
