@@ -11,6 +11,11 @@
 #   ci_version        the project's version, from project() in CMakeLists.txt
 #   ci_deb_version    the Debian packages' version, from cmake/debian/changelog
 #   ci_arm_root       the armhf target root, from the ARM toolchain file
+#   ci_arm_sysroot    the armhf sysroot of the presets, build/arm-sysroot
+#   ci_arm_emulator_root  the root for qemu-arm -L: the target root's and
+#                     the sysroot's libraries (scripts/arm-sysroot)
+#   ci_arm_sysroot_make  makes the sysroot, or keeps the one there, and
+#                     says how long that took
 
 ci_stage_name=${ci_stage_name:-ci}
 
@@ -32,3 +37,13 @@ ci_deb_version=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' cmake/debian/changelog)
 
 ci_arm_root=$(sed -n 's/^set(MORVANE_ARM_TRIPLET \(.*\))$/\/usr\/\1/p' \
   cmake/toolchains/arm-linux-gnueabihf.cmake)
+
+ci_arm_sysroot=$PWD/build/arm-sysroot
+ci_arm_emulator_root=$ci_arm_sysroot/emulator
+
+ci_arm_sysroot_make() {
+  local start=$SECONDS
+  scripts/arm-sysroot "$ci_arm_sysroot" ||
+    ci_fail "making the armhf sysroot failed (scripts/arm-sysroot $ci_arm_sysroot)"
+  echo "$ci_stage_name: armhf sysroot ready in $((SECONDS - start)) s"
+}

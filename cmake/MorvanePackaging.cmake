@@ -109,6 +109,13 @@ if(CMAKE_CROSSCOMPILING)
     list(APPEND MORVANE_DEB_DEPENDS_COMMAND
          --libdir "/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}")
   endif()
+  # A sysroot of scripts/arm-sysroot (libzip, expat, libcrypto, knxd's
+  # client library): its libraries and their packages.
+  if(CMAKE_SYSROOT AND CMAKE_LIBRARY_ARCHITECTURE)
+    list(APPEND MORVANE_DEB_DEPENDS_COMMAND --sysroot "${CMAKE_SYSROOT}"
+         --libdir "${CMAKE_SYSROOT}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}"
+         --libdir "${CMAKE_SYSROOT}/lib/${CMAKE_LIBRARY_ARCHITECTURE}")
+  endif()
   configure_file("${CMAKE_CURRENT_LIST_DIR}/MorvanePackageDepends.cmake.in"
                  "${PROJECT_BINARY_DIR}/MorvanePackageDepends.cmake.gen" @ONLY)
   file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/MorvanePackageDepends.cmake"

@@ -11,7 +11,9 @@
 # set too low), and the examples for armhf against the unpacked armhf
 # packages under qemu-arm. The three builds are the CMake presets
 # packaging, packaging-deb and packaging-arm (build/packaging, its deb and
-# arm folders).
+# arm folders); the armhf one links the sysroot of scripts/arm-sysroot,
+# so its morvane-tools depends on the same packages as the host's, and
+# qemu-arm runs over the sysroot's emulator root.
 set -Eeuo pipefail
 . .ci/lib.sh
 ci_stage package
@@ -24,6 +26,7 @@ check=$host_build/check
 version=$ci_version
 deb_version=$ci_deb_version
 arm_root=$ci_arm_root
+arm_sysroot=$ci_arm_sysroot
 warnings="-Wall -Wextra -Wpedantic -Werror"
 # lintian warnings that remain, each explained in the README.
 lintian_known=(initial-upload-closes-no-bugs)
@@ -209,16 +212,30 @@ check_debs "host ($host_arch)" "$check/deb-host" "$host_arch" "$deb_libdir" "$ho
 knxd_depends_check "host ($host_arch)" "$check/deb-host" "$(cache_value "$deb_build" MORVANE_HAVE_KNXD)"
 
 echo "-- Debian packages for armhf: $arm_build"
+ci_arm_sysroot_make
 cmake --preset packaging-arm >/dev/null
 cmake --build --preset packaging-arm -j"$ci_jobs" >/dev/null
 arm_libdir=$(cache_value "$arm_build" CMAKE_INSTALL_LIBDIR)
 [ "$arm_libdir" = lib/arm-linux-gnueabihf ] ||
   fail "the armhf package build installs the library into $arm_libdir"
 cpack -G DEB --config "$arm_build/CPackConfig.cmake" -B "$check/deb-armhf" >/dev/null
-qemu=(qemu-arm -L "$arm_root")
+qemu=(qemu-arm -L "$ci_arm_emulator_root")
 check_debs "armhf" "$check/deb-armhf" armhf "$arm_libdir" "ARM" "${qemu[@]}"
 echo "armhf Depends: runtime $(dpkg-deb -f "$check"/deb-armhf/libmorvaneapi1_*.deb Depends);" \
      "tools $(dpkg-deb -f "$check"/deb-armhf/morvane-tools_*.deb Depends)"
+# The armhf tool has the parts of the host's: the same packages in Depends.
+depends_names() {
+  dpkg-deb -f "$1" Depends | tr ',' '\n' | sed -E 's/^ *([^ (]+).*/\1/' | sort
+}
+host_names=$(depends_names "$check"/deb-host/morvane-tools_*.deb)
+arm_names=$(depends_names "$check"/deb-armhf/morvane-tools_*.deb)
+[ "$host_names" = "$arm_names" ] ||
+  fail "morvane-tools depends on other packages for armhf than for the host:" \
+       "$(diff <(echo "$host_names") <(echo "$arm_names") | grep '^[<>]' | tr '\n' ' ')"
+for p in libzip4 libexpat1 libssl3 knxd-tools; do
+  grep -qx "$p" <<<"$arm_names" || fail "the armhf morvane-tools does not depend on $p"
+done
+echo "armhf morvane-tools depends on the packages the host's does"
 
 echo "-- lintian on the six packages"
 debs=("$check"/deb-host/*.deb "$check"/deb-armhf/*.deb)
@@ -234,8 +251,11 @@ echo "lintian: no errors; warnings left: ${lintian_known[*]}"
 echo "-- Depends against the symbol versions the binaries need"
 scripts/deb-depends check --libdir "/usr/lib/$(gcc -print-multiarch)" "$check"/deb-host/*.deb ||
   fail "the host packages' Depends do not cover their binaries"
+arm_triplet=$(basename "$arm_root")
 arm_depends=(scripts/deb-depends check --objdump arm-linux-gnueabihf-objdump
-             --libdir "$arm_root/lib" --libdir "/usr/lib/$(basename "$arm_root")")
+             --libdir "$arm_root/lib" --libdir "/usr/lib/$arm_triplet"
+             --sysroot "$arm_sysroot" --libdir "$arm_sysroot/usr/lib/$arm_triplet"
+             --libdir "$arm_sysroot/lib/$arm_triplet")
 "${arm_depends[@]}" "$check"/deb-armhf/*.deb ||
   fail "the armhf packages' Depends do not cover their binaries"
 # The check itself: the armhf tools package with libstdc++6 lowered to a
@@ -249,9 +269,28 @@ if "${arm_depends[@]}" "$low/morvane-tools_low.deb" "$check"/deb-armhf/libmorvan
      >"$low/check.log" 2>&1; then
   fail "deb-depends check accepts libstdc++6 (>= 4.1) for the armhf morvane-value"
 fi
-grep -q 'morvane-tools_low.deb: .*GLIBCXX_3\.4\.29.*libstdc++6 (>= 4.1)' "$low/check.log" ||
+# The symbol named is the first of the newest version the program needs
+# (GLIBCXX_3.4.29 or CXXABI_1.3.13, both of GCC 11).
+too_low='morvane-tools_low.deb: .*@(GLIBCXX|CXXABI)_[0-9.]+, so libstdc\+\+6 \(>= 11\), but Depends says libstdc\+\+6 \(>= 4\.1\)'
+grep -qE "$too_low" "$low/check.log" ||
   fail "deb-depends check failed for another reason: $(cat "$low/check.log")"
-echo "deb-depends check refuses a Depends that is too low: $(grep GLIBCXX "$low/check.log")"
+echo "deb-depends check refuses a Depends that is too low: $(grep -E "$too_low" "$low/check.log")"
+# And for the sysroot's libraries: libexpat1 lowered below its symbols
+# file's version of XML_* (2.0.1), libzip4 left out.
+dpkg-deb -R "$check"/deb-armhf/morvane-tools_*.deb "$low/tree-sysroot"
+sed -i -E -e 's/libexpat1 \(>= [^)]*\)/libexpat1 (>= 1.95.8)/' -e 's/, libzip4( \([^)]*\))?//' \
+  "$low/tree-sysroot/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$low/tree-sysroot" "$low/morvane-tools_sysroot.deb" >/dev/null
+if "${arm_depends[@]}" "$low/morvane-tools_sysroot.deb" "$check"/deb-armhf/libmorvaneapi1_*.deb \
+     >"$low/check-sysroot.log" 2>&1; then
+  fail "deb-depends check accepts the armhf morvane-value without libzip4 and with libexpat1 (>= 1.95.8)"
+fi
+grep -qE 'morvane-tools_sysroot.deb: .*needs XML_[A-Za-z]+, so libexpat1 \(>= 2\.0\.1\), but Depends says libexpat1 \(>= 1\.95\.8\)' \
+  "$low/check-sysroot.log" &&
+  grep -qE 'morvane-tools_sysroot.deb: .*needs [^,]+, but Depends has no libzip4' "$low/check-sysroot.log" &&
+  [ "$(grep -c 'morvane-tools_sysroot.deb' "$low/check-sysroot.log")" -eq 2 ] ||
+  fail "deb-depends check missed the sysroot's packages: $(cat "$low/check-sysroot.log")"
+echo "deb-depends check refuses a missing libzip4 and a low libexpat1 (the sysroot's packages)"
 knxd_depends_check armhf "$check/deb-armhf" "$(cache_value "$arm_build" MORVANE_HAVE_KNXD)"
 
 echo "-- armhf examples against the unpacked armhf packages, run under qemu-arm"

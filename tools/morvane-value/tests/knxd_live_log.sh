@@ -7,10 +7,16 @@
 # --map MAP -`, sends the telegrams of TELEGRAMS with knxtool, ends the
 # monitor and knxd by their process ids, and compares what log printed,
 # from the destination on (knxd numbers its clients as it likes), with
-# EXPECTED. Exit 77 (skipped) when knxd or knxtool is missing.
+# EXPECTED. Exit 77 (skipped) when knxd or knxtool is missing. The words
+# of --emulator (qemu-arm -L ROOT in an ARM build) come before TOOL.
 #
-#   knxd_live_log.sh TOOL MAP TELEGRAMS EXPECTED
+#   knxd_live_log.sh [--emulator WORD]... TOOL MAP TELEGRAMS EXPECTED
 set -euo pipefail
+emulator=()
+while [ "${1:-}" = --emulator ]; do
+  emulator+=("$2")
+  shift 2
+done
 tool=$1 map=$2 telegrams=$3 expected=$4
 command -v knxd >/dev/null && command -v knxtool >/dev/null ||
   { echo "knxd or knxtool not found (Debian: knxd knxd-tools): skipped"; exit 77; }
@@ -30,7 +36,7 @@ socket=$knxd_socket
 
 # The monitor and log in one pipeline; its process id is the monitor's
 # subshell, ended below, after which log sees the end of its input.
-( knxtool vbusmonitor1 "local:$socket" | "$tool" log --map "$map" - \
+( knxtool vbusmonitor1 "local:$socket" | "${emulator[@]}" "$tool" log --map "$map" - \
     >"$work/out.txt" 2>"$work/err.txt"; echo $? >"$work/status" ) &
 monitor_pid=$!
 sleep 0.5

@@ -82,15 +82,17 @@ morvane_value_case(log:frames STATUS 1
   ARGS log "${data}/frames.hex")
 
 # The same on live knxd traffic, piped from knxtool vbusmonitor1 into log
-# (on the host only: knxd runs there).
-if(NOT CMAKE_CROSSCOMPILING)
-  add_test(NAME morvane-value:log:live-knxd
-    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/knxd_live_log.sh"
-            "$<TARGET_FILE:morvane-value>" "${data}/map.csv" "${data}/telegrams.txt"
-            "${data}/expected_live_log.txt")
-  set_tests_properties(morvane-value:log:live-knxd PROPERTIES
-    SKIP_RETURN_CODE 77 RUN_SERIAL ON)
-endif()
+# (knxd runs on the host; an ARM tool under the emulator).
+set(live_emulator)
+foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
+  list(APPEND live_emulator --emulator "${word}")
+endforeach()
+add_test(NAME morvane-value:log:live-knxd
+  COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/knxd_live_log.sh" ${live_emulator}
+          "$<TARGET_FILE:morvane-value>" "${data}/map.csv" "${data}/telegrams.txt"
+          "${data}/expected_live_log.txt")
+set_tests_properties(morvane-value:log:live-knxd PROPERTIES
+  SKIP_RETURN_CODE 77 RUN_SERIAL ON)
 
 # --- maps: subtypes of the 1000s range reach project and log --------------
 morvane_value_case(project:map-1000s

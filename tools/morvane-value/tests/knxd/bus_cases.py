@@ -64,7 +64,8 @@ class Env:
                        stdout=subprocess.DEVNULL, timeout=20)
 
     def peer(self, *words):
-        return subprocess.Popen([self.args.peer] + list(words),
+        # An ARM knxd_peer runs under the emulator, as the tool does.
+        return subprocess.Popen(self.args.emulator + [self.args.peer] + list(words),
                                 stdout=subprocess.PIPE, text=True)
 
     def data(self, name):
