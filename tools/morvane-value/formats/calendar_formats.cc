@@ -13,6 +13,7 @@
 #include "formats/format_helpers.h"
 #include "text/calendar_text.h"
 #include "text/escape.h"
+#include "text/json_writer.h"
 #include "text/words.h"
 
 namespace morvane_value {
@@ -95,22 +96,20 @@ void ParseDate(std::string_view text, DateValue* d, int first_year,
   }
 }
 
-void AppendDayMember(GroupValue::DayOfWeek day, std::string* out) {
-  const std::string name = DayName(day);
-  out->append("\"dayOfWeek\":");
-  out->append(name.empty() ? "null" : "\"" + name + "\"");
+void AppendDayMember(GroupValue::DayOfWeek day, JsonObject& object) {
+  object.StringOrNull("dayOfWeek", DayName(day));
 }
 
-void AppendTimeMembers(const TimeValue& t, std::string* out) {
-  out->append("\"hour\":" + std::to_string(t.hour) +
-              ",\"minutes\":" + std::to_string(t.minutes) +
-              ",\"seconds\":" + std::to_string(t.seconds));
+void AppendTimeMembers(const TimeValue& t, JsonObject& object) {
+  object.Integer("hour", t.hour)
+      .Integer("minutes", t.minutes)
+      .Integer("seconds", t.seconds);
 }
 
-void AppendDateMembers(const DateValue& d, std::string* out) {
-  out->append("\"year\":" + std::to_string(d.year) +
-              ",\"month\":" + std::to_string(d.month) +
-              ",\"dayOfMonth\":" + std::to_string(d.day));
+void AppendDateMembers(const DateValue& d, JsonObject& object) {
+  object.Integer("year", d.year)
+      .Integer("month", d.month)
+      .Integer("dayOfMonth", d.day);
 }
 
 // --- 10.001 ------------------------------------------------------------------
@@ -158,11 +157,10 @@ Value ParseTimeOfDay(const DatapointType&, std::string_view text) {
 
 void TimeOfDayJson(const DatapointType&, const Value& value, std::string* out) {
   const TimeValue& t = std::get<TimeValue>(value);
-  out->push_back('{');
-  AppendTimeMembers(t, out);
-  out->push_back(',');
-  AppendDayMember(t.day, out);
-  out->push_back('}');
+  JsonObject object(out);
+  AppendTimeMembers(t, object);
+  AppendDayMember(t.day, object);
+  object.Close();
 }
 
 // --- 11.001 ------------------------------------------------------------------
@@ -194,9 +192,9 @@ Value ParseDateValue(const DatapointType& type, std::string_view text) {
 }
 
 void DateJson(const DatapointType&, const Value& value, std::string* out) {
-  out->push_back('{');
-  AppendDateMembers(std::get<DateValue>(value), out);
-  out->push_back('}');
+  JsonObject object(out);
+  AppendDateMembers(std::get<DateValue>(value), object);
+  object.Close();
 }
 
 // --- 19.001 ------------------------------------------------------------------
@@ -285,17 +283,14 @@ Value ParseDateTime(const DatapointType& type, std::string_view text) {
 
 void DateTimeJson(const DatapointType&, const Value& value, std::string* out) {
   const DateTimeValue& v = std::get<DateTimeValue>(value);
-  out->push_back('{');
-  AppendDateMembers(v.date, out);
-  out->push_back(',');
-  AppendTimeMembers(v.time, out);
-  out->push_back(',');
-  AppendDayMember(v.time.day, out);
+  JsonObject object(out);
+  AppendDateMembers(v.date, object);
+  AppendTimeMembers(v.time, object);
+  AppendDayMember(v.time.day, object);
   for (int f = 0; f < kDateTimeFlagCount; ++f) {
-    out->append(std::string(",\"") + kFlagMembers[f] +
-                (v.flags[f] ? "\":true" : "\":false"));
+    object.Bool(kFlagMembers[f], v.flags[f]);
   }
-  out->push_back('}');
+  object.Close();
 }
 
 }  // namespace
