@@ -120,14 +120,18 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
        R"("green":{"control":false,"stepcode":0},)"
        R"("blue":{"control":true,"stepcode":7}})"},
   };
+  // One reader for every payload, as decode and log read them.
+  PayloadReader reader;
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
     const DatapointType& type = Type(c.dpt);
     const std::vector<unsigned char> payload = Bytes(c.payload);
-    const DecodedPayload decoded =
-        DecodePayload(type, payload.data(), payload.size());
-    EXPECT_EQ(c.text, decoded.text);
-    EXPECT_EQ(c.json, decoded.json);
+    const Value value = reader.Decode(type, payload.data(), payload.size());
+    std::string text, json;
+    AppendValueText(type, value, &text);
+    AppendValueJson(type, value, &json);
+    EXPECT_EQ(c.text, text);
+    EXPECT_EQ(c.json, json);
     EXPECT_EQ(Hex(payload), Hex(EncodePayload(type, c.text)));
   }
 }
@@ -192,10 +196,13 @@ TEST(WorkedExamplesTest, DecodeRefusesWhatEncodeWouldRefuse) {
       {"9.001", "0C", "payload of 1 byte; 9.001 takes 2 bytes"},
       {"20.102", "01 02", "payload of 2 bytes; 20.102 takes 1 byte"},
   };
+  PayloadReader reader;
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
     const std::vector<unsigned char> payload = Bytes(c.payload);
-    EXPECT_THROW_MSG(DecodePayload(Type(c.dpt), payload.data(), payload.size()),
+    EXPECT_THROW_MSG(DecodeValue(Type(c.dpt), payload.data(), payload.size()),
+                     DataError, c.message);
+    EXPECT_THROW_MSG(reader.Decode(Type(c.dpt), payload.data(), payload.size()),
                      DataError, c.message);
   }
 }
