@@ -11,7 +11,13 @@
 # the peak memory of log at N/10 and N telegrams, which must be the same
 # within a few MiB (log streams the recording).
 #
-#   bench/log_throughput.py [--telegrams N] [--smoke]
+#   bench/log_throughput.py [--telegrams N] [--addresses N] [--repeat N]
+#                           [--smoke]
+#
+# --addresses spreads the telegrams over that many group addresses of the
+# map (default 4, one per type; the types take turns), as a project with
+# many addresses gives them. --repeat takes the fastest of N runs (default
+# 3): on a busy machine more runs give a figure that repeats better.
 #
 # Target: log takes at most twice the time of the batch decodes together.
 # The peak memory shown is at least this script's own (about 15 MiB): the
@@ -48,20 +54,24 @@ def cemi(source, destination, payload, in_apci):
                   destination >> 8, destination & 0xFF, len(apdu) - 1]) + apdu
 
 
-def write_inputs(folder, count):
+def write_inputs(folder, count, addresses=len(TYPES)):
     paths = {name: os.path.join(folder, name) for name in
              ("knxd.txt", "frames.hex", "ets.xml", "map.csv")}
     payload_files = {dpt: open(os.path.join(folder, f"payloads-{dpt}.txt"), "w")
                      for _, dpt, _, _ in TYPES}
     with open(paths["map.csv"], "w") as m:
-        for address, dpt, _, _ in TYPES:
+        for k in range(addresses):
+            address, dpt, _, _ = TYPES[k % len(TYPES)]
+            address += k - k % len(TYPES)
             m.write(f"{address >> 11}/{(address >> 8) & 7}/{address & 0xFF},{dpt},value {dpt}\n")
     with open(paths["knxd.txt"], "w") as knxd, open(paths["frames.hex"], "w") as hexes, \
             open(paths["ets.xml"], "w") as ets:
         ets.write('<?xml version="1.0" encoding="utf-8"?>\n'
                   '<CommunicationLog xmlns="http://knx.org/xml/telegrams/01">\n')
         for i in range(count):
-            address, dpt, make, in_apci = TYPES[i % len(TYPES)]
+            k = i % addresses
+            address, dpt, make, in_apci = TYPES[k % len(TYPES)]
+            address += k - k % len(TYPES)
             payload = make(i // len(TYPES))
             frame = tp1(0x1100 | (i & 0xFF), address, payload, in_apci)
             spaced = " ".join(f"{b:02X}" for b in frame)
@@ -101,11 +111,17 @@ def main():
     parser = argparse.ArgumentParser(
         description="Throughput and memory of morvane-value log against batch decode")
     parser.add_argument("--telegrams", type=int, default=1_000_000)
+    parser.add_argument("--addresses", type=int, default=len(TYPES),
+                        help="group addresses in the map (at least 4)")
+    parser.add_argument("--repeat", type=int, default=3,
+                        help="runs of each case, the fastest counts")
     parser.add_argument("--smoke", action="store_true",
                         help="20000 telegrams, one run each, no target check")
     args = parser.parse_args()
     count = 20_000 if args.smoke else args.telegrams
-    repeat = 1 if args.smoke else 3
+    repeat = 1 if args.smoke else max(1, args.repeat)
+    if args.addresses < len(TYPES) or args.addresses > 4096:
+        parser.error(f"--addresses takes {len(TYPES)} to 4096")
 
     build = os.environ.get("MORVANE_BENCH_BUILD", os.path.join(ROOT, "build", "bench-log"))
     log = os.path.join(build, "build.log")
@@ -119,8 +135,9 @@ def main():
     tool = os.path.join(build, "tools", "morvane-value", "morvane-value")
 
     with tempfile.TemporaryDirectory() as folder:
-        print(f"log_throughput: {count} telegrams of {len(TYPES)} types", file=sys.stderr)
-        paths = write_inputs(folder, count)
+        print(f"log_throughput: {count} telegrams of {len(TYPES)} types to "
+              f"{args.addresses} addresses", file=sys.stderr)
+        paths = write_inputs(folder, count, args.addresses)
         decode_time, decode_memory = 0.0, 0.0
         for _, dpt, _, _ in TYPES:
             t, m = fastest([tool, "decode", dpt, "-"],
@@ -158,4 +175,5 @@ def main():
     return 0 if ok else 1
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())

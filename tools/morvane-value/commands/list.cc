@@ -15,8 +15,7 @@
 #include "records/value_record.h"
 #include "text/errors.h"
 #include "formats/payload.h"
-#include "text/json_string.h"
-#include "text/numbers.h"
+#include "text/json_writer.h"
 
 namespace morvane_value {
 namespace {
@@ -40,32 +39,21 @@ std::string SizeText(unsigned int bits) {
 }
 
 void AppendJsonRow(const DatapointType& t, std::string* out) {
-  out->push_back('{');
-  AppendTypeMembers(t, out);
-  out->append(",\"bits\":");
-  AppendInteger(PayloadBits(t), out);
-  const bool ranged = t.min != 0 || t.max != 0;
-  out->append(",\"min\":");
-  if (ranged)
-    AppendShortest(t.min, out);
-  else
-    out->append("null");
-  out->append(",\"max\":");
-  if (ranged)
-    AppendShortest(t.max, out);
-  else
-    out->append("null");
-  out->append(",\"names\":{");
-  bool first = true;
-  for (const EnumName& n : t.names) {
-    if (!first) out->push_back(',');
-    first = false;
-    out->push_back('"');
-    AppendInteger(n.code, out);
-    out->append("\":");
-    AppendJsonString(n.name, out);
+  JsonObject row(out);
+  AppendTypeMembers(t, row);
+  row.Integer("bits", PayloadBits(t));
+  if (t.min != 0 || t.max != 0) {
+    row.Number("min", t.min).Number("max", t.max);
+  } else {
+    row.Null("min").Null("max");
   }
-  out->append("}}\n");
+  JsonObject names = row.Object("names");
+  for (const EnumName& n : t.names) {
+    names.String(std::to_string(n.code), n.name);
+  }
+  names.Close();
+  row.Close();
+  out->push_back('\n');
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "commands/commands.h"
-#include "records/record_text.h"
 #include "text/errors.h"
 #include "projects/address_map.h"
 #include "text/escape.h"
+#include "text/json_writer.h"
 
 namespace morvane_value {
 
@@ -32,12 +32,14 @@ Outcome RunProject(const Invocation& invocation, Streams& streams) {
     const std::string address = FormatGroupAddress(e.raw, map.style);
     if (invocation.json) {
       const char* dpt_source = DptSourceName(e.dpt_source);
-      out += "{\"address\":" + JsonString(address) +
-             ",\"raw\":" + std::to_string(e.raw) + ",\"dpt\":" +
-             (e.dpt.empty() ? std::string("null") : JsonString(e.dpt)) +
-             ",\"dpt_source\":" +
-             (dpt_source ? JsonString(dpt_source) : std::string("null")) +
-             ",\"name\":" + JsonString(e.name) + "}\n";
+      JsonObject(&out)
+          .String("address", address)
+          .Integer("raw", e.raw)
+          .StringOrNull("dpt", e.dpt)
+          .StringOrNull("dpt_source", dpt_source ? dpt_source : "")
+          .String("name", e.name)
+          .Close();
+      out += '\n';
     } else {
       out += address + '\t' + (e.dpt.empty() ? "-" : e.dpt) + '\t' +
              EscapeForTerminal(e.name) + '\n';

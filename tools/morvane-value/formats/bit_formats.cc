@@ -9,6 +9,7 @@
 #include "formats/families.h"
 #include "formats/format_helpers.h"
 #include "text/escape.h"
+#include "text/json_writer.h"
 #include "text/words.h"
 
 namespace morvane_value {
@@ -98,11 +99,7 @@ Value ParseControlled(const DatapointType& type, std::string_view text) {
 void ControlledJson(const DatapointType&, const Value& value,
                     std::string* out) {
   const ControlledValue& v = std::get<ControlledValue>(value);
-  out->append("{\"control\":");
-  AppendBool(v.control, out);
-  out->append(",\"value\":");
-  AppendBool(v.bit, out);
-  out->push_back('}');
+  JsonObject(out).Bool("control", v.control).Bool("value", v.bit).Close();
 }
 
 // --- 3.x ------------------------------------------------------------------
@@ -143,11 +140,10 @@ Value ParseStep(const DatapointType& type, std::string_view text) {
 
 void StepJson(const DatapointType&, const Value& value, std::string* out) {
   const StepValue& v = std::get<StepValue>(value);
-  out->append("{\"control\":");
-  AppendBool(v.increase, out);
-  out->append(",\"stepcode\":");
-  out->push_back(static_cast<char>('0' + v.step));
-  out->push_back('}');
+  JsonObject(out)
+      .Bool("control", v.increase)
+      .Integer("stepcode", v.step)
+      .Close();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "formats/format_helpers.h"
 #include "text/calendar_text.h"
 #include "text/escape.h"
+#include "text/json_writer.h"
 #include "text/words.h"
 
 namespace morvane_value {
@@ -115,22 +116,20 @@ void ParseDate(std::string_view text, DateValue* d, int first_year,
   }
 }
 
-void AppendDayMember(GroupValue::DayOfWeek day, std::string* out) {
-  const std::string name = DayName(day);
-  out->append("\"dayOfWeek\":");
-  out->append(name.empty() ? "null" : "\"" + name + "\"");
+void AppendDayMember(GroupValue::DayOfWeek day, JsonObject& object) {
+  object.StringOrNull("dayOfWeek", DayName(day));
 }
 
-void AppendTimeMembers(const TimeValue& t, std::string* out) {
-  out->append("\"hour\":" + std::to_string(t.hour) +
-              ",\"minutes\":" + std::to_string(t.minutes) +
-              ",\"seconds\":" + std::to_string(t.seconds));
+void AppendTimeMembers(const TimeValue& t, JsonObject& object) {
+  object.Integer("hour", t.hour)
+      .Integer("minutes", t.minutes)
+      .Integer("seconds", t.seconds);
 }
 
-void AppendDateMembers(const DateValue& d, std::string* out) {
-  out->append("\"year\":" + std::to_string(d.year) +
-              ",\"month\":" + std::to_string(d.month) +
-              ",\"dayOfMonth\":" + std::to_string(d.day));
+void AppendDateMembers(const DateValue& d, JsonObject& object) {
+  object.Integer("year", d.year)
+      .Integer("month", d.month)
+      .Integer("dayOfMonth", d.day);
 }
 
 // --- 10.001 ------------------------------------------------------------------
@@ -178,11 +177,10 @@ Value ParseTimeOfDay(const DatapointType&, std::string_view text) {
 
 void TimeOfDayJson(const DatapointType&, const Value& value, std::string* out) {
   const TimeValue& t = std::get<TimeValue>(value);
-  out->push_back('{');
-  AppendTimeMembers(t, out);
-  out->push_back(',');
-  AppendDayMember(t.day, out);
-  out->push_back('}');
+  JsonObject object(out);
+  AppendTimeMembers(t, object);
+  AppendDayMember(t.day, object);
+  object.Close();
 }
 
 // --- 11.001 ------------------------------------------------------------------
@@ -214,9 +212,9 @@ Value ParseDateValue(const DatapointType& type, std::string_view text) {
 }
 
 void DateJson(const DatapointType&, const Value& value, std::string* out) {
-  out->push_back('{');
-  AppendDateMembers(std::get<DateValue>(value), out);
-  out->push_back('}');
+  JsonObject object(out);
+  AppendDateMembers(std::get<DateValue>(value), object);
+  object.Close();
 }
 
 // --- 19.001 ------------------------------------------------------------------
@@ -411,33 +409,30 @@ Value ParseDateTime(const DatapointType& type, std::string_view text) {
 }
 
 // A member whose part the text leaves out is null.
-void AppendMember(const char* name, bool shown, int number, std::string* out) {
-  out->append(std::string("\"") + name +
-              "\":" + (shown ? std::to_string(number) : "null"));
+void AppendMember(const char* name, bool shown, int number,
+                  JsonObject& object) {
+  if (shown) {
+    object.Integer(name, number);
+  } else {
+    object.Null(name);
+  }
 }
 
 void DateTimeJson(const DatapointType&, const Value& value, std::string* out) {
   const DateTimeValue& v = std::get<DateTimeValue>(value);
   const ShownParts shown = Shown(v);
-  out->push_back('{');
-  AppendMember("year", shown.year, v.date.year, out);
-  out->push_back(',');
-  AppendMember("month", shown.month_day, v.date.month, out);
-  out->push_back(',');
-  AppendMember("dayOfMonth", shown.month_day, v.date.day, out);
-  out->push_back(',');
-  AppendMember("hour", shown.time, v.time.hour, out);
-  out->push_back(',');
-  AppendMember("minutes", shown.time, v.time.minutes, out);
-  out->push_back(',');
-  AppendMember("seconds", shown.time, v.time.seconds, out);
-  out->push_back(',');
-  AppendDayMember(v.time.day, out);
+  JsonObject object(out);
+  AppendMember("year", shown.year, v.date.year, object);
+  AppendMember("month", shown.month_day, v.date.month, object);
+  AppendMember("dayOfMonth", shown.month_day, v.date.day, object);
+  AppendMember("hour", shown.time, v.time.hour, object);
+  AppendMember("minutes", shown.time, v.time.minutes, object);
+  AppendMember("seconds", shown.time, v.time.seconds, object);
+  AppendDayMember(v.time.day, object);
   for (int f = 0; f < kDateTimeFlagCount; ++f) {
-    out->append(std::string(",\"") + kFlagMembers[f] +
-                (v.flags[f] ? "\":true" : "\":false"));
+    object.Bool(kFlagMembers[f], v.flags[f]);
   }
-  out->push_back('}');
+  object.Close();
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 //
 // Payloads to typed values and back for a datapoint type, through its row
 // of the format table: the size rule, GroupValue built with the format's
-// own size, and the row's functions. formats/payload.h is the short form of
-// the same for commands that only want text.
+// own size, and the row's functions. formats/payload.h has a payload's
+// size and the payload of a value given as text.
 
 #ifndef MORVANE_VALUE_FORMATS_CODEC_H_
 #define MORVANE_VALUE_FORMATS_CODEC_H_

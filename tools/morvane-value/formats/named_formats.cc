@@ -13,6 +13,7 @@
 #include "formats/format_helpers.h"
 #include "text/escape.h"
 #include "text/json_string.h"
+#include "text/json_writer.h"
 #include "text/numbers.h"
 #include "text/words.h"
 
@@ -123,15 +124,11 @@ Value ParseFlags(const DatapointType& type, std::string_view text) {
 void FlagsJson(const DatapointType& type, const Value& value,
                std::string* out) {
   const long long bits = std::get<NumberValue>(value).raw;
-  out->push_back('{');
-  bool first = true;
+  JsonObject object(out);
   for (const EnumName& flag : type.names) {
-    if (!first) out->push_back(',');
-    first = false;
-    AppendJsonString(flag.name, out);
-    out->append((bits >> flag.code & 1) != 0 ? ":true" : ":false");
+    object.Bool(flag.name, (bits >> flag.code & 1) != 0);
   }
-  out->push_back('}');
+  object.Close();
 }
 
 }  // namespace

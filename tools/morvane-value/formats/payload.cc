@@ -10,15 +10,6 @@
 
 namespace morvane_value {
 
-DecodedPayload DecodePayload(const DatapointType& type,
-                             const unsigned char* data, std::size_t size) {
-  const Value value = DecodeValue(type, data, size);
-  DecodedPayload decoded;
-  AppendValueText(type, value, &decoded.text);
-  AppendValueJson(type, value, &decoded.json);
-  return decoded;
-}
-
 std::vector<unsigned char> EncodePayload(const DatapointType& type,
                                          std::string_view text) {
   return EncodeValue(type, ParseValue(type, text));

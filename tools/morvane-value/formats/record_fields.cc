@@ -9,6 +9,7 @@
 #include "formats/format_helpers.h"
 #include "text/escape.h"
 #include "text/json_string.h"
+#include "text/json_writer.h"
 #include "text/numbers.h"
 
 namespace morvane_value {
@@ -157,10 +158,10 @@ void StepText(const Field&, long long raw, std::string* out) {
 }
 
 void StepJson(const Field&, long long raw, std::string* out) {
-  out->append((raw & 0x08) != 0 ? "{\"control\":true,\"stepcode\":"
-                                : "{\"control\":false,\"stepcode\":");
-  out->push_back(static_cast<char>('0' + (raw & 0x07)));
-  out->push_back('}');
+  JsonObject(out)
+      .Bool("control", (raw & 0x08) != 0)
+      .Integer("stepcode", raw & 0x07)
+      .Close();
 }
 
 long long ParseStep(const DatapointType& type, const Field& f,

@@ -19,7 +19,7 @@
 #include "formats/format_helpers.h"
 #include "formats/record_fields.h"
 #include "text/escape.h"
-#include "text/json_string.h"
+#include "text/json_writer.h"
 #include "text/numbers.h"
 #include "text/words.h"
 
@@ -298,14 +298,12 @@ void RecordJson(const DatapointType& type, const Value& value,
                 std::string* out) {
   const Layout& layout = LayoutOf(type);
   const FieldsValue& v = std::get<FieldsValue>(value);
-  out->push_back('{');
+  JsonObject object(out);
   for (std::size_t i = 0; i < layout.count; ++i) {
-    if (i > 0) out->push_back(',');
-    AppendJsonString(layout.fields[i].name, out);
-    out->push_back(':');
-    layout.fields[i].kind->json(layout.fields[i], v.raw[i], out);
+    const Field& f = layout.fields[i];
+    f.kind->json(f, v.raw[i], object.Member(f.name));
   }
-  out->push_back('}');
+  object.Close();
 }
 
 constexpr FormatRow Row(Format format) {

@@ -1,7 +1,8 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// JSON string literals as whole strings, for the lines of log and project.
+// JSON string literals as whole strings, for what the record writers
+// escape once and write on every line (names, a type's members).
 
 #ifndef MORVANE_VALUE_RECORDS_RECORD_TEXT_H_
 #define MORVANE_VALUE_RECORDS_RECORD_TEXT_H_

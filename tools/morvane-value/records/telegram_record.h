@@ -1,26 +1,33 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// One telegram as one line, as `log` prints it (and `monitor`): time,
-// source, destination, service, value with its unit, and the group
-// address's name, separated by tabs; or one JSON object with time, source,
-// destination, service, dpt, value, text, name, bytes and record.
+// One telegram as one line, as `log` prints it (and `monitor`). Each record
+// is decoded once into its fields (TelegramFields: time, source,
+// destination, service, the value or why there is none, the address's name,
+// the bytes, the record's number); each format is a small writer of those
+// fields: tab-separated text (records/telegram_text.h) or one JSON object
+// (records/telegram_json.h).
 
 #ifndef MORVANE_VALUE_RECORDS_TELEGRAM_RECORD_H_
 #define MORVANE_VALUE_RECORDS_TELEGRAM_RECORD_H_
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/codec.h"
+#include "formats/value.h"
 #include "projects/address_map.h"
 #include "telegrams/frame.h"
 
 namespace morvane_value {
+
+struct DatapointType;
 
 struct TelegramRecord {
   unsigned long number = 0;  // the record's number in the input
@@ -28,55 +35,116 @@ struct TelegramRecord {
   Frame frame;
 };
 
-struct DatapointType;
+// What the line of one record shows, decoded once for every format. The
+// text fields view the record, the map and the decoder that filled them:
+// valid until the decoder's next record, while the record is unchanged.
+struct TelegramFields {
+  static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 
+  // Why there is no value, if there is none.
+  enum class Why {
+    kDecoded,        // value and text hold it
+    kNoValue,        // no telegram, or a service without one (read)
+    kNoType,         // the destination has no type the catalogue knows
+    kDoesNotDecode,  // the bytes are no value of type; text says why
+  };
+
+  unsigned long number = 0;  // the record's number in the input
+  std::string_view time;     // the record's; "" for none
+  // False for a frame that is no telegram (a poll, an acknowledge): it has
+  // a service alone, no addresses and no bytes.
+  bool telegram = false;
+  std::string_view source;       // area.line.device
+  std::string_view destination;  // a group address in the map's style, or
+                                 // area.line.device
+  const char* service = "";      // "write", "read", "response", "other"; for
+                                 // other frames "poll", "ack", "nak", "busy"...
+  // The destination's entry: its index in the map's Entries(), or kNoEntry.
+  std::size_t entry = kNoEntry;
+  std::string_view name;  // the entry's, UTF-8 as the map holds it; or ""
+  const DatapointType* type = nullptr;  // the entry's, when it has one
+  Why why = Why::kNoValue;
+  const Value* value = nullptr;  // kDecoded
+  std::string_view text;  // kDecoded: the value as `decode` prints it, unit
+                          // included; kDoesNotDecode: what is wrong
+  // The telegram's data: the bytes after the APCI, or the value in it.
+  const unsigned char* bytes = nullptr;
+  std::size_t size = 0;
+};
+
+// Decodes records with the types and names of a map. Single-threaded: the
+// payload decoder's buffers and the values seen are kept from one record to
+// the next.
+class TelegramDecoder {
+ public:
+  // map must outlive the decoder, which looks each type up once; changes to
+  // the map are not seen.
+  explicit TelegramDecoder(const AddressMap& map);
+
+  // Fills fields from record.
+  void Decode(const TelegramRecord& record, TelegramFields& fields);
+
+ private:
+  // The values of a one-byte type, each decoded when first seen: a
+  // recording repeats the few values of its switches and percentages.
+  struct ByteValues {
+    const DatapointType* type;
+    std::array<Value, 256> value;
+    std::array<std::string, 256> text;
+    std::bitset<256> decoded;  // a value that does not decode is not kept
+  };
+
+  void DecodeValue(const Telegram& t, std::size_t entry,
+                   TelegramFields& fields);
+
+  const AddressMap& _map;
+  // Parallel to the map's entries: the type (null for none, or one not in
+  // the catalogue), the address in the map's style, and the values of a
+  // one-byte type (null for other types; shared by the entries of a type).
+  std::vector<const DatapointType*> _types;
+  std::vector<std::string> _addresses;
+  std::vector<ByteValues*> _byte_values;
+  std::vector<std::unique_ptr<ByteValues>> _byte_types;
+  // By raw group address: 1 + the index of its entry, 0 for none; empty
+  // for an empty map. A lookup costs less than AddressMap::Find's search
+  // in a map of many addresses.
+  std::vector<std::uint32_t> _by_address;
+  PayloadReader _payloads;
+  // What fields views of the record last decoded.
+  char _source[16];
+  char _individual[16];  // an individual destination
+  std::string _group;    // a group address not in the map
+  Value _value;
+  std::string _text;
+};
+
+// The line of one record in one format. A format is one such writer over
+// the fields, e.g. CSV with the columns of text and the bytes.
+class TelegramLineWriter {
+ public:
+  virtual ~TelegramLineWriter() = default;
+
+  // Appends the line of fields, with its newline. REQUIRES: fields.why is
+  // not kDoesNotDecode.
+  virtual void Append(const TelegramFields& fields, std::string& out) const = 0;
+};
+
+// Decodes each record and writes its line as text or JSON. Single-threaded:
+// Write reuses the decoder and the fields of the previous record.
 class TelegramRecordWriter {
  public:
   // map: the types and names of group addresses (may be empty); it must
-  // outlive the writer, which looks each type up once.
+  // outlive the writer.
   TelegramRecordWriter(const AddressMap& map, bool json);
 
   // Appends the line of record, with its newline, to out. Throws DataError
-  // (out unchanged) when the value's size does not fit the address's type.
+  // (out unchanged) when the value does not fit the address's type.
   void Write(const TelegramRecord& record, std::string& out) const;
 
  private:
-  // What the lines of one map entry share, made once.
-  struct Known {
-    const DatapointType* type;  // null: not in the catalogue, or none
-    std::string address;        // in the map's style, plain text
-    std::string name;           // terminal-safe, or JSON ("null" for none)
-    std::string ending;         // text lines: tab, name, newline
-    // Text lines of a one-byte type: the index of its texts in _byte_texts
-    // (shared by the entries of one type); -1 for none.
-    int byte_texts = -1;
-  };
-
-  const Known* Find(const Telegram& t) const;
-  int ByteTextsOf(const DatapointType* type);
-  void AppendDestination(const Telegram& t, const Known* known,
-                         std::string& out) const;
-  void AppendTelegram(const TelegramRecord& record, std::string& out) const;
-
-  const AddressMap& _map;
-  bool _json;
-  std::vector<Known> _known;  // parallel to _map.Entries()
-  // By raw group address: 1 + the index in _known, 0 for none; empty for
-  // an empty map.
-  std::vector<std::uint32_t> _by_address;
-  // Reused from one value to the next: no allocation per payload.
-  mutable PayloadReader _payloads;
-  mutable std::string _text;  // a value's text, for the JSON line
-  // The text of each value of a one-byte type, decoded when first seen: a
-  // recording repeats the few values of its switches and percentages.
-  struct ByteTexts {
-    const DatapointType* type;
-    std::array<std::string, 256> text;
-    std::bitset<256> decoded;
-  };
-  mutable std::vector<std::unique_ptr<ByteTexts>> _byte_texts;
-  void AppendValue(const Known& known, const Telegram& t,
-                   std::string& out) const;
+  mutable TelegramDecoder _decoder;
+  mutable TelegramFields _fields;
+  std::unique_ptr<const TelegramLineWriter> _line;
 };
 
 }  // namespace morvane_value

@@ -6,25 +6,22 @@
 #include "records/value_record.h"
 
 #include "formats/codec.h"
-#include "text/hex.h"
-#include "text/json_string.h"
-#include "text/numbers.h"
+#include "records/record_text.h"
 
 namespace morvane_value {
 
-void AppendTypeMembers(const DatapointType& type, std::string* out) {
-  out->append("\"dpt\":");
-  AppendJsonString(type.id, out);
-  out->append(",\"name\":");
-  AppendJsonString(type.name, out);
-  out->append(",\"unit\":");
-  AppendJsonString(type.unit, out);
+void AppendTypeMembers(const DatapointType& type, JsonObject& object) {
+  object.String("dpt", type.id)
+      .String("name", type.name)
+      .String("unit", type.unit);
 }
 
 ValueRecordWriter::ValueRecordWriter(const DatapointType& type, bool json)
-    : _type(type), _json(json) {
-  AppendTypeMembers(type, &_members);
-}
+    : _type(type),
+      _json(json),
+      _dpt(JsonString(type.id)),
+      _name(JsonString(type.name)),
+      _unit(JsonString(type.unit)) {}
 
 void ValueRecordWriter::Append(const Value& value, const unsigned char* payload,
                                std::size_t size, unsigned long line,
@@ -34,22 +31,18 @@ void ValueRecordWriter::Append(const Value& value, const unsigned char* payload,
     out->push_back('\n');
     return;
   }
-  out->push_back('{');
-  if (line != 0) {
-    out->append("\"line\":");
-    AppendInteger(static_cast<long long>(line), out);
-    out->push_back(',');
-  }
-  out->append(_members);
-  out->append(",\"value\":");
-  const std::size_t start = out->size();
-  AppendValueJson(_type, value, out);
+  JsonObject object(out);
+  if (line != 0) object.Integer("line", static_cast<long long>(line));
+  // The members of AppendTypeMembers, escaped once.
+  object.Raw("dpt", _dpt).Raw("name", _name).Raw("unit", _unit);
+  std::string* json = object.Member("value");
+  const std::size_t start = json->size();
+  AppendValueJson(_type, value, json);
   if (out->compare(start, std::string::npos, "null") == 0) {
-    out->append(",\"invalid\":true");
+    object.Bool("invalid", true);
   }
-  out->append(",\"bytes\":\"");
-  AppendHex(payload, size, out);
-  out->append("\"}\n");
+  object.Hex("bytes", payload, size).Close();
+  out->push_back('\n');
 }
 
 }  // namespace morvane_value

@@ -16,11 +16,12 @@
 
 #include "catalogue/catalogue.h"
 #include "formats/value.h"
+#include "text/json_writer.h"
 
 namespace morvane_value {
 
-// Appends "dpt":...,"name":...,"unit":... of type.
-void AppendTypeMembers(const DatapointType& type, std::string* out);
+// Adds the members "dpt", "name" and "unit" of type.
+void AppendTypeMembers(const DatapointType& type, JsonObject& object);
 
 // Writes the lines of one type, its JSON members made once.
 class ValueRecordWriter {
@@ -35,7 +36,8 @@ class ValueRecordWriter {
  private:
   const DatapointType& _type;
   bool _json;
-  std::string _members;  // "dpt":...,"name":...,"unit":...
+  // The type's id, name and unit as JSON strings.
+  std::string _dpt, _name, _unit;
 };
 
 }  // namespace morvane_value

@@ -25,6 +25,15 @@ std::string Hex(const std::vector<unsigned char>& bytes) {
   return out;
 }
 
+// The text decode prints for payload as type.
+std::string DecodedText(const DatapointType& type,
+                        const std::vector<unsigned char>& payload) {
+  std::string text;
+  AppendValueText(type, DecodeValue(type, payload.data(), payload.size()),
+                  &text);
+  return text;
+}
+
 const DatapointType& Type(const char* id) {
   const DatapointType* type = FindDatapointType(id);
   EXPECT_NE(type, nullptr) << id;
@@ -143,14 +152,18 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
       // F8 01, the word -670760 encodes to, is read as that bound.
       {"9.002", "F8 01", "-670760.00 K", "-670760.0"},
   };
+  // One reader for every payload, as decode and log read them.
+  PayloadReader reader;
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
     const DatapointType& type = Type(c.dpt);
     const std::vector<unsigned char> payload = Bytes(c.payload);
-    const DecodedPayload decoded =
-        DecodePayload(type, payload.data(), payload.size());
-    EXPECT_EQ(c.text, decoded.text);
-    EXPECT_EQ(c.json, decoded.json);
+    const Value value = reader.Decode(type, payload.data(), payload.size());
+    std::string text, json;
+    AppendValueText(type, value, &text);
+    AppendValueJson(type, value, &json);
+    EXPECT_EQ(c.text, text);
+    EXPECT_EQ(c.json, json);
     EXPECT_EQ(Hex(payload), Hex(EncodePayload(type, c.text)));
   }
 }
@@ -226,7 +239,7 @@ TEST(WorkedExamplesTest, DateTimeWithUnusedParts) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.payload);
     const std::vector<unsigned char> payload = Bytes(c.payload);
-    EXPECT_EQ(c.text, DecodePayload(type, payload.data(), payload.size()).text);
+    EXPECT_EQ(c.text, DecodedText(type, payload));
     EXPECT_EQ(c.payload, Hex(EncodePayload(type, c.text)));
   }
 }
@@ -313,7 +326,7 @@ TEST(WorkedExamplesTest, Float16LowerBoundOfKnxRange) {
     EXPECT_EQ("F8 02", Hex(EncodePayload(type, "-670433.28")));
     const std::vector<unsigned char> bound = Bytes("F8 01");
     const std::string text =
-        DecodePayload(type, bound.data(), bound.size()).text;
+        DecodedText(type, bound);
     EXPECT_EQ("-670760.00", text.substr(0, text.find(' ')));
     EXPECT_EQ("F8 01", Hex(EncodePayload(type, text)));
     for (const char* below : {"-670760.01", "-670760.96", "-671088.64"}) {
@@ -322,7 +335,7 @@ TEST(WorkedExamplesTest, Float16LowerBoundOfKnxRange) {
                            id + " (-670760 to 670433.28)");
     }
     const std::vector<unsigned char> lowest = Bytes("F8 00");
-    EXPECT_THROW_MSG(DecodePayload(type, lowest.data(), lowest.size()),
+    EXPECT_THROW_MSG(DecodeValue(type, lowest.data(), lowest.size()),
                      DataError,
                      std::string("value -671088.64 is out of range for ") + id +
                          " (-670760 to 670433.28)");
@@ -333,7 +346,7 @@ TEST(WorkedExamplesTest, Float16LowerBoundOfKnxRange) {
     EXPECT_EQ("F8 00", Hex(EncodePayload(type, "-671088.64")));
     const std::vector<unsigned char> word = Bytes("F8 01");
     EXPECT_EQ("-670760.96",
-              DecodePayload(type, word.data(), word.size()).text.substr(0, 10));
+              DecodedText(type, word).substr(0, 10));
   }
 }
 
@@ -378,10 +391,13 @@ TEST(WorkedExamplesTest, DecodeRefusesWhatEncodeWouldRefuse) {
       {"9.001", "0C", "payload of 1 byte; 9.001 takes 2 bytes"},
       {"20.102", "01 02", "payload of 2 bytes; 20.102 takes 1 byte"},
   };
+  PayloadReader reader;
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
     const std::vector<unsigned char> payload = Bytes(c.payload);
-    EXPECT_THROW_MSG(DecodePayload(Type(c.dpt), payload.data(), payload.size()),
+    EXPECT_THROW_MSG(DecodeValue(Type(c.dpt), payload.data(), payload.size()),
+                     DataError, c.message);
+    EXPECT_THROW_MSG(reader.Decode(Type(c.dpt), payload.data(), payload.size()),
                      DataError, c.message);
   }
 }
