@@ -6,7 +6,6 @@
 
 #include "records/telegram_record.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "catalogue/catalogue.h"
@@ -51,16 +50,6 @@ void CheckValueSize(const Telegram& t, const DatapointType& type) {
     throw DataError("value of " + SizeText(t.data.size()) + "; " + type.id +
                     " takes " + SizeText(expected));
   }
-}
-
-// area.line.device, written to text (16 characters); a view of it.
-std::string_view FormatIndividual(std::uint16_t raw, char* text) {
-  char* at = std::to_chars(text, text + 4, raw >> 12u).ptr;
-  *at++ = '.';
-  at = std::to_chars(at, at + 4, (raw >> 8u) & 15u).ptr;
-  *at++ = '.';
-  at = std::to_chars(at, at + 4, raw & 0xFFu).ptr;
-  return std::string_view(text, static_cast<std::size_t>(at - text));
 }
 
 }  // namespace
@@ -118,7 +107,7 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
   fields.service = ServiceName(t.service);
   fields.bytes = t.data.data();
   fields.size = t.data.size();
-  fields.source = FormatIndividual(t.source, _source);
+  fields.source = WriteIndividualAddress(t.source, _source);
   const std::uint32_t at =
       t.group && !_by_address.empty() ? _by_address[t.destination] : 0;
   if (at != 0) {
@@ -130,7 +119,7 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
     _group = FormatGroupAddress(t.destination, _map.style);
     fields.destination = _group;
   } else {
-    fields.destination = FormatIndividual(t.destination, _individual);
+    fields.destination = WriteIndividualAddress(t.destination, _individual);
   }
   if (t.service == Telegram::Service::kWrite ||
       t.service == Telegram::Service::kResponse) {

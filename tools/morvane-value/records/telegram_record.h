@@ -23,6 +23,7 @@
 #include "formats/codec.h"
 #include "formats/value.h"
 #include "projects/address_map.h"
+#include "telegrams/address.h"
 #include "telegrams/frame.h"
 
 namespace morvane_value {
@@ -111,8 +112,8 @@ class TelegramDecoder {
   std::vector<std::uint32_t> _by_address;
   PayloadReader _payloads;
   // What fields views of the record last decoded.
-  char _source[16];
-  char _individual[16];  // an individual destination
+  char _source[kIndividualAddressChars];
+  char _individual[kIndividualAddressChars];  // an individual destination
   std::string _group;    // a group address not in the map
   Value _value;
   std::string _text;

@@ -5,6 +5,8 @@
 
 #include "telegrams/address.h"
 
+#include <charconv>
+
 #include <vector>
 
 #include "text/numbers.h"
@@ -48,10 +50,19 @@ std::string FormatGroupAddress(std::uint16_t raw, AddressStyle style) {
 }
 
 std::string FormatIndividualAddress(std::uint16_t raw) {
-  return std::to_string(raw >> 12) + '.' + std::to_string((raw >> 8) & 15) +
-         '.' + std::to_string(raw & 0xFF);
+  char buffer[kIndividualAddressChars];
+  return std::string(WriteIndividualAddress(raw, buffer));
 }
 
+std::string_view WriteIndividualAddress(std::uint16_t raw, char* buffer) {
+  char* const end = buffer + kIndividualAddressChars;
+  char* at = std::to_chars(buffer, end, raw >> 12u).ptr;
+  *at++ = '.';
+  at = std::to_chars(at, end, (raw >> 8u) & 15u).ptr;
+  *at++ = '.';
+  at = std::to_chars(at, end, raw & 0xFFu).ptr;
+  return std::string_view(buffer, static_cast<std::size_t>(at - buffer));
+}
 bool ParseAddressStyle(std::string_view name, AddressStyle& style) {
   for (const StyleName& row : kStyleNames) {
     if (name == row.name) {

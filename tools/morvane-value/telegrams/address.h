@@ -8,6 +8,7 @@
 #ifndef MORVANE_VALUE_TELEGRAMS_ADDRESS_H_
 #define MORVANE_VALUE_TELEGRAMS_ADDRESS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ std::string FormatGroupAddress(std::uint16_t raw, AddressStyle style);
 
 // area.line.device, 4, 4 and 8 bits.
 std::string FormatIndividualAddress(std::uint16_t raw);
+
+// The same written into buffer, which holds kIndividualAddressChars
+// characters ("15.15.255"), without allocating; a view of it.
+inline constexpr std::size_t kIndividualAddressChars = 9;
+std::string_view WriteIndividualAddress(std::uint16_t raw, char* buffer);
 
 // The style named as in an ETS project ("ThreeLevel", "TwoLevel", "Free");
 // false for any other name.
