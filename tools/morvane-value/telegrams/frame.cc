@@ -29,6 +29,33 @@ std::string Count(std::size_t n) {
   return std::to_string(n) + (n == 1 ? " byte" : " bytes");
 }
 
+const char* MessageCodeName(unsigned char code) {
+  switch (code) {
+    case kLDataReq:
+      return "L_Data.req";
+    case kLDataCon:
+      return "L_Data.con";
+    case kLDataInd:
+      return "L_Data.ind";
+    default:
+      return "L_Busmon.ind";
+  }
+}
+
+// The control fields as TP1 and cEMI share them: priority in bits 2-3 and
+// the repeat flag (0: repeated) in bit 5 of the first, the hop count in
+// bits 4-6 of the address type octet.
+void ReadControl(unsigned char control, unsigned char address_type,
+                 bool extended, Frame::Control& out) {
+  static constexpr const char* kPriorities[] = {"system", "normal", "urgent",
+                                                "low"};
+  out.known = true;
+  out.priority = kPriorities[(control >> 2) & 3u];
+  out.repeated = (control & 0x20) == 0;
+  out.hop_count = (address_type >> 4) & 7u;
+  out.extended = extended;
+}
+
 std::uint16_t Word(const unsigned char* p) {
   return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
 }
@@ -69,7 +96,11 @@ bool ParseCemiFrame(const unsigned char* bytes, std::size_t size, Frame& frame,
     return false;
   }
   if (code == kLBusmonInd) {
-    return ParseTp1Frame(bytes + info_end, size - info_end, frame, error);
+    if (!ParseTp1Frame(bytes + info_end, size - info_end, frame, error)) {
+      return false;
+    }
+    frame.control.message_code = MessageCodeName(code);
+    return true;
   }
   if (code != kLDataReq && code != kLDataCon && code != kLDataInd) {
     error = "cEMI message code " + ByteText(code) + " is no data frame";
@@ -85,6 +116,10 @@ bool ParseCemiFrame(const unsigned char* bytes, std::size_t size, Frame& frame,
   t.source = Word(bytes + info_end + 2);
   t.destination = Word(bytes + info_end + 4);
   t.group = (bytes[info_end + 1] & 0x80) != 0;
+  frame.control = {};
+  ReadControl(bytes[info_end], bytes[info_end + 1],
+              (bytes[info_end] & 0x80) == 0, frame.control);
+  frame.control.message_code = MessageCodeName(code);
   return ReadBody(bytes, size, at, bytes[at - 1], 0, frame, error);
 }
 
@@ -95,6 +130,7 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame& frame,
     return false;
   }
   const unsigned char control = bytes[0];
+  frame.control = {};
   if (size == 1) {
     static const struct {
       unsigned char byte;
@@ -135,6 +171,8 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame& frame,
   t.source = Word(bytes + addresses);
   t.destination = Word(bytes + addresses + 2);
   t.group = ((standard ? bytes[5] : bytes[1]) & 0x80) != 0;
+  ReadControl(control, standard ? bytes[5] : bytes[1], extended,
+              frame.control);
   const unsigned int length = standard ? (bytes[5] & 0x0Fu) : bytes[6];
   if (!ReadBody(bytes, size, at, length, 1, frame, error)) return false;
   if (check != 0xFF) {

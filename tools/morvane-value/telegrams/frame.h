@@ -24,6 +24,19 @@ struct Frame {
   Kind kind = Kind::kTelegram;
   Telegram telegram;
   const char* what = "";  // kAcknowledge: "ack", "nak", "busy", "nak+busy"
+
+  // What the control fields of a data frame say; known is false where the
+  // telegram came without them (from knxd's group socket).
+  struct Control {
+    bool known = false;
+    // The cEMI message code ("L_Data.ind", "L_Data.req", "L_Data.con",
+    // "L_Busmon.ind"); "" for a bare TP1 frame.
+    const char* message_code = "";
+    const char* priority = "";  // "system", "normal", "urgent", "low"
+    unsigned int hop_count = 0;
+    bool repeated = false;  // the repeat flag says the frame is a repetition
+    bool extended = false;  // an extended frame (else a standard one)
+  } control;
 };
 
 // A cEMI message; additional information of any length is skipped by its

@@ -65,6 +65,48 @@ TEST(Frame, Layouts) {
   }
 }
 
+
+// The control fields: message code, priority, repeat flag, hop count,
+// standard or extended.
+TEST(Frame, ControlFields) {
+  static const struct {
+    const char* hex;
+    const char* expected;
+  } kCases[] = {
+      {"2900BCE01118092F010081", "L_Data.ind low 6 once standard"},
+      {"1100B46011011105 00 80", "L_Data.req normal 6 once standard"},
+      {"2E009CD01118092F010081", "L_Data.con low 5 repeated standard"},
+      {"2900 B4 00 1118 092F 01 0081", "L_Data.ind normal 0 once standard"},
+      // A priority of system, an extended frame.
+      {"2900 30 E0 1118 092F 01 0081", "L_Data.ind system 6 once extended"},
+      {"2B0903010506044BB27923B811C8050DE10080F7",
+       "L_Busmon.ind urgent 6 once standard"},
+      {"BC 00 04 0A 04 E1 00 81 29", " low 6 once standard"},
+      {"9C 00 04 0A 04 E1 00 81 09", " low 6 repeated standard"},
+      {"3C E0 00 05 0A 05 03 00 80 0C 1A BC", " low 6 once extended"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.hex);
+    const std::vector<unsigned char> bytes = Bytes(c.hex);
+    Frame frame;
+    std::string error;
+    ASSERT_TRUE(ParseAnyFrame(bytes.data(), bytes.size(), frame, error))
+        << error;
+    const Frame::Control& k = frame.control;
+    ASSERT_TRUE(k.known);
+    EXPECT_EQ(std::string(k.message_code) + ' ' + k.priority + ' ' +
+                  std::to_string(k.hop_count) +
+                  (k.repeated ? " repeated" : " once") +
+                  (k.extended ? " extended" : " standard"),
+              c.expected);
+  }
+  Frame ack;
+  std::string error;
+  const std::vector<unsigned char> cc = Bytes("CC");
+  ASSERT_TRUE(ParseAnyFrame(cc.data(), cc.size(), ack, error));
+  EXPECT_FALSE(ack.control.known);
+}
+
 TEST(Frame, Malformed) {
   static const struct {
     const char* hex;
