@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "telegrams/recording_format.h"
+#include "text/record_time.h"
 #include "text/errors.h"
 #include "xml/xml_stream.h"
 
@@ -35,10 +36,10 @@ class TelegramCollector : public XmlHandler {
     record.number = ++_count;
     record.cemi = true;
     record.error.clear();
+    record.time.clear();
     if (const char* time = FindAttribute(attributes, "Timestamp")) {
-      record.time.assign(time);
-    } else {
-      record.time.clear();
+      // In the record form; a time of another form as it stands.
+      if (!AppendOffsetTime(time, &record.time)) record.time.assign(time);
     }
     const char* raw = FindAttribute(attributes, "RawData");
     if (raw == nullptr) {

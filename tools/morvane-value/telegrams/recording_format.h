@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "telegrams/recording.h"
+#include "text/record_time.h"
 
 namespace morvane_value {
 
@@ -57,13 +58,22 @@ enum class LineRead {
   kNoRecord,  // of this format, but no record (a heading): skipped
 };
 
+// What the lines of one recording tell about the next: the date the *time
+// monitors of knxd print first, and the last time of day seen, so that a
+// time of day before it is on the next day.
+struct LineContext {
+  bool dated = false;
+  WallTime last;
+};
+
 struct LineFormat {
   const char* name;
   // Reads line (no CR or blanks around it, not empty, no # comment) if it
   // is of this format: record.time, bytes and error are filled in for
   // kRecord (number, cemi = false, time and error cleared already), and
   // left as they are otherwise.
-  LineRead (*read)(std::string_view line, RawRecord& record);
+  LineRead (*read)(std::string_view line, LineContext& context,
+                   RawRecord& record);
 };
 
 // The rows of kLineFormats, in the order they are asked.

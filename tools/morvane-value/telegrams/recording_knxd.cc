@@ -3,9 +3,14 @@
 //
 // knxd's bus monitor text (knxtool vbusmonitor1, busmonitor1 and their
 // *time variants): "[TIME ]L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data
-// ..." with the TP1 frame in hex. The *time variants print the date
-// first, on a line of its own, which is no record.
+// ..." with the TP1 frame in hex. The *time variants print the local date
+// and time first, on a line of its own, which is no record, and then the
+// local time of day of each frame: a record's time is that day's (the next
+// day's once the time of day runs back), with the local time zone's
+// offset.
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "telegrams/recording_format.h"
@@ -16,21 +21,43 @@ namespace {
 
 constexpr std::string_view kBusmonMark = "L_Busmon:";
 
-// The line "2026-12-23 12:10:45.027" knxtool's *time monitors print first.
-bool IsDateLine(std::string_view line) {
-  if (line.size() < 19 || line[4] != '-' || line[7] != '-' || line[10] != ' ' ||
-      line[13] != ':' || line[16] != ':') {
-    return false;
-  }
-  return line.find_first_not_of("0123456789-:. ") == std::string_view::npos;
+bool Earlier(const WallTime& a, const WallTime& b) {
+  const int x[] = {a.hour, a.minute, a.second, a.millisecond};
+  const int y[] = {b.hour, b.minute, b.second, b.millisecond};
+  return std::lexicographical_compare(std::begin(x), std::end(x),
+                                      std::begin(y), std::end(y));
 }
 
-LineRead ReadKnxdLine(std::string_view line, RawRecord& record) {
+// The record time of a frame's time text: a local date and time, or a time
+// of day on the date of the recording; as it stands if it is neither.
+void ReadTime(std::string_view text, LineContext& context, std::string& out) {
+  out.clear();
+  if (text.empty()) return;
+  WallTime time = context.last;
+  if (ParseWallDateTime(text, &time)) {
+    context.dated = true;
+  } else if (context.dated && ParseWallTimeOfDay(text, &time)) {
+    if (Earlier(time, context.last)) time = NextDay(time);
+  } else {
+    out.assign(text);
+    return;
+  }
+  context.last = time;
+  AppendLocalWallTime(time, &out);
+}
+
+LineRead ReadKnxdLine(std::string_view line, LineContext& context,
+                      RawRecord& record) {
   const std::size_t mark = line.find(kBusmonMark);
   if (mark == std::string_view::npos) {
-    return IsDateLine(line) ? LineRead::kNoRecord : LineRead::kNotMine;
+    // The line "2026-12-23 12:10:45.027" the *time monitors print first.
+    WallTime date;
+    if (!ParseWallDateTime(line, &date)) return LineRead::kNotMine;
+    context.dated = true;
+    context.last = date;
+    return LineRead::kNoRecord;
   }
-  record.time.assign(TrimBlanks(line.substr(0, mark)));
+  ReadTime(TrimBlanks(line.substr(0, mark)), context, record.time);
   std::string_view hex = line.substr(mark + kBusmonMark.size());
   // Trimmed, the hex takes ParseHexPayload's fast path.
   ParseRecordHex(TrimBlanks(hex.substr(0, hex.find(':'))), record);

@@ -49,6 +49,7 @@ class LineSource final : public RecordSource {
   std::size_t _begin = 0, _end = 0;
   bool _eof = false;
   bool _overlong = false;  // a line is being dropped for its length
+  LineContext _context;
 };
 
 const char* LineSource::FindNewline() const {
@@ -105,7 +106,7 @@ bool LineSource::Next(RawRecord& record) {
     line = TrimBlanks(line);
     if (line.empty() || line[0] == '#') continue;
     for (const LineFormat* format : kLineFormats) {
-      const LineRead read = format->read(line, record);
+      const LineRead read = format->read(line, _context, record);
       if (read == LineRead::kRecord) return true;
       if (read == LineRead::kNoRecord) break;
     }

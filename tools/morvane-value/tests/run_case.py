@@ -49,7 +49,9 @@ def main():
     if not command:
         parser.error("no command")
 
-    env = dict(os.environ)
+    # Local times (knxd's *time recordings) are read in UTC unless the case
+    # names a zone.
+    env = dict(os.environ, TZ="UTC")
     for setting in args.env:
         name, _, value = setting.partition("=")
         env[name] = value

@@ -37,7 +37,19 @@ TEST(Recording, KnxdTextAndHexLines) {
                     "\n# note\r\n"
                     "2900BCE01118092F010081\r\n"
                     "L_Busmon: :L_Data\n"),
-            "1||9\n3|12:10:46.028|9\n6||11\n7||empty payload\n");
+            "1||9\n3|2026-12-23T12:10:46.028+00:00|9\n6||11\n7||empty payload\n");
+}
+
+// The *time monitors' times of day fall on the recording's date, the next
+// day once they run back; without a date line they stand as they are.
+TEST(Recording, KnxdTimesOnTheirDay) {
+  EXPECT_EQ(ReadAll("2026-12-31 23:59:58.000\n"
+                    "23:59:59.500 L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data\n"
+                    "00:00:00.250 L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data\n"),
+            "2|2026-12-31T23:59:59.500+00:00|9\n"
+            "3|2027-01-01T00:00:00.250+00:00|9\n");
+  EXPECT_EQ(ReadAll("12:10:46.028 L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data\n"),
+            "1|12:10:46.028|9\n");
 }
 
 // Memory stays bounded whatever the input: a line over the buffer is one
@@ -149,7 +161,7 @@ TEST(Recording, EtsXmlAcrossChunks) {
     ++count;
     ASSERT_EQ(record.number, count);
     if (count <= 1000) {
-      ASSERT_EQ(record.time, "2020-09-21T11:11:02.63+02:00");
+      ASSERT_EQ(record.time, "2020-09-21T11:11:02.630+02:00");
       ASSERT_EQ(record.bytes.size(), 11u);
       ASSERT_TRUE(record.cemi);
     } else {
