@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "records/telegram_record.h"
+#include "records/telegram_output.h"
 #include "text/errors.h"
 #include "fuzz_input.h"
 #include "projects/csv_map.h"
@@ -31,6 +31,7 @@ using morvane_fuzz::Hex;
 using morvane_value::AddressMap;
 using morvane_value::DataError;
 using morvane_value::Frame;
+using morvane_value::RecordForm;
 using morvane_value::Telegram;
 
 std::vector<unsigned char> Tp1Frame(const Telegram& t) {
@@ -118,19 +119,32 @@ const AddressMap& TypedMap() {
   return map;
 }
 
-void CheckLine(const std::string& line, bool json) {
+// A line of text, JSON or CSV: one newline at its end (CRLF for CSV), a
+// tab only between text columns, no other control character.
+void CheckLine(const std::string& line, RecordForm form) {
   FUZZ_CHECK(!line.empty() && line.back() == '\n', "line without newline");
-  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+  const std::size_t end =
+      line.size() - (form == RecordForm::kCsv && line.size() > 1 ? 2 : 1);
+  FUZZ_CHECK(form != RecordForm::kCsv || line[end] == '\r',
+             "CSV row without CRLF: %s", line.c_str());
+  for (std::size_t i = 0; i < end; ++i) {
     const unsigned char c = static_cast<unsigned char>(line[i]);
-    FUZZ_CHECK((c >= 0x20 && c != 0x7F) || (c == '\t' && !json),
+    FUZZ_CHECK((c >= 0x20 && c != 0x7F) ||
+                   (c == '\t' && form == RecordForm::kText),
                "control character 0x%02X in %s", c, line.c_str());
   }
 }
 
 void CheckRecording(const char* data, std::size_t size) {
   std::istringstream in(std::string(data, size));
-  const morvane_value::TelegramRecordWriter text(TypedMap(), false);
-  const morvane_value::TelegramRecordWriter json(TypedMap(), true);
+  const RecordForm forms[] = {RecordForm::kText, RecordForm::kJson,
+                              RecordForm::kCsv};
+  std::vector<morvane_value::TelegramRecordWriter> writers;
+  for (RecordForm form : forms) {
+    morvane_value::RecordOptions options;
+    options.form = form;
+    writers.emplace_back(TypedMap(), options);
+  }
   try {
     morvane_value::RecordingReader reader(in);
     morvane_value::RawRecord raw;
@@ -147,15 +161,11 @@ void CheckRecording(const char* data, std::size_t size) {
       record.time = raw.time;
       // Destinations fall on the map's addresses often enough.
       record.frame.telegram.destination &= 0x1F;
-      for (const auto* writer : {&text, &json}) {
+      // Every telegram is one line, whether its bytes fit or not.
+      for (std::size_t i = 0; i < writers.size(); ++i) {
         std::string line;
-        try {
-          writer->Write(record, line);
-        } catch (const DataError&) {
-          FUZZ_CHECK(line.empty(), "a failed write left %s", line.c_str());
-          continue;
-        }
-        CheckLine(line, writer == &json);
+        writers[i].Write(record, &line);
+        CheckLine(line, forms[i]);
       }
     }
   } catch (const DataError&) {

@@ -29,6 +29,20 @@ constexpr Option kJson =
          "one JSON object per value (with \"line\" for lines of standard "
          "input), per datapoint type for list, per line for project, log, "
          "monitor and read");
+constexpr Option kCsv =
+    Flag("--csv", &Invocation::csv,
+         "CSV (RFC 4180) with a header row and the columns of text, plus "
+         "the bytes for telegrams and values");
+constexpr Option kFilter = WithValue(
+    "--filter", "PATTERNS", "group address patterns", &Invocation::filter,
+    "only telegrams to these group addresses, written in the style of the "
+    "project or map: a comma-separated list, each part a number, * or a "
+    "range A-B (1/2/*,1/4/5-6)");
+constexpr Option kLast =
+    Flag("--last", &Invocation::last,
+         "at the end (for monitor on SIGINT or SIGTERM), one record per "
+         "group address instead of each telegram: its last telegram and, in "
+         "a last column, how many there were, sorted by address");
 constexpr Option kProject =
     WithValue("--project", "FILE", "a file name", &Invocation::project,
               "an ETS project export (.knxproj)");
@@ -45,7 +59,8 @@ constexpr Option kTimeout =
 
 // Every option of every command, in the order --help lists them.
 constexpr std::initializer_list<const Option*> kOptions = {
-    &kJson, &kProject, &kMap, &kPasswordFile, &kTimeout};
+    &kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile,
+    &kTimeout};
 
 // --- the commands -------------------------------------------------------
 constexpr UsageNote kLinesNote = {
@@ -63,7 +78,7 @@ const CommandRow kCommands[] = {
     {"decode", RunDecode, {"DPT PAYLOAD", "DPT -"},
      "print the value of PAYLOAD, hex bytes with or without spaces, colons "
      "or 0x per byte (0C1A, \"0c 1a\", 0x0C:0x1A)",
-     {&kJson}, &kLinesNote, false},
+     {&kJson, &kCsv}, &kLinesNote, false},
     {"encode", RunEncode, {"DPT VALUE...", "DPT -"},
      "print the payload of VALUE as hex bytes (0C 1A); the words of VALUE "
      "are joined with single spaces",
@@ -78,17 +93,21 @@ const CommandRow kCommands[] = {
     {"project", RunProject, {"FILE.knxproj | project --map FILE"},
      "print the group addresses of an ETS 4, 5 or 6 project export: "
      "address in the project's style, datapoint type (- for none) and name",
-     {&kJson, &kMap, &kPasswordFile}, nullptr, false},
-    {"log", RunLog, {"[--project FILE | --map FILE] RECORDING"},
+     {&kJson, &kCsv, &kMap, &kPasswordFile}, nullptr, false},
+    {"log", RunLog,
+     {"[--project FILE | --map FILE] [--filter PATTERNS] RECORDING"},
      "decode every telegram of a recording (- for standard input): an ETS "
      "group or bus monitor export (XML), knxd's bus monitor text (knxtool "
      "vbusmonitor1), or lines of cEMI or TP1 frame hex; types and names "
      "from --project or --map",
-     {&kJson, &kProject, &kMap, &kPasswordFile}, nullptr, false},
-    {"monitor", RunMonitor, {"URL [--project FILE | --map FILE]"},
+     {&kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile},
+     nullptr, false},
+    {"monitor", RunMonitor,
+     {"URL [--project FILE | --map FILE] [--filter PATTERNS]"},
      "print every group telegram on knxd's bus as it arrives, as log does, "
      "until SIGINT or SIGTERM (exit status 0)",
-     {&kJson, &kProject, &kMap, &kPasswordFile}, &kBusNote, true},
+     {&kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile},
+     &kBusNote, true},
     {"write", RunWrite,
      {"URL ADDRESS [DPT] VALUE... [--project FILE | --map FILE]"},
      "send a group value write of VALUE to ADDRESS (1/2/3, 1/515 or 2563) "
@@ -98,7 +117,8 @@ const CommandRow kCommands[] = {
      {"URL ADDRESS [DPT] [--timeout SECONDS] [--project FILE | --map FILE]"},
      "send a group value read to ADDRESS and print the first response as "
      "monitor does",
-     {&kJson, &kProject, &kMap, &kPasswordFile, &kTimeout}, &kBusNote, false},
+     {&kJson, &kCsv, &kProject, &kMap, &kPasswordFile, &kTimeout}, &kBusNote,
+     false},
 };
 
 constexpr CommandTable kTable = {std::begin(kCommands), std::end(kCommands),

@@ -5,11 +5,10 @@
 
 #include "commands/bus_record.h"
 
-#include <cstdio>
-#include <ctime>
-
 #include "catalogue/catalogue.h"
+#include "commands/record_options.h"
 #include "telegrams/apdu.h"
+#include "text/record_time.h"
 
 namespace morvane_value {
 namespace {
@@ -22,26 +21,10 @@ AddressMap LoadMap(const Invocation& invocation) {
   return LoadAddressMap(source);
 }
 
-// Local time with milliseconds: "2026-12-23 12:20:16.272".
-std::string ArrivalTime(std::chrono::system_clock::time_point arrival) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(arrival);
-  const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           arrival.time_since_epoch())
-                           .count() %
-                       1000;
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[40];
-  const std::size_t length =
-      std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  std::snprintf(text + length, sizeof text - length, ".%03lld", ms);
-  return text;
-}
-
 }  // namespace
 
 BusRecorder::BusRecorder(const Invocation& invocation)
-    : _map(LoadMap(invocation)), _json(invocation.json) {}
+    : _map(LoadMap(invocation)), _options(RecordOptionsOf(invocation, _map)) {}
 
 const DatapointType* BusRecorder::TypeOf(std::uint16_t address) const {
   const GroupAddressEntry* entry = _map.Find(address);
@@ -71,11 +54,24 @@ bool BusRecorder::IsResponseTo(std::uint16_t address) const {
   return t.service == Telegram::Service::kResponse && t.destination == address;
 }
 
-void BusRecorder::Append(std::chrono::system_clock::time_point arrival,
-                         std::string& out) {
-  if (!_writer) _writer.emplace(_map, _json);
-  _record.time = ArrivalTime(arrival);
-  _writer->Write(_record, out);
+bool BusRecorder::Append(std::chrono::system_clock::time_point arrival,
+                         std::string* out) {
+  if (!_writer) {
+    _writer.emplace(_map, _options);
+    _writer->Begin(out);
+  }
+  _record.time.clear();
+  AppendLocalTime(arrival, &_record.time);
+  return _writer->Write(_record, out);
+}
+
+void BusRecorder::End(std::string* out) {
+  if (!_writer) {
+    // No telegram came: the CSV header row all the same.
+    _writer.emplace(_map, _options);
+    _writer->Begin(out);
+  }
+  _writer->End(out);
 }
 
 }  // namespace morvane_value

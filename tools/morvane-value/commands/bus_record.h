@@ -15,7 +15,7 @@
 #include <string>
 
 #include "commands/invocation.h"
-#include "records/telegram_record.h"
+#include "records/telegram_output.h"
 #include "projects/address_map.h"
 #include "telegrams/knxd_link.h"
 
@@ -49,13 +49,21 @@ class BusRecorder {
   bool IsResponseTo(std::uint16_t address) const;
 
   // Appends the record of the telegram taken, received at arrival, with its
-  // newline. Throws DataError (out unchanged) when the value does not fit
-  // the address's type.
-  void Append(std::chrono::system_clock::time_point arrival, std::string& out);
+  // newline (the CSV header row before the first). False when its bytes do
+  // not fit the type of its address.
+  bool Append(std::chrono::system_clock::time_point arrival, std::string* out);
+
+  // Appends what ends the output: the table of last values, with --last.
+  void End(std::string* out);
+
+  // The telegrams appended whose bytes did not fit their address's type.
+  unsigned long not_fitting() const {
+    return _writer ? _writer->not_fitting() : 0;
+  }
 
  private:
   AddressMap _map;
-  bool _json;
+  RecordOptions _options;
   std::optional<TelegramRecordWriter> _writer;  // made by the first Append
   TelegramRecord _record;
 };

@@ -20,6 +20,10 @@ struct Invocation {
   // for the bus commands.
   std::vector<std::string> operands;
   bool json = false;  // --json
+  bool csv = false;   // --csv
+  // --filter PATTERNS of log and monitor, as given; empty when not given.
+  std::string filter;
+  bool last = false;  // --last
   // --project FILE, --map FILE, --password-file FILE; empty when not given.
   std::string project;
   std::string map;

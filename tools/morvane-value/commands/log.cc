@@ -12,7 +12,8 @@
 #include <string>
 
 #include "commands/commands.h"
-#include "records/telegram_record.h"
+#include "commands/record_options.h"
+#include "records/telegram_output.h"
 #include "text/errors.h"
 #include "text/escape.h"
 #include "projects/address_map.h"
@@ -21,36 +22,32 @@
 namespace morvane_value {
 namespace {
 
-// Decodes every record of in; returns whether all were good.
+// Decodes every record of in; returns whether all were good. A telegram
+// whose bytes do not fit its address's type is a record like any other,
+// counted in one note at the end.
 bool LogRecords(std::istream& in, const std::string& label,
-                const TelegramRecordWriter& writer, Streams& streams) {
+                TelegramRecordWriter& writer, Streams& streams) {
   RecordingReader reader(in);
   RawRecord raw;
   TelegramRecord record;
   std::string line, error;
   line.reserve(64 * 1024);  // written out at 60000 characters
   bool all_good = true;
-  auto report = [&](unsigned long number, const std::string& cause) {
-    streams.out << line;
-    line.clear();
-    streams.out.flush();
-    streams.err << "morvane-value: record " << number << ": " << cause << '\n';
-    all_good = false;
-  };
+  writer.Begin(&line);
   try {
     while (reader.Next(raw)) {
       record.number = raw.number;
       if (!RecordingReader::ParseRecord(raw, record.frame, error)) {
-        report(raw.number, error);
+        streams.out << line;
+        line.clear();
+        streams.out.flush();
+        streams.err << "morvane-value: record " << raw.number << ": " << error
+                    << '\n';
+        all_good = false;
         continue;
       }
       record.time.swap(raw.time);  // both buffers kept for the next
-      try {
-        writer.Write(record, line);
-      } catch (const DataError& e) {
-        report(raw.number, e.what());
-        continue;
-      }
+      writer.Write(record, &line);
       // Flush when no more input waits, so a live pipe sees each line.
       if (line.size() > 60000 ||
           (!reader.HasBuffered() && in.rdbuf()->in_avail() <= 0)) {
@@ -64,7 +61,11 @@ bool LogRecords(std::istream& in, const std::string& label,
     streams.out << line;
     throw DataError(label + ": " + e.what());
   }
+  writer.End(&line);
   streams.out << line;
+  streams.out.flush();
+  const std::string note = NotFittingNote(writer.not_fitting());
+  if (!note.empty()) streams.err << "morvane-value: " << note << '\n';
   return all_good;
 }
 
@@ -82,7 +83,7 @@ Outcome RunLog(const Invocation& invocation, Streams& streams) {
   source.map_path = invocation.map;
   source.password_file = invocation.password_file;
   const AddressMap map = LoadAddressMap(source);
-  const TelegramRecordWriter writer(map, invocation.json);
+  TelegramRecordWriter writer(map, RecordOptionsOf(invocation, map));
   const std::string& path = invocation.operands[0];
   if (path == "-") {
     return LogRecords(streams.in, "standard input", writer, streams)

@@ -25,6 +25,11 @@ namespace {
 // Lines held back while telegrams keep arriving, at most.
 constexpr std::size_t kMaxHeldBytes = 60000;
 
+void ReportNotFitting(const BusRecorder& recorder, Streams& streams) {
+  const std::string note = NotFittingNote(recorder.not_fitting());
+  if (!note.empty()) streams.err << "morvane-value: " << note << '\n';
+}
+
 }  // namespace
 
 Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
@@ -45,24 +50,27 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
   for (;;) {
     switch (link.Receive(apdu, streams.stop, -1)) {
       case KnxdLink::Event::kTelegram:
-        try {
-          if (!recorder.Take(apdu, error)) throw DataError(error);
-          recorder.Append(std::chrono::system_clock::now(), lines);
-        } catch (const DataError& e) {
+        if (recorder.Take(apdu, error)) {
+          recorder.Append(std::chrono::system_clock::now(), &lines);
+        } else {
           write_out();
           streams.err << "morvane-value: telegram from "
                       << FormatIndividualAddress(apdu.source) << " to "
                       << FormatGroupAddress(apdu.destination,
                                             recorder.style())
-                      << ": " << e.what() << '\n';
+                      << ": " << error << '\n';
         }
         if (!link.HasPending() || lines.size() > kMaxHeldBytes) write_out();
         break;
       case KnxdLink::Event::kStopped:
+        recorder.End(&lines);
         write_out();
+        ReportNotFitting(recorder, streams);
         return Outcome::kDone;
       case KnxdLink::Event::kClosed:
+        recorder.End(&lines);
         write_out();
+        ReportNotFitting(recorder, streams);
         throw DataError("knxd at " + EscapeForTerminal(operands.url) +
                         " closed the connection");
       case KnxdLink::Event::kTimedOut:

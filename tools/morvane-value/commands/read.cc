@@ -44,8 +44,14 @@ Outcome RunRead(const Invocation& invocation, Streams& streams) {
     switch (link.Receive(apdu, -1, wait)) {
       case KnxdLink::Event::kTelegram:
         if (recorder.Take(apdu, error) && recorder.IsResponseTo(address)) {
-          recorder.Append(std::chrono::system_clock::now(), line);
+          const bool fits =
+              recorder.Append(std::chrono::system_clock::now(), &line);
           streams.out << line;
+          if (!fits) {
+            throw DataError("the response to the read of " +
+                            EscapeForTerminal(address_text) +
+                            " does not fit its type");
+          }
           return Outcome::kDone;
         }
         break;

@@ -30,6 +30,9 @@ class AddressFilter {
   // a range whose start lies above its end), naming the pattern.
   AddressFilter(std::string_view patterns, AddressStyle style);
 
+  // Whether every address matches: no patterns were given.
+  bool MatchesAll() const { return !_matching; }
+
   bool Matches(std::uint16_t group_address) const {
     return !_matching || _matching->test(group_address);
   }

@@ -20,8 +20,8 @@ TelegramJsonWriter::TelegramJsonWriter(const AddressMap& map) {
 }
 
 void TelegramJsonWriter::Append(const TelegramFields& f,
-                                std::string& out) const {
-  JsonObject object(&out);
+                                std::string* out) const {
+  JsonObject object(out);
   object.StringOrNull("time", f.time);
   if (f.telegram) {
     object.String("source", f.source).String("destination", f.destination);
@@ -29,12 +29,24 @@ void TelegramJsonWriter::Append(const TelegramFields& f,
     object.Null("source").Null("destination");
   }
   object.String("service", f.service);
-  if (f.why == TelegramFields::Why::kDecoded) {
+  if (f.type != nullptr) {
     object.String("dpt", f.type->id);
+  } else {
+    object.Null("dpt");
+  }
+  if (f.dpt_source != nullptr) {
+    object.String("dpt_source", f.dpt_source);
+  } else {
+    object.Null("dpt_source");
+  }
+  if (f.why == TelegramFields::Why::kDecoded) {
     AppendValueJson(*f.type, *f.value, object.Member("value"));
     object.String("text", f.text);
   } else {
-    object.Null("dpt").Null("value").Null("text");
+    object.Null("value").Null("text");
+    if (f.why == TelegramFields::Why::kDoesNotDecode) {
+      object.String("error", f.text);
+    }
   }
   if (f.entry != TelegramFields::kNoEntry) {
     object.Raw("name", _names[f.entry]);
@@ -46,8 +58,18 @@ void TelegramJsonWriter::Append(const TelegramFields& f,
   } else {
     object.Null("bytes");
   }
-  object.Integer("record", static_cast<long long>(f.number)).Close();
-  out += '\n';
+  object.Integer("record", static_cast<long long>(f.number));
+  if (f.control != nullptr) {
+    const Frame::Control& c = *f.control;
+    if (*c.message_code != '\0') object.String("message_code", c.message_code);
+    object.String("priority", c.priority)
+        .Integer("hop_count", c.hop_count)
+        .Bool("repeated", c.repeated)
+        .String("frame", c.extended ? "extended" : "standard");
+  }
+  if (f.count != 0) object.Integer("count", static_cast<long long>(f.count));
+  object.Close();
+  out->push_back('\n');
 }
 
 }  // namespace morvane_value

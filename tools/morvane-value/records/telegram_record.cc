@@ -10,8 +10,6 @@
 
 #include "catalogue/catalogue.h"
 #include "formats/payload.h"
-#include "records/telegram_json.h"
-#include "records/telegram_text.h"
 #include "text/errors.h"
 #include "text/hex.h"
 
@@ -90,6 +88,9 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
   fields.number = record.number;
   fields.time = record.time;
   fields.telegram = frame.kind == Frame::Kind::kTelegram;
+  fields.control = frame.control.known ? &frame.control : nullptr;
+  fields.dpt_source = nullptr;
+  fields.count = 0;
   fields.entry = TelegramFields::kNoEntry;
   fields.name = {};
   fields.type = nullptr;
@@ -115,6 +116,9 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
     fields.name = _map.Entries()[at - 1].name;
     fields.type = _types[at - 1];
     fields.destination = _addresses[at - 1];
+    if (fields.type != nullptr) {
+      fields.dpt_source = DptSourceName(_map.Entries()[at - 1].dpt_source);
+    }
   } else if (t.group) {
     _group = FormatGroupAddress(t.destination, _map.style);
     fields.destination = _group;
@@ -162,27 +166,19 @@ void TelegramDecoder::DecodeValue(const Telegram& t, std::size_t entry,
   }
 }
 
-TelegramRecordWriter::TelegramRecordWriter(const AddressMap& map, bool json)
-    : _decoder(map) {
-  if (json) {
-    _line = std::make_unique<TelegramJsonWriter>(map);
-  } else {
-    _line = std::make_unique<TelegramTextWriter>(map);
+void AppendValueColumn(const TelegramFields& f, std::string* out) {
+  if (f.why == TelegramFields::Why::kDecoded) {
+    out->append(f.text);
+    return;
   }
-}
-
-void TelegramRecordWriter::Write(const TelegramRecord& record,
-                                 std::string& out) const {
-  _decoder.Decode(record, _fields);
-  if (_fields.why == TelegramFields::Why::kDoesNotDecode) {
-    throw DataError(std::string(_fields.text));
-  }
-  const std::size_t start = out.size();
-  try {
-    _line->Append(_fields, out);
-  } catch (...) {
-    out.resize(start);
-    throw;
+  AppendHex(f.bytes, f.size, out);
+  if (f.why == TelegramFields::Why::kDoesNotDecode) {
+    if (f.size != 0) out->push_back(' ');
+    out->append("(does not fit ");
+    out->append(f.type->id);
+    out->append(": ");
+    out->append(f.text);
+    out->push_back(')');
   }
 }
 

@@ -1,12 +1,14 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// One telegram as one line, as `log` prints it (and `monitor`). Each record
-// is decoded once into its fields (TelegramFields: time, source,
-// destination, service, the value or why there is none, the address's name,
-// the bytes, the record's number); each format is a small writer of those
-// fields: tab-separated text (records/telegram_text.h) or one JSON object
-// (records/telegram_json.h).
+// One telegram as one line, as `log`, `monitor` and `read` print it. Each
+// record is decoded once into its fields (TelegramFields: time, source,
+// destination, service, type, the value or why there is none, the
+// address's name, the bytes, the record's number, the frame's control
+// fields); each form of output is a small writer of those fields:
+// tab-separated text (records/telegram_text.h), one JSON object
+// (records/telegram_json.h) or a CSV row (records/telegram_csv.h).
+// records/telegram_output.h puts decoder and writer together.
 
 #ifndef MORVANE_VALUE_RECORDS_TELEGRAM_RECORD_H_
 #define MORVANE_VALUE_RECORDS_TELEGRAM_RECORD_H_
@@ -71,7 +73,20 @@ struct TelegramFields {
   // The telegram's data: the bytes after the APCI, or the value in it.
   const unsigned char* bytes = nullptr;
   std::size_t size = 0;
+  // Where the entry's type came from ("ga", "linked", "map"); null for
+  // none.
+  const char* dpt_source = nullptr;
+  // The frame's control fields; null where the telegram came without them.
+  const Frame::Control* control = nullptr;
+  // In a table of last values: the telegrams seen to the address; else 0.
+  unsigned long count = 0;
 };
+
+// Appends the value column of text and CSV: the value as `decode` prints
+// it; the bytes where there is no type; the bytes and why where they do not
+// fit the type ("C0 00 (does not fit 9.001: ...)"); nothing where there is
+// neither value nor byte (a read).
+void AppendValueColumn(const TelegramFields& fields, std::string* out);
 
 // Decodes records with the types and names of a map. Single-threaded: the
 // payload decoder's buffers and the values seen are kept from one record to
@@ -119,33 +134,16 @@ class TelegramDecoder {
   std::string _text;
 };
 
-// The line of one record in one format. A format is one such writer over
-// the fields, e.g. CSV with the columns of text and the bytes.
+// The line of one record in one form of output.
 class TelegramLineWriter {
  public:
   virtual ~TelegramLineWriter() = default;
 
-  // Appends the line of fields, with its newline. REQUIRES: fields.why is
-  // not kDoesNotDecode.
-  virtual void Append(const TelegramFields& fields, std::string& out) const = 0;
-};
+  // Appends what stands before the first line (a CSV header row).
+  virtual void Begin(std::string* /*out*/) const {}
 
-// Decodes each record and writes its line as text or JSON. Single-threaded:
-// Write reuses the decoder and the fields of the previous record.
-class TelegramRecordWriter {
- public:
-  // map: the types and names of group addresses (may be empty); it must
-  // outlive the writer.
-  TelegramRecordWriter(const AddressMap& map, bool json);
-
-  // Appends the line of record, with its newline, to out. Throws DataError
-  // (out unchanged) when the value does not fit the address's type.
-  void Write(const TelegramRecord& record, std::string& out) const;
-
- private:
-  mutable TelegramDecoder _decoder;
-  mutable TelegramFields _fields;
-  std::unique_ptr<const TelegramLineWriter> _line;
+  // Appends the line of fields, with its newline.
+  virtual void Append(const TelegramFields& fields, std::string* out) const = 0;
 };
 
 }  // namespace morvane_value

@@ -1,10 +1,14 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// A telegram record as a line of text: time (when the recording has one),
-// source, destination, service, the value with its unit (the bytes when
-// there is none) and the address's name, separated by tabs. A frame that is
-// no telegram shows "-" for its addresses, then its service.
+// A telegram record as a line of text: seven columns separated by tabs,
+// whatever the source,
+//   time  source  destination  service  datapoint type  value  name
+// with "-" where the record has nothing (no time in a recording without
+// times, no type, no name; no addresses for an acknowledge). The value is
+// the value as `decode` prints it, the bytes where the address has no
+// type, the bytes and why where they do not fit it. In a table of last
+// values an eighth column counts the telegrams.
 
 #ifndef MORVANE_VALUE_RECORDS_TELEGRAM_TEXT_H_
 #define MORVANE_VALUE_RECORDS_TELEGRAM_TEXT_H_
@@ -22,7 +26,7 @@ class TelegramTextWriter : public TelegramLineWriter {
   // The fields written must come from a decoder of map.
   explicit TelegramTextWriter(const AddressMap& map);
 
-  void Append(const TelegramFields& fields, std::string& out) const override;
+  void Append(const TelegramFields& fields, std::string* out) const override;
 
  private:
   std::vector<std::string> _names;  // terminal-safe, parallel to the entries

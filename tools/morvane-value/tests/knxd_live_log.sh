@@ -53,12 +53,12 @@ done
 stop_knxd
 wait "$monitor_pid" || true
 monitor_pid=""
-cut -f2- "$work/out.txt" >"$work/values.txt"
+cut -f3- "$work/out.txt" >"$work/values.txt"
 if ! diff -u "$expected" "$work/values.txt"; then
   echo "log on live knxd traffic differs from $expected (stderr:)"
   cat "$work/err.txt"
   exit 1
 fi
-grep -q "record 14: value of 1 byte; 9.001 takes 2 bytes" "$work/err.txt" ||
-  { echo "the short 9.001 value was not reported:"; cat "$work/err.txt"; exit 1; }
+grep -q "^morvane-value: 1 telegram did not fit the type of its address$" "$work/err.txt" ||
+  { echo "the short 9.001 value was not counted:"; cat "$work/err.txt"; exit 1; }
 echo "log decoded $(wc -l <"$work/out.txt") live telegrams"

@@ -12,68 +12,80 @@ set(fixtures "${PROJECT_SOURCE_DIR}/../shared/fixtures/knxproj")
 set(bad "${CMAKE_CURRENT_BINARY_DIR}/bad_inputs")
 
 # --- log: recordings of the same telegrams give the same values -----------
-# The knxd recordings hold 14 frames of real knxd traffic; record 15 of the
-# *time one (its line 16 in ETS numbering) has a value too short for 9.001.
+# The knxd recordings hold 14 frames of real knxd traffic; the last has a
+# value too short for 9.001: it is shown with its bytes and why, and
+# counted at the end. Every source prints the same seven columns: time
+# ("-" in plain knxd text), source, destination, service, type, value, name.
 set(expected_values
-  "0.0.4	1/2/4	write	on	Kitchen light"
-  "0.0.5	1/2/4	write	off	Kitchen light"
-  "0.0.6	1/2/5	write	21.00 °C	Living room temperature"
-  "0.0.7	1/2/5	write	-21.00 °C	Living room temperature"
-  "0.0.8	1/2/5	read		Living room temperature"
-  "0.0.9	1/2/4	response	on	Kitchen light"
-  "0.0.4	1/2/7	write	50.2 %	Blind position"
-  "0.0.5	1/2/8	write	20.5 W	Heat pump power, electric"
-  "0.0.6	1/2/9	write	Hello	Display text"
-  "0.0.7	1/2/10	write	increase 3	Dimmer"
-  "0.0.8	1/2/11	write	12 34	"
-  "0.0.9	1/2/12	write	Wednesday 14:30:05	Clock"
-  "0.0.4	1/2/13	write	invalid	Outdoor temperature")
-string(REPLACE ";" "\n" expected_text "${expected_values}")
-morvane_value_case(log:knxd STATUS 1 STDOUT "${expected_text}"
-  STDERR "^morvane-value: record 14: value of 1 byte. 9.001 takes 2 bytes$"
+  "0.0.4	1/2/4	write	1.001	on	Kitchen light"
+  "0.0.5	1/2/4	write	1.001	off	Kitchen light"
+  "0.0.6	1/2/5	write	9.001	21.00 °C	Living room temperature"
+  "0.0.7	1/2/5	write	9.001	-21.00 °C	Living room temperature"
+  "0.0.8	1/2/5	read	9.001	-	Living room temperature"
+  "0.0.9	1/2/4	response	1.001	on	Kitchen light"
+  "0.0.4	1/2/7	write	5.001	50.2 %	Blind position"
+  "0.0.5	1/2/8	write	14.056	20.5 W	Heat pump power, electric"
+  "0.0.6	1/2/9	write	16.000	Hello	Display text"
+  "0.0.7	1/2/10	write	3.007	increase 3	Dimmer"
+  "0.0.8	1/2/11	write	-	12 34	-"
+  "0.0.9	1/2/12	write	10.001	Wednesday 14:30:05	Clock"
+  "0.0.4	1/2/13	write	9.001	invalid	Outdoor temperature"
+  "0.0.5	1/2/5	write	9.001	0C (does not fit 9.001: value of 1 byte, SEMICOLON 9.001 takes 2 bytes)	Living room temperature")
+# As a regular expression (a ';' cannot pass through a CMake list: the
+# row says SEMICOLON), once with "-" and once with a time in front.
+string(REPLACE "." "\\." expected_re "${expected_values}")
+string(REPLACE "(" "\\(" expected_re "${expected_re}")
+string(REPLACE ")" "\\)" expected_re "${expected_re}")
+string(REPLACE ", SEMICOLON" "." expected_re "${expected_re}")
+string(REPLACE ";" "\n-\t" expected_untimed_re "${expected_re}")
+set(expected_untimed_re "\\A-\t${expected_untimed_re}\n\\Z")
+set(not_fitting "^morvane-value: 1 telegram did not fit the type of its address$")
+morvane_value_case(log:knxd STDOUT_RE "${expected_untimed_re}" STDERR "${not_fitting}"
   ARGS log --map "${data}/map.csv" "${data}/knxd_vbusmonitor1.txt")
-morvane_value_case(log:knxd-stdin STATUS 1 STDIN_FILE "${data}/knxd_vbusmonitor1.txt"
-  STDOUT "${expected_text}" STDERR "^morvane-value: record 14: value of 1 byte"
+morvane_value_case(log:knxd-stdin STDIN_FILE "${data}/knxd_vbusmonitor1.txt"
+  STDOUT_RE "${expected_untimed_re}" STDERR "${not_fitting}"
   ARGS log --map "${data}/map.csv" -)
-# The ETS exports and the *time recording carry a time in front.
-set(time_re "[0-9:.T+-]+\t")
-string(REPLACE "\n" "\n${time_re}" expected_timed_re "${expected_text}")
-string(REPLACE "." "\\." expected_timed_re "${expected_timed_re}")
-string(REPLACE "%" "%" expected_timed_re "${expected_timed_re}")
+# The ETS exports and the *time recording carry the time in front, with
+# the date and the offset.
+set(time_re "2026-12-23T[0-9:]+\\.[0-9][0-9][0-9]\\+00:00\t")
+string(REPLACE ";" "\n${time_re}" expected_timed_re "${expected_re}")
 foreach(recording knxd_vbusmonitor1time.txt ets_group_monitor.xml)
-  morvane_value_case("log:same-values:${recording}" STATUS 1
-    STDOUT_RE "^${time_re}${expected_timed_re}\n$"
-    STDERR "^morvane-value: record 1[45]: value of 1 byte. 9.001 takes 2 bytes$"
+  morvane_value_case("log:same-values:${recording}"
+    STDOUT_RE "\\A${time_re}${expected_timed_re}\n\\Z"
+    STDERR "${not_fitting}"
     ARGS log --map "${data}/map.csv" "${data}/${recording}")
 endforeach()
-# The bus monitor export: each frame followed by its acknowledge.
-morvane_value_case(log:ets-bus-monitor STATUS 1
-  STDOUT_RE "^2026-12-23T[0-9:.]+\\+00:00\t0\\.0\\.6\t1/2/5\twrite\t21\\.00 °C\tLiving room temperature\n2026-12-23T[0-9:.]+\\+00:00\t-\t-\tack$"
-  STDERR "^morvane-value: record 27: value of 1 byte. 9.001 takes 2 bytes$"
+# The bus monitor export: each frame followed by its acknowledge, which
+# keeps all seven columns.
+morvane_value_case(log:ets-bus-monitor
+  STDOUT_RE "^2026-12-23T[0-9:.]+\\+00:00\t0\\.0\\.6\t1/2/5\twrite\t9\\.001\t21\\.00 °C\tLiving room temperature\n2026-12-23T[0-9:.]+\\+00:00\t-\t-\tack\t-\t-\t-$"
+  STDERR "${not_fitting}"
   ARGS log --map "${data}/map.csv" "${data}/ets_bus_monitor.xml")
-morvane_value_case(log:json STATUS 1
-  STDOUT_RE [[^{"time":"2026-12-23T[0-9:.]+\+00:00","source":"0\.0\.6","destination":"1/2/5","service":"write","dpt":"9\.001","value":21\.0,"text":"21\.00 °C","name":"Living room temperature","bytes":"0C 1A","record":3}$]]
-  STDERR "record 14"
+# JSON: where the type came from, the control fields of the frame, and the
+# bytes with why where they do not fit.
+morvane_value_case(log:json
+  STDOUT_RE [[^{"time":"2026-12-23T12:20:16\.381\+00:00","source":"0\.0\.6","destination":"1/2/5","service":"write","dpt":"9\.001","dpt_source":"map","value":21\.0,"text":"21\.00 °C","name":"Living room temperature","bytes":"0C 1A","record":3,"message_code":"L_Data\.ind","priority":"low","hop_count":6,"repeated":false,"frame":"standard"}$]]
+  STDERR "${not_fitting}"
   ARGS --json log --map "${data}/map.csv" "${data}/ets_group_monitor.xml")
-morvane_value_case(log:json-read-and-untyped STATUS 1
-  STDOUT_RE [[{"time":null,"source":"0\.0\.8","destination":"1/2/5","service":"read","dpt":null,"value":null,"text":null,"name":"Living room temperature","bytes":"","record":5}
-{"time":null,"source":"0\.0\.9","destination":"1/2/4","service":"response","dpt":"1\.001","value":true,"text":"on","name":"Kitchen light","bytes":"01","record":6}(.|\n)*{"time":null,"source":"0\.0\.8","destination":"1/2/11","service":"write","dpt":null,"value":null,"text":null,"name":null,"bytes":"12 34","record":11}]]
-  STDERR "record 14"
+morvane_value_case(log:json-read-untyped-and-not-fitting
+  STDOUT_RE [[{"time":null,"source":"0\.0\.8","destination":"1/2/5","service":"read","dpt":"9\.001","dpt_source":"map","value":null,"text":null,"name":"Living room temperature","bytes":"","record":5,"priority":"low","hop_count":6,"repeated":false,"frame":"standard"}
+{"time":null,"source":"0\.0\.9","destination":"1/2/4","service":"response","dpt":"1\.001","dpt_source":"map","value":true,"text":"on","name":"Kitchen light","bytes":"01","record":6,"priority":"low","hop_count":6,"repeated":false,"frame":"standard"}(.|\n)*{"time":null,"source":"0\.0\.8","destination":"1/2/11","service":"write","dpt":null,"dpt_source":null,"value":null,"text":null,"name":null,"bytes":"12 34","record":11,"priority":"low","hop_count":6,"repeated":false,"frame":"standard"}(.|\n)*{"time":null,"source":"0\.0\.5","destination":"1/2/5","service":"write","dpt":"9\.001","dpt_source":"map","value":null,"text":null,"error":"value of 1 byte. 9\.001 takes 2 bytes","name":"Living room temperature","bytes":"0C","record":14,"priority":"low","hop_count":6,"repeated":false,"frame":"standard"}\n$]]
+  STDERR "${not_fitting}"
   ARGS --json log --map "${data}/map.csv" "${data}/knxd_vbusmonitor1.txt")
 # Without a map: addresses ThreeLevel, values as bytes.
 morvane_value_case(log:no-map STDIN "BC 00 06 0A 05 E3 00 80 0C 1A 3F\n"
-  STDOUT "0.0.6	1/2/5	write	0C 1A	" ARGS log -)
+  STDOUT "-	0.0.6	1/2/5	write	-	0C 1A	-" ARGS log -)
 
 # Frame hex lines: cEMI and TP1, bus monitor indications, acknowledges,
 # device frames, and one bad record of each kind.
 morvane_value_case(log:frames STATUS 1
-  STDOUT "0.0.4	1/2/4	write	01	
-0.0.6	1/2/5	write	0C 1A	
-1.1.200	0/5/13	write	00	
--	-	ack
-1.1.1	1.1.5	write	00	
-1.1.1	1.1.5	other		
-0.0.4	1/2/4	write	00	"
+  STDOUT "-	0.0.4	1/2/4	write	-	01	-
+-	0.0.6	1/2/5	write	-	0C 1A	-
+-	1.1.200	0/5/13	write	-	00	-
+-	-	-	ack	-	-	-
+-	1.1.1	1.1.5	write	-	00	-
+-	1.1.1	1.1.5	other	-	-	-
+-	0.0.4	1/2/4	write	-	00	-"
   STDERR "^morvane-value: record 9: malformed hex: '2900BCE000040A0502008' has an odd number of digits$"
          "^morvane-value: record 10: length field says 4 bytes of APDU, the frame holds 2 bytes$"
          "^morvane-value: record 11: check byte 0x3E is wrong .0x3F expected.$"
@@ -105,8 +117,8 @@ morvane_value_case(project:map-1000s-json
   ARGS --json project --map "${data}/map_1000s.csv")
 morvane_value_case(log:map-1000s
   STDIN "BC 11 01 0A 03 E2 00 80 01 39\nBC 11 01 0A 04 E2 00 80 05 3A\n"
-  STDOUT "1.1.1	1/2/3	write	data link layer bus monitor	x
-1.1.1	1/2/4	write	channel1, channel3	Channels"
+  STDOUT "-	1.1.1	1/2/3	write	20.1000	data link layer bus monitor	x
+-	1.1.1	1/2/4	write	21.1010	channel1, channel3	Channels"
   ARGS log --map "${data}/map_1000s.csv" -)
 morvane_value_case(log:map-1000s-json
   STDIN "BC 11 01 0A 03 E2 00 80 01 39\n"
@@ -129,7 +141,7 @@ morvane_value_case(project:json STDOUT_FILE "${data}/projects/xknx_test_project.
   ARGS --json project "${fixtures}/xknx_test_project.knxproj")
 # log with the names and types of a protected ETS 6 project.
 morvane_value_case(log:project STDIN "BC 11 01 00 1F E3 00 80 0C 1A 39\n"
-  STDOUT "1.1.1	0/0/31	write	21.00 °C	GA 24" ENV MORVANE_PROJECT_PASSWORD=test
+  STDOUT "-	1.1.1	0/0/31	write	9.001	21.00 °C	GA 24" ENV MORVANE_PROJECT_PASSWORD=test
   ARGS log --project "${fixtures}/smart_linking.knxproj" -)
 morvane_value_case(project:empty ARGS project "${fixtures}/knx-core-empty-project-no-group-addresses.knxproj")
 # What the listing does not need is not checked.

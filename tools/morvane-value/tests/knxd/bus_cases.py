@@ -15,7 +15,6 @@
 import argparse
 import json
 import os
-import re
 import queue
 import socket
 import subprocess
@@ -154,7 +153,7 @@ def stop_monitor(process, out):
 
 def fields(line):
     """The tab-separated fields of a record line: time, source,
-    destination, service, value, name."""
+    destination, service, datapoint type, value, name."""
     return line.rstrip("\n").split("\t")
 
 
@@ -193,7 +192,7 @@ def monitor_values(env):
                 want = [address, "write", dpt, value, name]
             else:
                 got = fields(line)[2:]
-                want = [address, "write", value, name]
+                want = [address, "write", dpt, value, name]
             expect(got == want, f"monitor printed {line!r}: {got}, "
                    f"expected {want}")
 
@@ -212,19 +211,19 @@ def monitor_project(env):
            f"{result.returncode}: {result.stderr}")
     expect(out.wait_for(lambda line: "\t0/11\t" in line and "\t0\t" in line,
                         5), "monitor printed no second telegram to 0/11")
-    # A value that does not fit 0/11's 1-bit type is reported with the
-    # address in the project's style.
+    # A value that does not fit 0/11's 1-bit type is a record too, its
+    # address in the project's style, and counted at the end.
     env.knxtool("groupwrite", env.url, "0/0/11", "12", "34")
-    env.knxtool("groupswrite", env.url, PROBE, "0")
-    expect(out.wait_for(is_probe, 5), "monitor printed no probe after 0/11")
+    expect(out.wait_for(lambda line: "\t0/11\t" in line and "12 34" in line,
+                        5), "monitor printed no third telegram to 0/11")
     status, lines, err = stop_monitor(process, out)
     expect(status == 0, f"monitor exited {status}: {err}")
-    expect(re.fullmatch(r"morvane-value: telegram from [0-9.]+ to 0/11: "
-                        r"value of 2 bytes after the APCI; 1 takes 1 bit in "
-                        r"the APCI\n", err),
-           f"monitor said {err!r} of a value that does not fit 0/11")
-    want = [["0/11", "write", value, "Sub Group - DPT 1 (0x01)"]
-            for value in ("1", "0")]
+    expect(err == "morvane-value: 1 telegram did not fit the type of its "
+           "address\n", f"monitor said {err!r} at the end")
+    name = "Sub Group - DPT 1 (0x01)"
+    want = [["0/11", "write", "1", value, name] for value in ("1", "0")] + [
+        ["0/11", "write", "1", "12 34 (does not fit 1: value of 2 bytes "
+         "after the APCI; 1 takes 1 bit in the APCI)", name]]
     got = [fields(line)[2:] for line in lines]
     expect(got == want, f"monitor --project printed {got}, expected {want}")
 
@@ -298,7 +297,7 @@ def read_answered(env):
         listener.kill()
         listener.wait()
     expect(read.returncode == 0, f"read exited {read.returncode}: {stderr}")
-    expect(fields(stdout)[2:5] == ["4/1/1", "response", "on"],
+    expect(fields(stdout)[2:6] == ["4/1/1", "response", "1.001", "on"],
            f"read printed {stdout!r}")
     # The type and name from bus.csv.
     peer = env.peer("respond", env.url, "1/1/2", "0C1A")
@@ -306,8 +305,8 @@ def read_answered(env):
     result = env.run_tool("--map", env.data("bus.csv"), "read", env.url,
                           "1/1/2")
     peer.wait(timeout=10)
-    expect(fields(result.stdout)[2:] == ["1/1/2", "response", "21.00 °C",
-                                         "Hall temperature"],
+    expect(fields(result.stdout)[2:] == ["1/1/2", "response", "9.001",
+                                         "21.00 °C", "Hall temperature"],
            f"read with --map printed {result.stdout!r}: {result.stderr}")
     # A 2-byte float, answered by knxd_peer; the JSON record.
     peer = env.peer("respond", env.url, "4/1/2", "0C1A")
@@ -409,13 +408,13 @@ def burst(env):
     process, out = start_monitor(env, "--map", env.data("bus.csv"))
     start = time.monotonic()
     sender = env.peer("burst", env.url, "6/1/1", str(BURST))
-    last = out.wait_for(lambda line: fields(line)[2:5] == [
-        "6/1/1", "write", str(BURST - 1)], 60)
+    last = out.wait_for(lambda line: fields(line)[2:6] == [
+        "6/1/1", "write", "7", str(BURST - 1)], 60)
     sender.wait(timeout=60)
     arrived = time.monotonic()
     status, lines, err = stop_monitor(process, out)
     expect(last, "monitor did not print the last telegram of the burst")
-    values = [fields(line)[4] for line in lines
+    values = [fields(line)[5] for line in lines
               if fields(line)[2] == "6/1/1"]
     expect(values == [str(i) for i in range(BURST)],
            f"monitor printed {len(values)} telegrams of {BURST}, first "

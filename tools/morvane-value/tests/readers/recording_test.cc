@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "records/telegram_record.h"
+#include "records/telegram_output.h"
 #include "text/errors.h"
 
 namespace morvane_value {
@@ -235,21 +235,24 @@ class TelegramRecordTest : public ::testing::Test {
 };
 
 TEST_F(TelegramRecordTest, Lines) {
-  const TelegramRecordWriter text(map, false), json(map, true);
+  RecordOptions json_options;
+  json_options.form = RecordForm::kJson;
+  TelegramRecordWriter text(map, RecordOptions()), json(map, json_options);
   std::string out;
-  text.Write(Write(0x0A05, {0x0C, 0x1A}, false), out);
-  text.Write(Write(0x0A04, {1}, true), out);
-  text.Write(Write(0x0A06, {1}, false), out);
+  text.Write(Write(0x0A05, {0x0C, 0x1A}, false), &out);
+  text.Write(Write(0x0A04, {1}, true), &out);
+  text.Write(Write(0x0A06, {1}, false), &out);
   EXPECT_EQ(out,
-            "1.1.4\t1/2/5\twrite\t21.00 °C\tLiving\\troom \\x1B[31m\n"
-            "1.1.4\t1/2/4\twrite\ton\t\n"
-            "1.1.4\t1/2/6\twrite\t01\tunknown\n");
+            "-\t1.1.4\t1/2/5\twrite\t9.001\t21.00 °C\tLiving\\troom \\x1B[31m\n"
+            "-\t1.1.4\t1/2/4\twrite\t1.001\ton\t-\n"
+            "-\t1.1.4\t1/2/6\twrite\t-\t01\tunknown\n");
   out.clear();
-  json.Write(Write(0x0A05, {0x0C, 0x1A}, false), out);
+  json.Write(Write(0x0A05, {0x0C, 0x1A}, false), &out);
   EXPECT_EQ(out,
             "{\"time\":null,\"source\":\"1.1.4\",\"destination\":\"1/2/5\","
-            "\"service\":\"write\",\"dpt\":\"9.001\",\"value\":21.0,"
-            "\"text\":\"21.00 °C\",\"name\":\"Living\\u0009room \\u001B[31m\","
+            "\"service\":\"write\",\"dpt\":\"9.001\",\"dpt_source\":\"map\","
+            "\"value\":21.0,\"text\":\"21.00 °C\","
+            "\"name\":\"Living\\u0009room \\u001B[31m\","
             "\"bytes\":\"0C 1A\",\"record\":7}\n");
 }
 
@@ -258,30 +261,27 @@ TEST_F(TelegramRecordTest, Lines) {
 TEST_F(TelegramRecordTest, OneByteValuesSeenAgain) {
   map.Add({0x0A07, "1.002", DptSource::kMap, ""});
   map.Add({0x0A08, "17.001", DptSource::kMap, ""});
-  const TelegramRecordWriter writer(map, false);
+  TelegramRecordWriter writer(map, RecordOptions());
   std::string out;
   for (int round = 0; round < 2; ++round) {
-    writer.Write(Write(0x0A04, {1}, true), out);
-    writer.Write(Write(0x0A07, {1}, true), out);
-    writer.Write(Write(0x0A08, {5}, false), out);
-    writer.Write(Write(0x0A04, {0}, true), out);
+    writer.Write(Write(0x0A04, {1}, true), &out);
+    writer.Write(Write(0x0A07, {1}, true), &out);
+    writer.Write(Write(0x0A08, {5}, false), &out);
+    writer.Write(Write(0x0A04, {0}, true), &out);
     for (int again = 0; again < 2; ++again) {
-      std::string kept = "kept";
-      try {
-        writer.Write(Write(0x0A08, {64}, false), kept);
-        ADD_FAILURE() << "no error";
-      } catch (const DataError& e) {
-        EXPECT_STREQ(e.what(), "value 64 is out of range for 17.001 (0 to 63)");
-      }
-      EXPECT_EQ(kept, "kept");
+      EXPECT_FALSE(writer.Write(Write(0x0A08, {64}, false), &out));
     }
   }
   const std::string once =
-      "1.1.4\t1/2/4\twrite\ton\t\n"
-      "1.1.4\t1/2/7\twrite\ttrue\t\n"
-      "1.1.4\t1/2/8\twrite\t5\t\n"
-      "1.1.4\t1/2/4\twrite\toff\t\n";
-  EXPECT_EQ(out, once + once);
+      "-\t1.1.4\t1/2/4\twrite\t1.001\ton\t-\n"
+      "-\t1.1.4\t1/2/7\twrite\t1.002\ttrue\t-\n"
+      "-\t1.1.4\t1/2/8\twrite\t17.001\t5\t-\n"
+      "-\t1.1.4\t1/2/4\twrite\t1.001\toff\t-\n";
+  const std::string refused =
+      "-\t1.1.4\t1/2/8\twrite\t17.001\t40 (does not fit 17.001: value 64 is "
+      "out of range for 17.001 (0 to 63))\t-\n";
+  EXPECT_EQ(out, once + refused + refused + once + refused + refused);
+  EXPECT_EQ(writer.not_fitting(), 4u);
 }
 
 TEST_F(TelegramRecordTest, ValueThatDoesNotFitTheType) {
@@ -289,26 +289,30 @@ TEST_F(TelegramRecordTest, ValueThatDoesNotFitTheType) {
     std::uint16_t destination;
     std::vector<unsigned char> data;
     bool in_apci;
-    const char* message;
+    const char* value;
   } kCases[] = {
-      {0x0A05, {0x0C}, false, "value of 1 byte; 9.001 takes 2 bytes"},
-      {0x0A05, {0x0C, 0x1A, 0}, false, "value of 3 bytes; 9.001 takes 2 bytes"},
-      {0x0A05, {1}, true, "value in the APCI; 9.001 takes 2 bytes"},
-      {0x0A04, {1}, false, "value of 1 byte after the APCI; 1.001 takes 1 bit in the APCI"},
-      {0x0A04, {2}, true, "value 02 in the APCI does not fit 1.001 (1 bit)"},
+      {0x0A05, {0x0C}, false,
+       "0C (does not fit 9.001: value of 1 byte; 9.001 takes 2 bytes)"},
+      {0x0A05, {0x0C, 0x1A, 0}, false,
+       "0C 1A 00 (does not fit 9.001: value of 3 bytes; 9.001 takes 2 bytes)"},
+      {0x0A05, {1}, true,
+       "01 (does not fit 9.001: value in the APCI; 9.001 takes 2 bytes)"},
+      {0x0A04, {1}, false,
+       "01 (does not fit 1.001: value of 1 byte after the APCI; 1.001 takes "
+       "1 bit in the APCI)"},
+      {0x0A04, {2}, true,
+       "02 (does not fit 1.001: value 02 in the APCI does not fit 1.001 (1 "
+       "bit))"},
   };
-  const TelegramRecordWriter writer(map, false);
+  TelegramRecordWriter writer(map, RecordOptions());
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.message);
-    std::string out = "kept";
-    try {
-      writer.Write(Write(c.destination, c.data, c.in_apci), out);
-      ADD_FAILURE() << "no error";
-    } catch (const DataError& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
-    EXPECT_EQ(out, "kept");
+    SCOPED_TRACE(c.value);
+    std::string out;
+    EXPECT_FALSE(writer.Write(Write(c.destination, c.data, c.in_apci), &out));
+    EXPECT_NE(out.find(std::string("\t") + c.value + "\t"), std::string::npos)
+        << out;
   }
+  EXPECT_EQ(writer.not_fitting(), 5u);
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// A telegram record decoded once into its fields, and the text and JSON
-// lines written from them.
+// A telegram record decoded once into its fields, and the text, JSON and
+// CSV lines written from them.
 
 #include "records/telegram_record.h"
+
+#include <algorithm>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "records/telegram_output.h"
 #include "gtest/gtest.h"
 
 namespace morvane_value {
@@ -137,56 +140,166 @@ TEST(TelegramRecordTest, DestinationsInTheMapsStyle) {
   EXPECT_EQ(f.destination, "2565");
 }
 
-// The lines of records without a value, beside TelegramRecordTest.Lines
-// of the readers' tests.
-TEST(TelegramRecordTest, LinesWithoutAValue) {
+// The line of each kind of record in each form: seven text columns with
+// "-" for nothing, JSON members, CSV fields.
+TEST(TelegramRecordTest, LinesOfEachForm) {
   const AddressMap map = Map();
   TelegramRecord escaped = MakeTelegram(kWrite, 0x0B00, {0x12, 0x34});
   escaped.time = "12:00\t\"x\"";
+  TelegramRecord controlled = MakeTelegram(kWrite, 0x0A04, {1}, true);
+  controlled.frame.control = {true, "L_Data.ind", "low", 6, false, false};
+  TelegramRecord repeated = controlled;
+  repeated.frame.control = {true, "", "urgent", 0, true, true};
   static const struct {
     TelegramRecord record;
     const char* text;
     const char* json;
+    const char* csv;
   } kCases[] = {
       {MakeTelegram(Telegram::Service::kRead, 0x0A05, {}),
-       "1.1.4\t1/2/5\tread\t\tLiving room\n",
+       "-\t1.1.4\t1/2/5\tread\t9.001\t-\tLiving room\n",
        R"({"time":null,"source":"1.1.4","destination":"1/2/5",)"
-       R"("service":"read","dpt":null,"value":null,"text":null,)"
-       R"("name":"Living room","bytes":"","record":3})"},
+       R"("service":"read","dpt":"9.001","dpt_source":"map","value":null,)"
+       R"("text":null,"name":"Living room","bytes":"","record":3})",
+       ",1.1.4,1/2/5,read,9.001,,Living room,"},
       {MakeTelegram(kWrite, 0x0A06, {0x01}),
-       "1.1.4\t1/2/6\twrite\t01\tnot in the catalogue\n",
+       "-\t1.1.4\t1/2/6\twrite\t-\t01\tnot in the catalogue\n",
        R"({"time":null,"source":"1.1.4","destination":"1/2/6",)"
-       R"("service":"write","dpt":null,"value":null,"text":null,)"
-       R"("name":"not in the catalogue","bytes":"01","record":3})"},
+       R"("service":"write","dpt":null,"dpt_source":null,"value":null,)"
+       R"("text":null,"name":"not in the catalogue","bytes":"01","record":3})",
+       ",1.1.4,1/2/6,write,,01,not in the catalogue,01"},
       {MakeTelegram(Telegram::Service::kResponse, 0x0A04, {0}, true),
-       "1.1.4\t1/2/4\tresponse\toff\t\n",
+       "-\t1.1.4\t1/2/4\tresponse\t1.001\toff\t-\n",
        R"({"time":null,"source":"1.1.4","destination":"1/2/4",)"
-       R"("service":"response","dpt":"1.001","value":false,"text":"off",)"
-       R"("name":null,"bytes":"00","record":3})"},
-      {escaped, "12:00\\t\"x\"\t1.1.4\t1/3/0\twrite\t12 34\t\n",
+       R"("service":"response","dpt":"1.001","dpt_source":"ga",)"
+       R"("value":false,"text":"off","name":null,"bytes":"00","record":3})",
+       ",1.1.4,1/2/4,response,1.001,off,,00"},
+      {escaped, "12:00\\t\"x\"\t1.1.4\t1/3/0\twrite\t-\t12 34\t-\n",
        R"({"time":"12:00\u0009\"x\"","source":"1.1.4","destination":"1/3/0",)"
-       R"("service":"write","dpt":null,"value":null,"text":null,)"
-       R"("name":null,"bytes":"12 34","record":3})"},
+       R"("service":"write","dpt":null,"dpt_source":null,"value":null,)"
+       R"("text":null,"name":null,"bytes":"12 34","record":3})",
+       R"("12:00\t""x""",1.1.4,1/3/0,write,,12 34,,12 34)"},
       {MakeTelegram(kWrite, 0x1105, {0x01}, false, false),
-       "1.1.4\t1.1.5\twrite\t01\t\n",
+       "-\t1.1.4\t1.1.5\twrite\t-\t01\t-\n",
        R"({"time":null,"source":"1.1.4","destination":"1.1.5",)"
-       R"("service":"write","dpt":null,"value":null,"text":null,)"
-       R"("name":null,"bytes":"01","record":3})"},
-      {MakeOther(Frame::Kind::kAcknowledge, "ack"), "12:00:00.5\t-\t-\tack\n",
+       R"("service":"write","dpt":null,"dpt_source":null,"value":null,)"
+       R"("text":null,"name":null,"bytes":"01","record":3})",
+       ",1.1.4,1.1.5,write,,01,,01"},
+      {MakeOther(Frame::Kind::kAcknowledge, "ack"),
+       "12:00:00.5\t-\t-\tack\t-\t-\t-\n",
        R"({"time":"12:00:00.5","source":null,"destination":null,)"
-       R"("service":"ack","dpt":null,"value":null,"text":null,)"
-       R"("name":null,"bytes":null,"record":4})"},
+       R"("service":"ack","dpt":null,"dpt_source":null,"value":null,)"
+       R"("text":null,"name":null,"bytes":null,"record":4})",
+       "12:00:00.5,,,ack,,,,"},
+      // Bytes that do not fit the type: shown with why, nothing dropped.
+      {MakeTelegram(kWrite, 0x0A05, {0x0C}),
+       "-\t1.1.4\t1/2/5\twrite\t9.001\t0C (does not fit 9.001: value of 1 "
+       "byte; 9.001 takes 2 bytes)\tLiving room\n",
+       R"({"time":null,"source":"1.1.4","destination":"1/2/5",)"
+       R"("service":"write","dpt":"9.001","dpt_source":"map","value":null,)"
+       R"("text":null,"error":"value of 1 byte; 9.001 takes 2 bytes",)"
+       R"("name":"Living room","bytes":"0C","record":3})",
+       ",1.1.4,1/2/5,write,9.001,0C (does not fit 9.001: value of 1 byte; "
+       "9.001 takes 2 bytes),Living room,0C"},
+      {MakeTelegram(kWrite, 0x0A05, {}),
+       "-\t1.1.4\t1/2/5\twrite\t9.001\t(does not fit 9.001: value of 0 "
+       "bytes; 9.001 takes 2 bytes)\tLiving room\n",
+       R"({"time":null,"source":"1.1.4","destination":"1/2/5",)"
+       R"("service":"write","dpt":"9.001","dpt_source":"map","value":null,)"
+       R"("text":null,"error":"value of 0 bytes; 9.001 takes 2 bytes",)"
+       R"("name":"Living room","bytes":"","record":3})",
+       ",1.1.4,1/2/5,write,9.001,(does not fit 9.001: value of 0 bytes; 9.001 "
+       "takes 2 bytes),Living room,"},
+      // The control fields of a frame that carries them.
+      {controlled, "-\t1.1.4\t1/2/4\twrite\t1.001\ton\t-\n",
+       R"({"time":null,"source":"1.1.4","destination":"1/2/4",)"
+       R"("service":"write","dpt":"1.001","dpt_source":"ga","value":true,)"
+       R"("text":"on","name":null,"bytes":"01","record":3,)"
+       R"("message_code":"L_Data.ind","priority":"low","hop_count":6,)"
+       R"("repeated":false,"frame":"standard"})",
+       ",1.1.4,1/2/4,write,1.001,on,,01"},
+      {repeated, "-\t1.1.4\t1/2/4\twrite\t1.001\ton\t-\n",
+       R"({"time":null,"source":"1.1.4","destination":"1/2/4",)"
+       R"("service":"write","dpt":"1.001","dpt_source":"ga","value":true,)"
+       R"("text":"on","name":null,"bytes":"01","record":3,)"
+       R"("priority":"urgent","hop_count":0,"repeated":true,)"
+       R"("frame":"extended"})",
+       ",1.1.4,1/2/4,write,1.001,on,,01"},
   };
-  const TelegramRecordWriter text(map, false), json(map, true);
+  const RecordForm forms[] = {RecordForm::kText, RecordForm::kJson,
+                              RecordForm::kCsv};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
-    std::string out = "before\n";
-    text.Write(c.record, out);
-    EXPECT_EQ(out, std::string("before\n") + c.text);
-    out.clear();
-    json.Write(c.record, out);
-    EXPECT_EQ(out, std::string(c.json) + "\n");
+    const std::string expected[] = {c.text, std::string(c.json) + "\n",
+                                    std::string(c.csv) + "\r\n"};
+    for (int i = 0; i < 3; ++i) {
+      RecordOptions options;
+      options.form = forms[i];
+      TelegramRecordWriter writer(map, options);
+      std::string out = "before\n";
+      writer.Write(c.record, &out);
+      EXPECT_EQ(out, "before\n" + expected[i]);
+    }
   }
+}
+
+// Every telegram whose bytes do not fit is written and counted; the CSV
+// header comes first.
+TEST(TelegramRecordTest, TelegramsThatDoNotFitAreCounted) {
+  const AddressMap map = Map();
+  RecordOptions options;
+  options.form = RecordForm::kCsv;
+  TelegramRecordWriter writer(map, options);
+  std::string out;
+  writer.Begin(&out);
+  EXPECT_TRUE(writer.Write(MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A}), &out));
+  EXPECT_FALSE(writer.Write(MakeTelegram(kWrite, 0x0A05, {0x0C}), &out));
+  EXPECT_FALSE(writer.Write(MakeTelegram(kWrite, 0x0A04, {1}), &out));
+  EXPECT_TRUE(writer.Write(MakeTelegram(kWrite, 0x0A07, {1}), &out));
+  writer.End(&out);
+  EXPECT_EQ(writer.not_fitting(), 2u);
+  EXPECT_EQ(NotFittingNote(2),
+            "2 telegrams did not fit the type of their address");
+  EXPECT_EQ(NotFittingNote(1), "1 telegram did not fit the type of its address");
+  EXPECT_EQ(NotFittingNote(0), "");
+  EXPECT_EQ(out.substr(0, out.find('\n') + 1),
+            "time,source,destination,service,dpt,value,name,bytes\r\n");
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5);
+}
+
+// --filter keeps the telegrams to its addresses, and --last writes one
+// record per group address at the end: the last telegram, and a count.
+TEST(TelegramRecordTest, FilterAndLastValues) {
+  const AddressMap map = Map();
+  RecordOptions options;
+  options.filter = AddressFilter("1/2/4-5", AddressStyle::kThreeLevel);
+  TelegramRecordWriter filtered(map, options);
+  std::string out;
+  filtered.Write(MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A}), &out);
+  filtered.Write(MakeTelegram(kWrite, 0x0A06, {1}), &out);
+  filtered.Write(MakeOther(Frame::Kind::kAcknowledge, "ack"), &out);
+  filtered.Write(MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A}, false, false),
+                 &out);
+  EXPECT_EQ(out, "-\t1.1.4\t1/2/5\twrite\t9.001\t21.00 °C\tLiving room\n");
+
+  options.filter = AddressFilter();
+  options.last = true;
+  TelegramRecordWriter last(map, options);
+  out.clear();
+  TelegramRecord later = MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1B});
+  later.time = "2026-12-24T10:00:00.000+01:00";
+  last.Write(MakeTelegram(kWrite, 0x0A06, {1}), &out);
+  last.Write(MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A}), &out);
+  last.Write(MakeTelegram(Telegram::Service::kRead, 0x0A04, {}), &out);
+  last.Write(later, &out);
+  last.Write(MakeOther(Frame::Kind::kAcknowledge, "ack"), &out);
+  EXPECT_EQ(out, "");
+  last.End(&out);
+  EXPECT_EQ(out,
+            "-\t1.1.4\t1/2/4\tread\t1.001\t-\t-\t1\n"
+            "2026-12-24T10:00:00.000+01:00\t1.1.4\t1/2/5\twrite\t9.001\t"
+            "21.02 °C\tLiving room\t2\n"
+            "-\t1.1.4\t1/2/6\twrite\t-\t01\tnot in the catalogue\t1\n");
 }
 
 }  // namespace

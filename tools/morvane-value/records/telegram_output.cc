@@ -1,0 +1,78 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// Decoder, filter, table of last values and line writer together.
+
+#include "records/telegram_output.h"
+
+#include "records/telegram_csv.h"
+#include "records/telegram_json.h"
+#include "records/telegram_text.h"
+
+namespace morvane_value {
+namespace {
+
+std::unique_ptr<const TelegramLineWriter> LineWriter(
+    const AddressMap& map, const RecordOptions& options) {
+  switch (options.form) {
+    case RecordForm::kJson:
+      return std::make_unique<TelegramJsonWriter>(map);
+    case RecordForm::kCsv:
+      return std::make_unique<TelegramCsvWriter>(map, options.last);
+    case RecordForm::kText:
+      break;
+  }
+  return std::make_unique<TelegramTextWriter>(map);
+}
+
+}  // namespace
+
+TelegramRecordWriter::TelegramRecordWriter(const AddressMap& map,
+                                           const RecordOptions& options)
+    : _decoder(map),
+      _line(LineWriter(map, options)),
+      _filter(options.filter),
+      _last(options.last) {}
+
+void TelegramRecordWriter::Begin(std::string* out) const { _line->Begin(out); }
+
+bool TelegramRecordWriter::Write(const TelegramRecord& record,
+                                 std::string* out) {
+  const Frame& frame = record.frame;
+  const bool group =
+      frame.kind == Frame::Kind::kTelegram && frame.telegram.group;
+  if (!_filter.MatchesAll() &&
+      !(group && _filter.Matches(frame.telegram.destination))) {
+    return true;
+  }
+  if (_last) {
+    if (!group) return true;
+    Last& last = _last_seen[frame.telegram.destination];
+    last.record = record;
+    ++last.count;
+    _decoder.Decode(record, _fields);
+  } else {
+    _decoder.Decode(record, _fields);
+    _line->Append(_fields, out);
+  }
+  if (_fields.why != TelegramFields::Why::kDoesNotDecode) return true;
+  ++_not_fitting;
+  return false;
+}
+
+void TelegramRecordWriter::End(std::string* out) {
+  for (const auto& [address, last] : _last_seen) {
+    _decoder.Decode(last.record, _fields);
+    _fields.count = last.count;
+    _line->Append(_fields, out);
+  }
+}
+
+std::string NotFittingNote(unsigned long count) {
+  if (count == 0) return "";
+  return std::to_string(count) +
+         (count == 1 ? " telegram did not fit the type of its address"
+                     : " telegrams did not fit the type of their address");
+}
+
+}  // namespace morvane_value
