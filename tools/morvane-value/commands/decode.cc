@@ -10,6 +10,7 @@
 #include "catalogue/catalogue.h"
 #include "commands/commands.h"
 #include "commands/line_loop.h"
+#include "commands/record_options.h"
 #include "commands/operands.h"
 #include "records/value_record.h"
 #include "text/errors.h"
@@ -39,16 +40,22 @@ struct LineDecoder {
 Outcome RunDecode(const Invocation& invocation, Streams& streams) {
   CheckTypeAndRest(invocation.operands, "decode", "a payload");
   const DatapointType& type = LookUpType(invocation.operands[0]);
-  LineDecoder decoder{type, ValueRecordWriter(type, invocation.json), {}, {}};
-  if (invocation.operands[1] != "-") {
+  const RecordForm form = RecordFormOf(invocation);
+  LineDecoder decoder{type, ValueRecordWriter(type, form), {}, {}};
+  const bool batch = invocation.operands[1] == "-";
+  std::string header;
+  decoder.writer.Begin(batch, &header);
+  if (!batch) {
     std::string out;
     decoder.Decode(JoinOperands(invocation.operands, 1), 0, &out);
-    streams.out << out;
+    streams.out << header << out;
     return Outcome::kDone;
   }
+  streams.out << header;
+  const bool numbered = form != RecordForm::kText;
   return ForEachLine(streams, [&](std::string_view line, unsigned long number,
                                   std::string* out) {
-    decoder.Decode(line, invocation.json ? number : 0, out);
+    decoder.Decode(line, numbered ? number : 0, out);
   });
 }
 

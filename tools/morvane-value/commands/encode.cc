@@ -40,7 +40,7 @@ void EncodeLine(const DatapointType& type, std::string_view text,
 Outcome RunEncode(const Invocation& invocation, Streams& streams) {
   CheckTypeAndRest(invocation.operands, "encode", "a value");
   const DatapointType& type = LookUpType(invocation.operands[0]);
-  const ValueRecordWriter writer(type, true);
+  const ValueRecordWriter writer(type, RecordForm::kJson);
   const ValueRecordWriter* json = invocation.json ? &writer : nullptr;
   if (invocation.operands.size() != 2 || invocation.operands[1] != "-") {
     std::string out;

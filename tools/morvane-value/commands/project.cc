@@ -9,9 +9,11 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/record_options.h"
 #include "text/errors.h"
 #include "projects/address_map.h"
 #include "text/escape.h"
+#include "text/csv.h"
 #include "text/json_writer.h"
 
 namespace morvane_value {
@@ -26,11 +28,23 @@ Outcome RunProject(const Invocation& invocation, Streams& streams) {
   } else {
     throw UsageError("project needs one FILE.knxproj (or --map FILE alone)");
   }
+  const RecordForm form = RecordFormOf(invocation);
   const AddressMap map = LoadAddressMap(source);
   std::string out;
+  if (form == RecordForm::kCsv) {
+    out.append("address,dpt,name");
+    out.append(kCsvRowEnd);
+  }
   for (const GroupAddressEntry& e : map.Entries()) {
     const std::string address = FormatGroupAddress(e.raw, map.style);
-    if (invocation.json) {
+    if (form == RecordForm::kCsv) {
+      AppendCsvField(address, &out);
+      out += ',';
+      AppendCsvField(e.dpt, &out);
+      out += ',';
+      AppendCsvField(EscapeForTerminal(e.name), &out);
+      out.append(kCsvRowEnd);
+    } else if (form == RecordForm::kJson) {
       const char* dpt_source = DptSourceName(e.dpt_source);
       JsonObject(&out)
           .String("address", address)

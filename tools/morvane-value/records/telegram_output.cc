@@ -25,6 +25,10 @@ std::unique_ptr<const TelegramLineWriter> LineWriter(
   return std::make_unique<TelegramTextWriter>(map);
 }
 
+bool IsRead(const TelegramRecord& record) {
+  return record.frame.telegram.service == Telegram::Service::kRead;
+}
+
 }  // namespace
 
 TelegramRecordWriter::TelegramRecordWriter(const AddressMap& map,
@@ -47,8 +51,11 @@ bool TelegramRecordWriter::Write(const TelegramRecord& record,
   }
   if (_last) {
     if (!group) return true;
+    // The last value: a read counts, but does not replace a value seen.
     Last& last = _last_seen[frame.telegram.destination];
-    last.record = record;
+    if (last.count == 0 || !IsRead(record) || IsRead(last.record)) {
+      last.record = record;
+    }
     ++last.count;
     _decoder.Decode(record, _fields);
   } else {

@@ -7,7 +7,8 @@
 // type of its address is written with its bytes and why, and counted.
 // --filter keeps the telegrams to some group addresses; --last writes,
 // instead of each telegram, one record per group address at the end: its
-// last telegram and how many there were.
+// last value (its last telegram that is no read, if any) and how many
+// telegrams there were, as knxd's group cache keeps them.
 
 #ifndef MORVANE_VALUE_RECORDS_TELEGRAM_OUTPUT_H_
 #define MORVANE_VALUE_RECORDS_TELEGRAM_OUTPUT_H_
@@ -19,11 +20,10 @@
 
 #include "projects/address_map.h"
 #include "records/address_filter.h"
+#include "records/record_form.h"
 #include "records/telegram_record.h"
 
 namespace morvane_value {
-
-enum class RecordForm { kText, kJson, kCsv };
 
 struct RecordOptions {
   RecordForm form = RecordForm::kText;

@@ -7,6 +7,9 @@
 
 #include "formats/codec.h"
 #include "records/record_text.h"
+#include "text/csv.h"
+#include "text/hex.h"
+#include "text/numbers.h"
 
 namespace morvane_value {
 
@@ -16,19 +19,41 @@ void AppendTypeMembers(const DatapointType& type, JsonObject& object) {
       .String("unit", type.unit);
 }
 
-ValueRecordWriter::ValueRecordWriter(const DatapointType& type, bool json)
+ValueRecordWriter::ValueRecordWriter(const DatapointType& type,
+                                     RecordForm form)
     : _type(type),
-      _json(json),
+      _form(form),
       _dpt(JsonString(type.id)),
       _name(JsonString(type.name)),
       _unit(JsonString(type.unit)) {}
 
+void ValueRecordWriter::Begin(bool numbered, std::string* out) const {
+  if (_form != RecordForm::kCsv) return;
+  out->append(numbered ? "line,dpt,value,bytes" : "dpt,value,bytes");
+  out->append(kCsvRowEnd);
+}
+
 void ValueRecordWriter::Append(const Value& value, const unsigned char* payload,
                                std::size_t size, unsigned long line,
                                std::string* out) const {
-  if (!_json) {
+  if (_form == RecordForm::kText) {
     AppendValueText(_type, value, out);
     out->push_back('\n');
+    return;
+  }
+  if (_form == RecordForm::kCsv) {
+    if (line != 0) {
+      AppendInteger(static_cast<long long>(line), out);
+      out->push_back(',');
+    }
+    AppendCsvField(_type.id, out);
+    out->push_back(',');
+    std::string text;
+    AppendValueText(_type, value, &text);
+    AppendCsvField(text, out);
+    out->push_back(',');
+    AppendHex(payload, size, out);
+    out->append(kCsvRowEnd);
     return;
   }
   JsonObject object(out);

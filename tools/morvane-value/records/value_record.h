@@ -6,7 +6,9 @@
 //   {"line":3,"dpt":"9.001","name":"temperature","unit":"°C","value":21.0,
 //    "bytes":"0C 1A"}
 // where "line" is there for lines from standard input, and a value that
-// stands for "invalid" is null with "invalid":true.
+// stands for "invalid" is null with "invalid":true; or with --csv a row of
+// line (for lines from standard input), dpt, value and bytes after a
+// header row.
 
 #ifndef MORVANE_VALUE_RECORDS_VALUE_RECORD_H_
 #define MORVANE_VALUE_RECORDS_VALUE_RECORD_H_
@@ -16,6 +18,7 @@
 
 #include "catalogue/catalogue.h"
 #include "formats/value.h"
+#include "records/record_form.h"
 #include "text/json_writer.h"
 
 namespace morvane_value {
@@ -26,7 +29,11 @@ void AppendTypeMembers(const DatapointType& type, JsonObject& object);
 // Writes the lines of one type, its JSON members made once.
 class ValueRecordWriter {
  public:
-  ValueRecordWriter(const DatapointType& type, bool json);
+  ValueRecordWriter(const DatapointType& type, RecordForm form);
+
+  // Appends what stands before the first line: the CSV header row, with a
+  // line column when numbered.
+  void Begin(bool numbered, std::string* out) const;
 
   // Appends the line for value, held by payload, and a newline. line: the
   // input line number, 0 for none.
@@ -35,7 +42,7 @@ class ValueRecordWriter {
 
  private:
   const DatapointType& _type;
-  bool _json;
+  RecordForm _form;
   // The type's id, name and unit as JSON strings.
   std::string _dpt, _name, _unit;
 };

@@ -76,6 +76,34 @@ morvane_value_case(log:json-read-untyped-and-not-fitting
 morvane_value_case(log:no-map STDIN "BC 00 06 0A 05 E3 00 80 0C 1A 3F\n"
   STDOUT "-	0.0.6	1/2/5	write	-	0C 1A	-" ARGS log -)
 
+# --filter: the telegrams to some group addresses; --last: one record per
+# group address, its last value and the number of its telegrams.
+morvane_value_case(log:filter
+  STDOUT "-	0.0.4	1/2/4	write	1.001	on	Kitchen light
+-	0.0.5	1/2/4	write	1.001	off	Kitchen light
+-	0.0.9	1/2/4	response	1.001	on	Kitchen light
+-	0.0.4	1/2/7	write	5.001	50.2 %	Blind position
+-	0.0.5	1/2/8	write	14.056	20.5 W	Heat pump power, electric
+-	0.0.6	1/2/9	write	16.000	Hello	Display text"
+  ARGS log --map "${data}/map.csv" --filter 1/2/4,1/2/7-9 "${data}/knxd_vbusmonitor1.txt")
+morvane_value_case(log:last STDERR "${not_fitting}"
+  STDOUT_RE "\\A-\t0\\.0\\.9\t1/2/4\tresponse\t1\\.001\ton\tKitchen light\t3
+-\t0\\.0\\.5\t1/2/5\twrite\t9\\.001\t0C \\(does not fit 9\\.001: value of 1 byte. 9\\.001 takes 2 bytes\\)\tLiving room temperature\t4
+-\t0\\.0\\.4\t1/2/7\twrite\t5\\.001\t50\\.2 %\tBlind position\t1
+(.*\t1\n){5}-\t0\\.0\\.4\t1/2/13\twrite\t9\\.001\tinvalid\tOutdoor temperature\t1\n\\Z"
+  ARGS log --map "${data}/map.csv" --last "${data}/knxd_vbusmonitor1.txt")
+morvane_value_case(log:last-filtered-json
+  STDOUT_RE [[\A{"time":"2026-12-23T12:20:16\.546\+00:00","source":"0\.0\.9","destination":"1/2/4","service":"response",.*"count":3}\n\Z]]
+  ARGS --json log --map "${data}/map.csv" --last --filter 1/2/4 "${data}/ets_group_monitor.xml")
+# CSV: a header row, the columns of text and the bytes, CRLF, quoted where
+# a field holds a comma.
+morvane_value_case(log:csv STDERR "${not_fitting}"
+  STDOUT_RE "\\Atime,source,destination,service,dpt,value,name,bytes\\r\n,0\\.0\\.4,1/2/4,write,1\\.001,on,Kitchen light,01\\r\n(.*\\r\n)*,0\\.0\\.5,1/2/8,write,14\\.056,20\\.5 W,\"Heat pump power, electric\",41 A4 00 00\\r\n(.*\\r\n)*,0\\.0\\.5,1/2/5,write,9\\.001,0C \\(does not fit 9\\.001: value of 1 byte. 9\\.001 takes 2 bytes\\),Living room temperature,0C\\r\n\\Z"
+  ARGS --csv log --map "${data}/map.csv" "${data}/knxd_vbusmonitor1.txt")
+morvane_value_case(project:csv
+  STDOUT_RE "\\Aaddress,dpt,name\\r\n1/2/4,1\\.001,Kitchen light\\r\n(.*\\r\n)*1/2/8,14\\.056,\"Heat pump power, electric\"\\r\n"
+  ARGS --csv project --map "${data}/map.csv")
+
 # Frame hex lines: cEMI and TP1, bus monitor indications, acknowledges,
 # device frames, and one bad record of each kind.
 morvane_value_case(log:frames STATUS 1
@@ -180,6 +208,10 @@ set(refusals
   "2|project needs one FILE.knxproj|project"
   "2|--project does not apply to project|project|--project|${fixtures}/smart_linking.knxproj"
   "2|--map needs a file name|log|--map"
+  "2|give --json or --csv, not both|--json|--csv|log|-"
+  "2|--filter '1/9/\\*': the middle group of the three-level style runs from 0 to 7|log|--filter|1/9/*|-"
+  "2|--filter '1/2/3': addresses of the two-level style have 2 parts|log|--project|${fixtures}/ets6_two_level.knxproj|--filter|1/2/3|-"
+  "2|--last does not apply to decode|decode|9.001|0C1A|--last"
 )
 set(index 0)
 foreach(row IN LISTS refusals)

@@ -292,13 +292,15 @@ TEST(TelegramRecordTest, FilterAndLastValues) {
   last.Write(MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A}), &out);
   last.Write(MakeTelegram(Telegram::Service::kRead, 0x0A04, {}), &out);
   last.Write(later, &out);
+  // A read counts, but the value stays the last one seen.
+  last.Write(MakeTelegram(Telegram::Service::kRead, 0x0A05, {}), &out);
   last.Write(MakeOther(Frame::Kind::kAcknowledge, "ack"), &out);
   EXPECT_EQ(out, "");
   last.End(&out);
   EXPECT_EQ(out,
             "-\t1.1.4\t1/2/4\tread\t1.001\t-\t-\t1\n"
             "2026-12-24T10:00:00.000+01:00\t1.1.4\t1/2/5\twrite\t9.001\t"
-            "21.02 °C\tLiving room\t2\n"
+            "21.02 °C\tLiving room\t3\n"
             "-\t1.1.4\t1/2/6\twrite\t-\t01\tnot in the catalogue\t1\n");
 }
 
