@@ -42,6 +42,11 @@ class AddressMap {
   // Adds an entry; a later entry for the same address replaces an earlier.
   void Add(GroupAddressEntry entry);
 
+  // Adds many entries, sorted once: of those for the same address the last
+  // in entries counts, and it replaces an entry added before. Readers of
+  // whole files collect their entries and add them so.
+  void AddAll(std::vector<GroupAddressEntry> entries);
+
   // The entry for raw, or null.
   const GroupAddressEntry* Find(std::uint16_t raw) const;
 
