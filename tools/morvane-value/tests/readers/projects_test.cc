@@ -308,3 +308,45 @@ TEST(ProjectPassword, FirstLineWithinTheLimit) {
       {most + std::string(1 << 20, 'p'), nullptr},
   };
   int row = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(row++);
+    std::ofstream(path, std::ios::binary) << c.file;
+    if (c.password != nullptr) {
+      EXPECT_EQ(ProjectPassword(path), std::optional<std::string>(c.password));
+      continue;
+    }
+    try {
+      ProjectPassword(path);
+      ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "the password in " + path + " is longer than 1 KiB, the most accepted");
+    }
+  }
+  std::remove(path.c_str());
+  ASSERT_EQ(setenv(kPasswordVariable, most.c_str(), 1), 0);
+  EXPECT_EQ(ProjectPassword(""), std::optional<std::string>(most));
+  ASSERT_EQ(setenv(kPasswordVariable, (most + "p").c_str(), 1), 0);
+  try {
+    ProjectPassword("");
+    ADD_FAILURE() << "no error";
+  } catch (const DataError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "the password in MORVANE_PROJECT_PASSWORD is longer than 1 KiB, "
+              "the most accepted");
+  }
+  unsetenv(kPasswordVariable);
+  EXPECT_EQ(ProjectPassword(""), std::nullopt);
+}
+
+// Pinned against an independent PBKDF2 (Python's hashlib).
+TEST(ProjectPassword, Ets6Derivation) {
+  EXPECT_EQ(Ets6ArchivePassword("test"),
+            "2+IIP7ErCPPKxFjJXc59GFx2+w/1VTLHjJ2duc04CYQ=");
+  EXPECT_EQ(Ets6ArchivePassword("Grüße€😀"),
+            "eMCuh2HVsmGA2yKVD5uJIm9grj+Wne7lY82cwfOgcBE=");
+  EXPECT_THROW(Ets6ArchivePassword("\xff"), DataError);
+}
+
+}  // namespace
+}  // namespace morvane_value
