@@ -10,6 +10,7 @@
 #define MORVANE_VALUE_PROJECTS_ADDRESS_MAP_H_
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,14 @@ struct AddressMapSource {
   std::string project_path;
   std::string map_path;
   std::string password_file;  // --password-file; else MORVANE_PROJECT_PASSWORD
+  // Where warnings go, each a line "morvane-value: warning: ..."; null:
+  // standard error.
+  std::ostream* warnings = nullptr;
 };
 
 // Throws DataError naming the file and the cause when it cannot be read.
+// What it reads but doubts (two group addresses of a project at one
+// address) it writes to source.warnings.
 AddressMap LoadAddressMap(const AddressMapSource& source);
 
 // The datapoint type id of an ETS DatapointType value: "DPST-9-1" is

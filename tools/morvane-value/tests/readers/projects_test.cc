@@ -117,6 +117,11 @@ TEST(LinkedTypes, Rule) {
       {{&list}, "1"},
       {{&switch_instance, &temperature_object}, ""},
       {{&temperature_object, &two_bytes}, "9.001"},
+      {{&list, &switch_instance}, "1"},
+      {{&switch_instance, &alarm_ref, &switch_instance}, "1"},
+      {{&alarm_ref, &switch_instance, &one_bit, &temperature_object}, ""},
+      {{&list, &temperature_object}, ""},
+      {{&one_bit, &four_bit}, ""},
   };
   int row = 0;
   for (const auto& c : kCases) {
@@ -124,6 +129,17 @@ TEST(LinkedTypes, Rule) {
     LinkedTypes linked;
     for (const LinkedObject* o : c.objects) linked.Add(*o);
     EXPECT_EQ(linked.Result(), c.result);
+    // The same when the objects are collected apart, at each split, and
+    // merged: what a project does with an object linked to many addresses.
+    for (std::size_t split = 0; split <= c.objects.size(); ++split) {
+      SCOPED_TRACE(split);
+      LinkedTypes front, back;
+      for (std::size_t i = 0; i < c.objects.size(); ++i) {
+        (i < split ? front : back).Add(*c.objects[i]);
+      }
+      front.Merge(back);
+      EXPECT_EQ(front.Result(), c.result);
+    }
   }
 }
 
