@@ -131,12 +131,10 @@ void WarnOfSharedAddresses(const std::string& where,
   }
 }
 
-}  // namespace
-
-AddressMap LoadProject(const std::string& path,
+// The map of the project export outer; path names it for the archive inside.
+AddressMap ReadProject(const ZipArchive& outer, const std::string& path,
                        const std::optional<std::string>& password,
                        std::vector<std::string>& warnings) {
-  const ZipArchive outer = ZipArchive::OpenFile(path);
   const std::vector<std::string> listed = outer.Names();
   const ProjectMembers members = FindProject(path, outer, listed, password);
   const ZipArchive& project = members.inner ? *members.inner : outer;
@@ -179,6 +177,22 @@ AddressMap LoadProject(const std::string& path,
   }
   map.AddAll(std::move(entries));
   return map;
+}
+
+}  // namespace
+
+AddressMap LoadProject(const std::string& path,
+                       const std::optional<std::string>& password,
+                       std::vector<std::string>& warnings) {
+  return ReadProject(ZipArchive::OpenFile(path), path, password, warnings);
+}
+
+AddressMap LoadProjectBytes(std::vector<unsigned char> bytes,
+                            const std::string& label,
+                            const std::optional<std::string>& password,
+                            std::vector<std::string>& warnings) {
+  return ReadProject(ZipArchive::OpenBytes(std::move(bytes), label), label,
+                     password, warnings);
 }
 
 }  // namespace morvane_value
