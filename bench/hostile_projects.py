@@ -84,7 +84,7 @@ KINDS = {  # kind: (writer, sizes, smoke size, file name, arguments)
     "ga-desc": (ga_desc, [8192, 16384, 32768, 65536], 1024, "ga.knxproj", ["project"]),
     "map-desc": (map_desc, [8192, 16384, 32768, 65536], 1024, "map.csv",
                  ["project", "--map"]),
-    "attribute": (attribute, [12, 25, 50, 100], 1, "attribute.knxproj", ["project"]),
+    "attribute": (attribute, [3, 6, 12, 25, 50, 100], 1, "attribute.knxproj", ["project"]),
     "password": (password, [100], 1, "password.txt", None),
 }
 

@@ -6,6 +6,7 @@
 #include "projects/csv_map.h"
 
 #include <fstream>
+#include <ios>
 #include <string_view>
 #include <vector>
 
@@ -267,7 +268,12 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
 AddressMap LoadCsvMap(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw DataError("cannot open the map " + EscapeForTerminal(path));
-  return ReadCsvMap(file, path);
+  try {
+    return ReadCsvMap(file, path);
+  } catch (const std::ios_base::failure&) {
+    // The file buffer throws for a read that fails (a folder, say).
+    throw DataError("cannot read " + EscapeForTerminal(path));
+  }
 }
 
 }  // namespace morvane_value

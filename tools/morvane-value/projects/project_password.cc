@@ -74,13 +74,16 @@ std::optional<std::string> ProjectPassword(const std::string& password_file) {
     // The first line, read no further than a password may reach (and its
     // CR).
     std::string line;
-    std::streambuf& in = *file.rdbuf();
-    for (int c = in.sbumpc(); c != std::char_traits<char>::eof() && c != '\n';
-         c = in.sbumpc()) {
+    char c;
+    while (file.get(c) && c != '\n') {
       if (line.size() == kMaxPasswordBytes + 1) {
         throw too_long("in " + EscapeForTerminal(password_file));
       }
-      line.push_back(static_cast<char>(c));
+      line.push_back(c);
+    }
+    if (file.bad()) {
+      throw DataError("cannot read the password file " +
+                      EscapeForTerminal(password_file));
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kMaxPasswordBytes) {

@@ -5,6 +5,7 @@
 
 #include "projects/zip_archive.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <cerrno>
@@ -74,6 +75,12 @@ ZipArchive ZipArchive::OpenFile(const std::string& path) {
   if (file == nullptr) {
     throw DataError("cannot read " + EscapeForTerminal(path) + ": " +
                     std::strerror(errno));
+  }
+  struct stat status;
+  if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    throw DataError("cannot read " + EscapeForTerminal(path) + ": " +
+                    std::strerror(EISDIR));
   }
   int code = 0;
   zip_error_t error;

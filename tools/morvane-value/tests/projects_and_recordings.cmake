@@ -171,6 +171,10 @@ set(refusals
   "1|huge_claim.knxproj: not a zip archive, or cut short .its directory points to data that is not there.$|project|${bad}/huge_claim.knxproj"
   "1|same_names.knxproj: not a usable zip archive: two of its members have the same name$|project|${bad}/same_names.knxproj"
   "1|^morvane-value: cannot read [^ ]*none.knxproj: [^:]+$|project|${bad}/none.knxproj"
+  # A folder where a file is wanted.
+  "1|^morvane-value: cannot read [^ ]*/data: [^:]+$|project|${data}"
+  "1|^morvane-value: cannot read [^ ]*/data$|project|--map|${data}"
+  "1|^morvane-value: cannot read the password file [^ ]*/data$|project|--password-file|${data}|${bad}/zipcrypto.knxproj"
   # Stored members of traditional encryption and a wrong password that
   # passes its check byte: garbage that only the CRC shows as such.
   "1|zipcrypto.knxproj: wrong password$|project|--password-file|${bad}/zipcrypto_wrong.txt|${bad}/zipcrypto.knxproj"
