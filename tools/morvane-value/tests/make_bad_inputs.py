@@ -16,6 +16,7 @@
 #   links_bomb.knxproj    one object with a RefId of 64 KiB linked 8192 times
 #   too_many_links.knxproj  one object linked 65537 times
 #   too_many_addresses.knxproj  65537 group addresses
+#   too_many_project_links.knxproj  65 objects linked 65536 times each
 #   long_tag.knxproj      a group address whose Name passes 16 MiB
 #   long_comment.knxproj  a comment of 17 MiB that holds '<' and '>'
 #   markup.knxproj        20 MiB of comments, CDATA, processing instructions
@@ -234,6 +235,10 @@ def main():
                                      ga(1, 1))))
     write_project(out("too_many_links.knxproj"), lambda z: z.writestr(
         "P-0001/0.xml", installation(linked_device(b"O-1", b" ".join([b"GA-1"] * 65537)),
+                                     ga(1, 1))))
+    links = b" ".join([b"G"] * 65536)
+    write_project(out("too_many_project_links.knxproj"), lambda z: z.writestr(
+        "P-0001/0.xml", installation(b"".join(linked_device(b"O-1", links) for _ in range(65)),
                                      ga(1, 1))))
     write_project(out("too_many_addresses.knxproj"), lambda z: z.writestr(
         "P-0001/0.xml", installation(b"", b"".join(ga(i, i % 65536) for i in range(65537)))))

@@ -163,6 +163,7 @@ set(refusals
   "1|garbage.knxproj: not a zip archive, or cut short|project|${bad}/garbage.knxproj"
   # The limits of projects/limits.h, each named by its message.
   "1|too_many_links.knxproj: P-0001/0.xml line 1: a communication object with more than 65536 links, the most accepted$|project|${bad}/too_many_links.knxproj"
+  "1|too_many_project_links.knxproj: P-0001/0.xml line 1: more than 4194304 links to group addresses, the most a project may have$|project|${bad}/too_many_project_links.knxproj"
   "1|too_many_addresses.knxproj: P-0001/0.xml line 1: GroupAddress: more than 65536 group addresses, the most a project may have$|project|${bad}/too_many_addresses.knxproj"
   "1|long_tag.knxproj: P-0001/0.xml line 2: a tag, comment or CDATA section of more than 16 MiB, the most a project file's markup may take$|project|${bad}/long_tag.knxproj"
   "1|long_comment.knxproj: P-0001/0.xml line 3: a tag, comment or CDATA section of more than 16 MiB|project|${bad}/long_comment.knxproj"
