@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 #
 # The fuzz targets: built with clang and libFuzzer (MORVANE_FUZZ), first
-# run once over every committed seed in fuzz/corpus, then each fuzzed for
+# run once over every committed seed in fuzz/corpus (and, for project, the
+# project fixtures of ../shared/fixtures/knxproj), then each fuzzed for
 # about a minute (both at once when there are two cores) with fuzz/run.
 # A finding fails the stage; the input is kept in build/fuzz/findings/.
 # The build is the CMake preset fuzz (build/fuzz).
@@ -13,7 +14,8 @@ ci_stage fuzz
 
 build=build/fuzz
 seconds=${MORVANE_FUZZ_SECONDS:-60}
-targets=(binary_data group_value frames)
+targets=(binary_data group_value frames map project)
+fixtures=../shared/fixtures/knxproj
 
 command -v clang++ >/dev/null || ci_fail "clang++ not found (Debian: clang)"
 [ -f "$(clang++ -print-file-name="libclang_rt.fuzzer-$(uname -m).a")" ] ||
@@ -30,6 +32,8 @@ echo "-- replay of the committed seeds"
 for name in "${targets[@]}"; do
   seeds=(fuzz/corpus/"$name"/*)
   [ -f "${seeds[0]}" ] || ci_fail "no seeds in fuzz/corpus/$name"
+  # The project fixtures are seeds of the project reader too.
+  if [ "$name" = project ] && [ -d "$fixtures" ]; then seeds+=("$fixtures"/*); fi
   "$build/fuzz/fuzz_$name" "${seeds[@]}" >"$build/replay-$name.log" 2>&1 ||
     { tail -40 "$build/replay-$name.log"; ci_fail "fuzz_$name fails on a committed seed"; }
   echo "fuzz_$name: ${#seeds[@]} seeds pass"

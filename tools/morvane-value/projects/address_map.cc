@@ -37,6 +37,25 @@ void AddressMap::Add(GroupAddressEntry entry) {
   }
 }
 
+void AddressMap::AddAll(std::vector<GroupAddressEntry> entries) {
+  const auto by_raw = [](const GroupAddressEntry& a, const GroupAddressEntry& b) {
+    return a.raw < b.raw;
+  };
+  std::stable_sort(entries.begin(), entries.end(), by_raw);
+  // The last of each run of one address, and of the two lists the new one.
+  std::vector<GroupAddressEntry> merged;
+  merged.reserve(_entries.size() + entries.size());
+  auto old = _entries.begin();
+  for (auto at = entries.begin(); at != entries.end(); ++at) {
+    if (at + 1 != entries.end() && (at + 1)->raw == at->raw) continue;
+    while (old != _entries.end() && old->raw < at->raw) merged.push_back(std::move(*old++));
+    if (old != _entries.end() && old->raw == at->raw) ++old;
+    merged.push_back(std::move(*at));
+  }
+  while (old != _entries.end()) merged.push_back(std::move(*old++));
+  _entries = std::move(merged);
+}
+
 const GroupAddressEntry* AddressMap::Find(std::uint16_t raw) const {
   const auto at = std::lower_bound(
       _entries.begin(), _entries.end(), raw,

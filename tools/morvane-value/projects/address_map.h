@@ -10,6 +10,7 @@
 #define MORVANE_VALUE_PROJECTS_ADDRESS_MAP_H_
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ class AddressMap {
   // Adds an entry; a later entry for the same address replaces an earlier.
   void Add(GroupAddressEntry entry);
 
+  // Adds many entries, sorted once: of those for the same address the last
+  // in entries counts, and it replaces an entry added before. Readers of
+  // whole files collect their entries and add them so.
+  void AddAll(std::vector<GroupAddressEntry> entries);
+
   // The entry for raw, or null.
   const GroupAddressEntry* Find(std::uint16_t raw) const;
 
@@ -58,9 +64,14 @@ struct AddressMapSource {
   std::string project_path;
   std::string map_path;
   std::string password_file;  // --password-file; else MORVANE_PROJECT_PASSWORD
+  // Where warnings go, each a line "morvane-value: warning: ..."; null:
+  // standard error.
+  std::ostream* warnings = nullptr;
 };
 
 // Throws DataError naming the file and the cause when it cannot be read.
+// What it reads but doubts (two group addresses of a project at one
+// address) it writes to source.warnings.
 AddressMap LoadAddressMap(const AddressMapSource& source);
 
 // The datapoint type id of an ETS DatapointType value: "DPST-9-1" is

@@ -3,6 +3,10 @@
 //
 // The choice between a project and a CSV map.
 
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "projects/address_map.h"
 #include "projects/csv_map.h"
 #include "text/errors.h"
@@ -18,7 +22,14 @@ namespace morvane_value {
 AddressMap LoadAddressMap(const AddressMapSource& source) {
   if (!source.project_path.empty()) {
 #if MORVANE_VALUE_ETS
-    return LoadProject(source.project_path, ProjectPassword(source.password_file));
+    std::vector<std::string> warnings;
+    AddressMap map = LoadProject(source.project_path,
+                                 ProjectPassword(source.password_file), warnings);
+    std::ostream& out = source.warnings ? *source.warnings : std::cerr;
+    for (const std::string& warning : warnings) {
+      out << "morvane-value: warning: " << warning << '\n';
+    }
+    return map;
 #else
     throw DataError("cannot read " + QuoteForTerminal(source.project_path) +
                     ": " +

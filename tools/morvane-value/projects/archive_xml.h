@@ -18,8 +18,11 @@
 
 namespace morvane_value {
 
-// Feeds member to handler. Throws DataError naming the archive and the
-// member for malformed XML and the handler's own DataErrors, and those of
+// Feeds member to handler, expat given pieces that end where markup
+// starts, so that each byte is scanned once however long a tag is. Throws
+// DataError naming the archive and the member for malformed XML, for
+// markup (a tag with its attributes, a comment, a CDATA section) over
+// kMaxMarkupBytes and the handler's own DataErrors, and those of
 // ZipArchive::Read.
 void ParseMember(const ZipArchive& archive, const std::string& member,
                  XmlHandler& handler);

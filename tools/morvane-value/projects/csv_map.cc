@@ -6,9 +6,12 @@
 #include "projects/csv_map.h"
 
 #include <fstream>
+#include <ios>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/datapoint_id.h"
+#include "projects/limits.h"
 #include "text/errors.h"
 #include "text/escape.h"
 #include "text/words.h"
@@ -88,12 +91,100 @@ bool HeaderColumns(const std::vector<std::string>& fields, Columns& columns) {
   return address;
 }
 
+// Whether address is how ETS lists a group range: 1/-/-, 1/2/- or 1/-.
+bool IsGroupRange(std::string_view address) {
+  std::size_t parts = 0;
+  bool dash = false;
+  while (true) {
+    const std::size_t slash = address.find('/');
+    const std::string_view part = address.substr(0, slash);
+    const bool digits = !part.empty() && part.size() <= 5 &&
+                        part.find_first_not_of("0123456789") == std::string_view::npos;
+    if (part == "-" && parts > 0) {
+      dash = true;
+    } else if (!digits || dash) {
+      return false;
+    }
+    ++parts;
+    if (slash == std::string_view::npos) break;
+    address.remove_prefix(slash + 1);
+  }
+  return dash && parts <= 3;
+}
+
+bool IsAddressOrRange(const std::string& text) {
+  std::uint16_t raw;
+  AddressStyle style;
+  return IsGroupRange(text) || ParseGroupAddress(text, raw, style);
+}
+
+// The separator of a map, from its first line: the first of tab, semicolon
+// and comma that splits it into a header or into fields the first of which
+// is an address; failing that the first of them that the line holds.
 char Separator(const std::string& line) {
+  std::vector<std::string> fields;
+  Columns columns;
+  for (char c : {'\t', ';', ','}) {
+    if (line.find(c) == std::string::npos) continue;
+    if (SplitCsv(line, c, fields) &&
+        (HeaderColumns(fields, columns) || IsAddressOrRange(fields[0]))) {
+      return c;
+    }
+  }
   for (char c : {'\t', ';'}) {
     if (line.find(c) != std::string::npos) return c;
   }
   return ',';
 }
+
+// Reads the records of a map: lines ended by LF, CR LF or CR alone, a
+// quoted field going on over line breaks (kept as LF).
+class RecordReader {
+ public:
+  RecordReader(std::istream& in, const std::string& label)
+      : _in(*in.rdbuf()), _label(label) {}
+
+  // The next record, false at the end. Throws DataError for a record over
+  // kMaxMapRecordBytes and for a map over kMaxMapLines.
+  bool Next(std::string& record) {
+    record.clear();
+    _first_line = _next_line;
+    bool quoted = false;
+    int c = _in.sbumpc();
+    if (c == std::char_traits<char>::eof()) return false;
+    for (; c != std::char_traits<char>::eof(); c = _in.sbumpc()) {
+      if (_next_line > kMaxMapLines) {
+        throw DataError(EscapeForTerminal(_label) + ": more than " +
+                        std::to_string(kMaxMapLines) +
+                        " lines, the most a map may have");
+      }
+      if (c == '\r' || c == '\n') {
+        if (c == '\r' && _in.sgetc() == '\n') _in.sbumpc();
+        ++_next_line;
+        if (!quoted) return true;
+        c = '\n';
+      } else if (c == '"') {
+        quoted = !quoted;
+      }
+      if (record.size() == kMaxMapRecordBytes) {
+        throw DataError(EscapeForTerminal(_label) + " line " +
+                        std::to_string(_first_line) + ": a record of more than " +
+                        SizeText(kMaxMapRecordBytes) +
+                        ", the most a map's line may hold");
+      }
+      record.push_back(static_cast<char>(c));
+    }
+    return true;
+  }
+
+  // The line on which the record last read starts.
+  unsigned long Line() const { return _first_line; }
+
+ private:
+  std::streambuf& _in;
+  const std::string& _label;
+  unsigned long _next_line = 1, _first_line = 1;
+};
 
 }  // namespace
 
@@ -104,11 +195,15 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
   char separator = ',';
   Columns columns;
   std::vector<std::string> fields;
+  // Added to the map in batches, each sorted once.
+  constexpr std::size_t kBatch = 1 << 17;
+  std::vector<GroupAddressEntry> batch;
   std::string line;
-  for (unsigned long number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-    if (first && (line.rfind("\xFF\xFE", 0) == 0 || line.rfind("\xFE\xFF", 0) == 0)) {
+  RecordReader records(in, label);
+  while (records.Next(line)) {
+    const unsigned long number = records.Line();
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    if (number == 1 && (line.rfind("\xFF\xFE", 0) == 0 || line.rfind("\xFE\xFF", 0) == 0)) {
       throw DataError(EscapeForTerminal(label) +
                       " is UTF-16 text; export the map as UTF-8");
     }
@@ -133,7 +228,7 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
     };
     const std::string& address = field(columns.address);
     // ETS lists its group ranges as 1/-/- and 1/2/-: no address.
-    if (address.find('-') != std::string::npos) continue;
+    if (IsGroupRange(address)) continue;
     GroupAddressEntry entry;
     AddressStyle style;
     if (!ParseGroupAddress(address, entry.raw, style)) {
@@ -159,16 +254,26 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
         break;
       }
     }
-    map.Add(std::move(entry));
+    batch.push_back(std::move(entry));
+    if (batch.size() == kBatch) {
+      map.AddAll(std::move(batch));
+      batch.clear();
+    }
   }
-  if (in.bad()) throw DataError("cannot read " + label);
+  if (in.bad()) throw DataError("cannot read " + EscapeForTerminal(label));
+  map.AddAll(std::move(batch));
   return map;
 }
 
 AddressMap LoadCsvMap(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw DataError("cannot open the map " + EscapeForTerminal(path));
-  return ReadCsvMap(file, path);
+  try {
+    return ReadCsvMap(file, path);
+  } catch (const std::ios_base::failure&) {
+    // The file buffer throws for a read that fails (a folder, say).
+    throw DataError("cannot read " + EscapeForTerminal(path));
+  }
 }
 
 }  // namespace morvane_value

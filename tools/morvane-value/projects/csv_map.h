@@ -4,8 +4,11 @@
 // Group address maps without ETS: a CSV of address,dpt[,name] (addresses
 // in any style, types as 9.001, 9 or DPST-9-1), or the group address CSV
 // that ETS exports, its columns found by their header names ("Address",
-// "DatapointType", "Group name" or "Name") and its separator (comma,
-// semicolon or tab) by the header line. Lines starting with # are comments.
+// "DatapointType", "Group name" or "Name"). The separator (tab, semicolon
+// or comma) is the first that makes the first line a header or gives it an
+// address in front. Lines end with LF, CR LF or CR; a quoted field may
+// hold line breaks (RFC 4180). Lines starting with # are comments, and
+// ETS's group ranges (1/-/-, 1/2/-, 1/-) are passed over.
 
 #ifndef MORVANE_VALUE_PROJECTS_CSV_MAP_H_
 #define MORVANE_VALUE_PROJECTS_CSV_MAP_H_
@@ -18,7 +21,9 @@
 namespace morvane_value {
 
 // Throws DataError naming the line and the cause for a bad line: an
-// address that is none, a type that is unknown, an unterminated quote.
+// address that is none, a type that is unknown, an unterminated quote, a
+// record over kMaxMapRecordBytes; and past kMaxMapLines. A later line for
+// an address replaces an earlier.
 AddressMap ReadCsvMap(std::istream& in, const std::string& label);
 
 AddressMap LoadCsvMap(const std::string& path);

@@ -5,6 +5,7 @@
 
 #include "projects/installation_reader.h"
 
+#include "projects/limits.h"
 #include "text/errors.h"
 #include "text/escape.h"
 #include "text/numbers.h"
@@ -35,6 +36,11 @@ void InstallationReader::StartElement(std::string_view name,
                       QuoteForTerminal(text.substr(0, 20)) +
                       ", not a number 0 to 65535");
     }
+    if (_installation.group_addresses.size() == kMaxProjectGroupAddresses) {
+      throw DataError(where + ": more than " +
+                      std::to_string(kMaxProjectGroupAddresses) +
+                      " group addresses, the most a project may have");
+    }
     ProjectGroupAddress ga;
     ga.id = Attribute(attributes, "Id");
     ga.raw = static_cast<std::uint16_t>(raw);
@@ -45,7 +51,9 @@ void InstallationReader::StartElement(std::string_view name,
     _hardware_program = Attribute(attributes, "Hardware2ProgramRefId");
   } else if (name == "ComObjectInstanceRef") {
     _in_object = true;
-    _object = ObjectLink();
+    _object_kept = false;
+    _object_links = 0;
+    _object = LinkedObjectRef();
     _object.hardware_program = _hardware_program;
     _object.ref_id = Attribute(attributes, "RefId");
     _object.dpt = Attribute(attributes, "DatapointType");
@@ -69,9 +77,23 @@ void InstallationReader::AddLinks(const std::string& ids) {
   std::size_t at = 0;
   while ((at = ids.find_first_not_of(" \t\r\n", at)) != std::string::npos) {
     const std::size_t end = ids.find_first_of(" \t\r\n", at);
-    ObjectLink link = _object;
-    link.group_address = ids.substr(at, end - at);
-    _installation.links.push_back(std::move(link));
+    const auto where = [this] { return "line " + std::to_string(Line()) + ": "; };
+    if (_object_links == kMaxLinksPerObject) {
+      throw DataError(where() + "a communication object with more than " +
+                      std::to_string(kMaxLinksPerObject) +
+                      " links, the most accepted");
+    }
+    if (_installation.links.size() == kMaxProjectLinks) {
+      throw DataError(where() + "more than " + std::to_string(kMaxProjectLinks) +
+                      " links to group addresses, the most a project may have");
+    }
+    if (!_object_kept) {
+      _installation.objects.push_back(_object);
+      _object_kept = true;
+    }
+    ++_object_links;
+    _installation.links.push_back(
+        {_installation.objects.size() - 1, ids.substr(at, end - at)});
     at = end;
   }
 }

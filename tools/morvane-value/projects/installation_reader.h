@@ -10,6 +10,7 @@
 #ifndef MORVANE_VALUE_PROJECTS_INSTALLATION_READER_H_
 #define MORVANE_VALUE_PROJECTS_INSTALLATION_READER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,20 +26,28 @@ struct ProjectGroupAddress {
   std::string dpt;  // the DatapointType attribute as written
 };
 
-struct ObjectLink {
+// A communication object linked to group addresses (a ComObjectInstanceRef
+// with links), kept once for all its links.
+struct LinkedObjectRef {
   std::string hardware_program;  // the device's Hardware2ProgramRefId
   std::string ref_id;            // the ComObjectInstanceRef's RefId
   std::string dpt;               // its DatapointType as written
-  std::string group_address;     // a GA id, full or short ("GA-1")
+};
+
+struct ObjectLink {
+  std::size_t object = 0;     // index in Installation::objects
+  std::string group_address;  // a GA id, full or short ("GA-1")
 };
 
 struct Installation {
   std::vector<ProjectGroupAddress> group_addresses;
+  std::vector<LinkedObjectRef> objects;
   std::vector<ObjectLink> links;
 };
 
 // Fills installation while 0.xml is fed to it. Throws DataError for a
-// group address without a readable Address.
+// group address without a readable Address, and past kMaxProjectGroupAddresses,
+// kMaxLinksPerObject and kMaxProjectLinks.
 class InstallationReader : public XmlHandler {
  public:
   explicit InstallationReader(Installation& installation)
@@ -54,7 +63,9 @@ class InstallationReader : public XmlHandler {
   int _in_group_addresses = 0;
   std::string _hardware_program;
   bool _in_object = false;
-  ObjectLink _object;  // the ComObjectInstanceRef being read
+  LinkedObjectRef _object;        // the ComObjectInstanceRef being read
+  bool _object_kept = false;      // _object is installation.objects.back()
+  std::size_t _object_links = 0;  // the links of _object so far
 };
 
 }  // namespace morvane_value

@@ -6,6 +6,7 @@
 
 #include "projects/knxproj.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -95,11 +96,45 @@ AddressStyle ReadAddressStyle(const ZipArchive& project,
   return style;
 }
 
-}  // namespace
+// A group address as a warning names it: 'Name' (Id).
+std::string Described(const ProjectGroupAddress& ga) {
+  std::string text = QuoteForTerminal(ga.name.substr(0, 80));
+  if (ga.name.size() > 80) text += "...";
+  if (!ga.id.empty()) text += " (" + EscapeForTerminal(ga.id.substr(0, 80)) + ")";
+  return text;
+}
 
-AddressMap LoadProject(const std::string& path,
-                       const std::optional<std::string>& password) {
-  const ZipArchive outer = ZipArchive::OpenFile(path);
+// One warning for each group address that a later one at the same address
+// replaces, naming both. At most kMaxSharedWarnings, then their number.
+void WarnOfSharedAddresses(const std::string& where,
+                           const std::vector<ProjectGroupAddress>& addresses,
+                           AddressStyle style, std::vector<std::string>& warnings) {
+  constexpr std::size_t kMaxSharedWarnings = 10;
+  std::vector<std::size_t> order(addresses.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return addresses[a].raw < addresses[b].raw;
+  });
+  std::size_t shared = 0;
+  for (std::size_t k = 0; k + 1 < order.size(); ++k) {
+    const ProjectGroupAddress& earlier = addresses[order[k]];
+    const ProjectGroupAddress& later = addresses[order[k + 1]];
+    if (earlier.raw != later.raw) continue;
+    if (++shared > kMaxSharedWarnings) continue;
+    warnings.push_back(where + ": group addresses " + Described(earlier) + " and " +
+                       Described(later) + " are both " +
+                       FormatGroupAddress(later.raw, style) + " (the later counts)");
+  }
+  if (shared > kMaxSharedWarnings) {
+    warnings.push_back(where + ": " + std::to_string(shared - kMaxSharedWarnings) +
+                       " more group addresses share an address with another");
+  }
+}
+
+// The map of the project export outer; path names it for the archive inside.
+AddressMap ReadProject(const ZipArchive& outer, const std::string& path,
+                       const std::optional<std::string>& password,
+                       std::vector<std::string>& warnings) {
   const std::vector<std::string> listed = outer.Names();
   const ProjectMembers members = FindProject(path, outer, listed, password);
   const ZipArchive& project = members.inner ? *members.inner : outer;
@@ -122,6 +157,10 @@ AddressMap LoadProject(const std::string& path,
   // The manufacturers' files lie in the export itself, protected or not.
   const std::map<std::size_t, std::string> linked = TypesFromLinks(
       outer, std::set<std::string>(listed.begin(), listed.end()), installation);
+  WarnOfSharedAddresses(project.Label() + ": " + EscapeForTerminal(*installation_xml),
+                        installation.group_addresses, map.style, warnings);
+  std::vector<GroupAddressEntry> entries;
+  entries.reserve(installation.group_addresses.size());
   for (std::size_t i = 0; i < installation.group_addresses.size(); ++i) {
     ProjectGroupAddress& ga = installation.group_addresses[i];
     GroupAddressEntry entry;
@@ -134,9 +173,26 @@ AddressMap LoadProject(const std::string& path,
       entry.dpt = type->second;
       entry.dpt_source = DptSource::kLinked;
     }
-    map.Add(std::move(entry));
+    entries.push_back(std::move(entry));
   }
+  map.AddAll(std::move(entries));
   return map;
+}
+
+}  // namespace
+
+AddressMap LoadProject(const std::string& path,
+                       const std::optional<std::string>& password,
+                       std::vector<std::string>& warnings) {
+  return ReadProject(ZipArchive::OpenFile(path), path, password, warnings);
+}
+
+AddressMap LoadProjectBytes(std::vector<unsigned char> bytes,
+                            const std::string& label,
+                            const std::optional<std::string>& password,
+                            std::vector<std::string>& warnings) {
+  return ReadProject(ZipArchive::OpenBytes(std::move(bytes), label), label,
+                     password, warnings);
 }
 
 }  // namespace morvane_value

@@ -32,18 +32,27 @@ std::map<std::size_t, std::string> TypesFromLinks(
     by_id.emplace(ga.id, i);
     by_id.emplace(ShortId(ga.id), i);
   }
+  // Each linked object once: its application program and full ref id.
+  struct Resolved {
+    bool done = false;
+    std::string program, ref;
+  };
+  std::vector<Resolved> resolved(installation.objects.size());
   struct Pending {
     std::size_t ga;
-    const ObjectLink* link;
-    std::string program, ref;  // the application program, the full ref id
+    std::size_t object;
   };
   std::vector<Pending> pending;
   std::map<std::string, std::map<std::string, std::string>> hardware;  // by manufacturer
   std::map<std::string, std::set<std::string>> wanted;  // by program
-  for (const ObjectLink& link : installation.links) {
-    const auto ga = by_id.find(link.group_address);
+  for (const ObjectLink& ga_link : installation.links) {
+    const auto ga = by_id.find(ga_link.group_address);
     if (ga == by_id.end()) continue;
-    Pending p{ga->second, &link, "", ""};
+    pending.push_back({ga->second, ga_link.object});
+    Resolved& p = resolved[ga_link.object];
+    if (p.done) continue;
+    p.done = true;
+    const LinkedObjectRef& link = installation.objects[ga_link.object];
     if (DptIdFromEts(link.dpt).empty() && !link.ref_id.empty()) {
       const std::string manufacturer =
           link.hardware_program.substr(0, link.hardware_program.find('_'));
@@ -66,7 +75,6 @@ std::map<std::size_t, std::string> TypesFromLinks(
       }
       if (!p.program.empty()) wanted[p.program].insert(p.ref);
     }
-    pending.push_back(std::move(p));
   }
   std::map<std::string, ObjectInfo> refs, objects;
   for (const auto& [program, ids] : wanted) {
@@ -76,11 +84,14 @@ std::map<std::size_t, std::string> TypesFromLinks(
     ApplicationReader reader(ids, refs, objects);
     ParseMember(archive, member, reader);
   }
-  std::map<std::size_t, LinkedTypes> collected;
-  for (const Pending& p : pending) {
+  // What each object contributes, worked out once however many group
+  // addresses it links to.
+  std::vector<LinkedTypes> contributions(installation.objects.size());
+  for (std::size_t i = 0; i < installation.objects.size(); ++i) {
+    if (!resolved[i].done) continue;
     LinkedObject object;
-    object.instance_dpt = p.link->dpt;
-    const auto ref = refs.find(p.ref);
+    object.instance_dpt = installation.objects[i].dpt;
+    const auto ref = refs.find(resolved[i].ref);
     if (ref != refs.end()) {
       object.ref_dpt = ref->second.dpt;
       object.object_size = ref->second.size;
@@ -90,8 +101,10 @@ std::map<std::size_t, std::string> TypesFromLinks(
         if (object.object_size.empty()) object.object_size = com->second.size;
       }
     }
-    collected[p.ga].Add(object);
+    contributions[i].Add(object);
   }
+  std::map<std::size_t, LinkedTypes> collected;
+  for (const Pending& p : pending) collected[p.ga].Merge(contributions[p.object]);
   std::map<std::size_t, std::string> types;
   for (const auto& [ga, linked] : collected) {
     const std::string type = linked.Result();

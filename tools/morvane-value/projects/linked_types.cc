@@ -11,14 +11,15 @@ namespace morvane_value {
 namespace {
 
 // Adds every type of an ETS DatapointType list; false when it has none.
-bool AddList(const std::string& list, std::set<std::string>& types) {
+template <typename AddType>
+bool AddList(const std::string& list, AddType add) {
   bool any = false;
   std::size_t at = 0;
   while ((at = list.find_first_not_of(" \t\r\n", at)) != std::string::npos) {
     const std::size_t end = list.find_first_of(" \t\r\n", at);
     const std::string id = DptIdFromEts(list.substr(at, end - at));
     if (!id.empty()) {
-      types.insert(id);
+      add(id);
       any = true;
     }
     at = end;
@@ -30,9 +31,59 @@ std::string MainType(const std::string& id) { return id.substr(0, id.find('.'));
 
 }  // namespace
 
+void LinkedTypes::AddType(const std::string& id) {
+  switch (_state) {
+    case State::kNone:
+      _state = State::kOne;
+      _type = id;
+      break;
+    case State::kOne:
+      if (id == _type) break;
+      if (MainType(id) == MainType(_type)) {
+        _state = State::kOneMain;
+        _type = MainType(id);
+      } else {
+        _state = State::kMixed;
+      }
+      break;
+    case State::kOneMain:
+      if (MainType(id) != _type) _state = State::kMixed;
+      break;
+    case State::kMixed:
+      break;
+  }
+}
+
+void LinkedTypes::AddMain(const std::string& main) {
+  if (_state == State::kNone ||
+      (_state == State::kOne && MainType(_type) == main)) {
+    _state = State::kOneMain;
+    _type = main;
+  } else if (_state != State::kOneMain || _type != main) {
+    _state = State::kMixed;
+  }
+}
+
+void LinkedTypes::Merge(const LinkedTypes& other) {
+  switch (other._state) {
+    case State::kNone:
+      break;
+    case State::kOne:
+      AddType(other._type);
+      break;
+    case State::kOneMain:
+      AddMain(other._type);
+      break;
+    case State::kMixed:
+      _state = State::kMixed;
+      break;
+  }
+}
+
 void LinkedTypes::Add(const LinkedObject& object) {
-  if (AddList(object.instance_dpt, _types) || AddList(object.ref_dpt, _types) ||
-      AddList(object.object_dpt, _types)) {
+  const auto add = [this](const std::string& id) { AddType(id); };
+  if (AddList(object.instance_dpt, add) || AddList(object.ref_dpt, add) ||
+      AddList(object.object_dpt, add)) {
     return;
   }
   static const struct {
@@ -40,18 +91,12 @@ void LinkedTypes::Add(const LinkedObject& object) {
     const char* main;
   } kSizes[] = {{"1 Bit", "1"}, {"2 Bit", "2"}, {"4 Bit", "3"}};
   for (const auto& row : kSizes) {
-    if (object.object_size == row.size) _types.insert(row.main);
+    if (object.object_size == row.size) AddType(row.main);
   }
 }
 
 std::string LinkedTypes::Result() const {
-  if (_types.empty()) return "";
-  if (_types.size() == 1) return *_types.begin();
-  const std::string main = MainType(*_types.begin());
-  for (const std::string& id : _types) {
-    if (MainType(id) != main) return "";
-  }
-  return main;
+  return _state == State::kOne || _state == State::kOneMain ? _type : "";
 }
 
 }  // namespace morvane_value

@@ -11,7 +11,6 @@
 #ifndef MORVANE_VALUE_PROJECTS_LINKED_TYPES_H_
 #define MORVANE_VALUE_PROJECTS_LINKED_TYPES_H_
 
-#include <set>
 #include <string>
 
 namespace morvane_value {
@@ -24,16 +23,26 @@ struct LinkedObject {
   std::string object_size;  // "1 Bit", "2 Bytes", ...
 };
 
-// Collects the contributions of the objects linked to one group address.
+// Collects the contributions of the objects linked to one group address:
+// no more than the rule needs, so that adding and merging take a time of
+// their own, whatever came before.
 class LinkedTypes {
  public:
   void Add(const LinkedObject& object);
+
+  // Adds what other collected, as if its objects were added here.
+  void Merge(const LinkedTypes& other);
 
   // "9.001", "9", or "" for none.
   std::string Result() const;
 
  private:
-  std::set<std::string> _types;  // tool ids: "9.001", "1"
+  enum class State { kNone, kOne, kOneMain, kMixed };
+  void AddType(const std::string& id);  // a tool id: "9.001", "1"
+  void AddMain(const std::string& main);
+
+  State _state = State::kNone;
+  std::string _type;  // kOne: the type; kOneMain: the main type
 };
 
 }  // namespace morvane_value

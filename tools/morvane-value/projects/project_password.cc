@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "projects/limits.h"
 #include "text/errors.h"
 #include "text/escape.h"
 
@@ -60,17 +61,43 @@ bool Utf16Le(const std::string& utf8, std::string& out) {
 }  // namespace
 
 std::optional<std::string> ProjectPassword(const std::string& password_file) {
+  const auto too_long = [](const std::string& where) {
+    return DataError("the password " + where + " is longer than " +
+                     SizeText(kMaxPasswordBytes) + ", the most accepted");
+  };
   if (!password_file.empty()) {
     std::ifstream file(password_file, std::ios::binary);
+    if (!file) {
+      throw DataError("cannot read the password file " +
+                      EscapeForTerminal(password_file));
+    }
+    // The first line, read no further than a password may reach (and its
+    // CR).
     std::string line;
-    if (!file || (!std::getline(file, line) && !file.eof())) {
+    char c;
+    while (file.get(c) && c != '\n') {
+      if (line.size() == kMaxPasswordBytes + 1) {
+        throw too_long("in " + EscapeForTerminal(password_file));
+      }
+      line.push_back(c);
+    }
+    if (file.bad()) {
       throw DataError("cannot read the password file " +
                       EscapeForTerminal(password_file));
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxPasswordBytes) {
+      throw too_long("in " + EscapeForTerminal(password_file));
+    }
     return line;
   }
-  if (const char* value = std::getenv(kPasswordVariable)) return std::string(value);
+  if (const char* value = std::getenv(kPasswordVariable)) {
+    std::string password(value);
+    if (password.size() > kMaxPasswordBytes) {
+      throw too_long(std::string("in ") + kPasswordVariable);
+    }
+    return password;
+  }
   return std::nullopt;
 }
 

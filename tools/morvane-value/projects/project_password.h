@@ -18,7 +18,7 @@ inline constexpr char kPasswordVariable[] = "MORVANE_PROJECT_PASSWORD";
 
 // The first line of password_file when it is not empty, else the value of
 // MORVANE_PROJECT_PASSWORD, else none. Throws DataError when the file
-// cannot be read.
+// cannot be read and for a password over kMaxPasswordBytes (read no further).
 std::optional<std::string> ProjectPassword(const std::string& password_file);
 
 // The zip password ETS 6 uses for a project protected with password (UTF-8):

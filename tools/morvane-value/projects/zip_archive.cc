@@ -5,8 +5,13 @@
 
 #include "projects/zip_archive.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
 #include <memory>
 
 #include "text/errors.h"
@@ -24,6 +29,18 @@ std::string ErrorText(int code) {
 }
 
 [[noreturn]] void Refuse(const std::string& label, int code) {
+  if (code == ZIP_ER_EXISTS) {
+    throw DataError(label + ": not a usable zip archive: two of its members "
+                    "have the same name");
+  }
+  // The file itself was opened: these come from offsets and sizes in the
+  // archive's directory that lead nowhere (such as a size of 4 GiB that
+  // promises a zip64 field which is not there).
+  if (code == ZIP_ER_NOENT || code == ZIP_ER_SEEK || code == ZIP_ER_READ ||
+      code == ZIP_ER_EOF) {
+    throw DataError(label + ": not a zip archive, or cut short (its directory "
+                    "points to data that is not there)");
+  }
   if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) {
     throw DataError(label + ": not a zip archive, or cut short (" +
                     ErrorText(code) + ")");
@@ -51,15 +68,38 @@ ZipArchive::~ZipArchive() {
 }
 
 ZipArchive ZipArchive::OpenFile(const std::string& path) {
+  // Whether the file can be read at all is asked first: libzip gives the
+  // same codes for a file it cannot open and for offsets in the archive
+  // that lead nowhere.
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    throw DataError("cannot read " + EscapeForTerminal(path) + ": " +
+                    std::strerror(errno));
+  }
+  struct stat status;
+  if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    throw DataError("cannot read " + EscapeForTerminal(path) + ": " +
+                    std::strerror(EISDIR));
+  }
   int code = 0;
-  zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (archive == nullptr) {
-    if (code == ZIP_ER_NOENT || code == ZIP_ER_OPEN || code == ZIP_ER_READ) {
-      throw DataError("cannot read " + EscapeForTerminal(path) + ": " +
-                      ErrorText(code));
-    }
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
+  if (source == nullptr) {
+    std::fclose(file);
+    code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
     Refuse(EscapeForTerminal(path), code);
   }
+  zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (archive == nullptr) {
+    zip_source_free(source);
+    code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    Refuse(EscapeForTerminal(path), code);
+  }
+  zip_error_fini(&error);
   return ZipArchive(archive, {}, path);
 }
 
@@ -144,6 +184,12 @@ void ZipArchive::Read(
   }
   std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, &zip_fclose);
   const bool encrypted = IsEncrypted(member);
+  // Traditional encryption checks one byte of the password only: with a
+  // wrong password that passes, a stored member reads as garbage that
+  // only its CRC at the end shows as such. So what the sink refuses of
+  // such a member waits until the rest is read and its CRC checked.
+  const bool weak = encrypted && !IsAes(member);
+  std::exception_ptr refused;
   std::vector<char> buffer(64 * 1024);
   std::uint64_t total = 0;
   for (;;) {
@@ -167,8 +213,15 @@ void ZipArchive::Read(
                       std::to_string(kMemberCap >> 20) +
                       " MiB accepted uncompressed");
     }
-    sink(buffer.data(), static_cast<std::size_t>(n));
+    if (refused) continue;
+    try {
+      sink(buffer.data(), static_cast<std::size_t>(n));
+    } catch (const DataError&) {
+      if (!weak) throw;
+      refused = std::current_exception();
+    }
   }
+  if (refused) std::rethrow_exception(refused);
 }
 
 std::vector<unsigned char> ZipArchive::ReadAll(const std::string& member) const {

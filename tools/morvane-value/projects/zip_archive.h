@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "projects/limits.h"
+
 struct zip;
 
 namespace morvane_value {
@@ -21,10 +23,11 @@ namespace morvane_value {
 class ZipArchive {
  public:
   // The most bytes one member may hold uncompressed.
-  static constexpr std::uint64_t kMemberCap = std::uint64_t{256} << 20;
+  static constexpr std::uint64_t kMemberCap = kMaxMemberBytes;
 
-  // label names the archive in messages. Throws DataError when it is no
-  // zip archive or cut short.
+  // label names the archive in messages. Throws DataError when the file
+  // cannot be read ("cannot read ..."), and when it is no zip archive, cut
+  // short or damaged (two members of one name among them).
   static ZipArchive OpenFile(const std::string& path);
   static ZipArchive OpenBytes(std::vector<unsigned char> bytes,
                               const std::string& label);
@@ -45,7 +48,10 @@ class ZipArchive {
 
   // Hands the uncompressed bytes of member to sink in chunks. Throws
   // DataError for a missing member, a wrong or missing password, a member
-  // over kMemberCap or a damaged one; exceptions of sink pass through.
+  // over kMemberCap or a damaged one; exceptions of sink pass through. A
+  // DataError of sink on a member of traditional encryption waits until the
+  // member's CRC is checked: a wrong password passing its one-byte check
+  // shows as garbage that sink refuses, and is reported as wrong.
   void Read(const std::string& member,
             const std::function<void(const char*, std::size_t)>& sink) const;
 

@@ -13,11 +13,31 @@
 #   truncated.knxproj     the first half of a valid project
 #   garbage.knxproj       random bytes
 #   garbage.rec           random bytes as a recording
+#   links_bomb.knxproj    one object with a RefId of 64 KiB linked 8192 times
+#   too_many_links.knxproj  one object linked 65537 times
+#   too_many_addresses.knxproj  65537 group addresses
+#   too_many_project_links.knxproj  65 objects linked 65536 times each
+#   long_tag.knxproj      a group address whose Name passes 16 MiB
+#   long_comment.knxproj  a comment of 17 MiB that holds '<' and '>'
+#   markup.knxproj        20 MiB of comments, CDATA, processing instructions
+#                         and attributes holding '<', '>', '?', ']' and quotes
+#                         (those that they may hold), around
+#                         three group addresses in descending order
+#   shared_address.knxproj  two group addresses at 1/2/3
+#   huge_claim.knxproj    a member whose headers claim 4 GiB
+#   same_names.knxproj    two members named P-0001/0.xml
+#   zipcrypto.knxproj     a protected ETS 4 project, its members stored
+#   zipcrypto_password.txt  its password
+#   zipcrypto_wrong.txt   a wrong password that its check byte lets pass
+#   long_password.txt     a password line of 64 MiB
+#   password_1025.txt     a password line of 1025 bytes
 #
 #   make_bad_inputs.py FOLDER
 import os
 import random
+import struct
 import sys
+import warnings
 import zipfile
 import zlib
 
@@ -77,6 +97,112 @@ def small_bomb(z):
             member.write(blanks)
 
 
+def installation(devices, addresses):
+    return (b'<KNX xmlns="http://knx.org/xml/project/20"><Project Id="P-0001">'
+            b'<Installations><Installation><Topology><Area><Line>' + devices +
+            b'</Line></Area></Topology><GroupAddresses><GroupRanges><GroupRange>' +
+            addresses + b'</GroupRange></GroupRanges></GroupAddresses>'
+            b'</Installation></Installations></Project></KNX>\n')
+
+
+def linked_device(ref, links):
+    return (b'<DeviceInstance Id="P-0001-0_DI-1" Hardware2ProgramRefId="M-0001_H-1">'
+            b'<ComObjectInstanceRefs><ComObjectInstanceRef RefId="' + ref +
+            b'" DatapointType="DPST-1-1" Links="' + links +
+            b'" /></ComObjectInstanceRefs></DeviceInstance>')
+
+
+def ga(number, raw, name=b"n", dpt=b""):
+    return (b'<GroupAddress Id="P-0001-0_GA-%d" Address="%d" Name="%s"%s />'
+            % (number, raw, name, b' DatapointType="%s"' % dpt if dpt else b""))
+
+
+def markup_padding(size):
+    """Valid XML of about size bytes whose every kind of markup holds the
+    characters that end another kind."""
+    piece = (b'<!-- a comment with <GroupAddress Address="9"/> and > inside -->\n'
+             b'<![CDATA[ <not a tag> ]] ]> ]]]>'
+             b'<?pi holds <, > and ? ?>'
+             b'<Trade Name="a &gt; b, \'>\' and --" Comment=\'say "&lt;" >\'></Trade>\r\n'
+             b'<Trade\tName = "x"\n/>  text > with &lt; &amp; ]]&gt; \r')
+    return piece * (size // len(piece))
+
+
+def crc32_byte(crc, b):
+    return zlib.crc32(bytes([b]), crc ^ 0xFFFFFFFF) ^ 0xFFFFFFFF
+
+
+class ZipCrypto:
+    """The traditional PKWARE encryption of zip."""
+
+    def __init__(self, password):
+        self.keys = [0x12345678, 0x23456789, 0x34567890]
+        for b in password:
+            self.update(b)
+
+    def update(self, b):
+        k = self.keys
+        k[0] = crc32_byte(k[0], b)
+        k[1] = ((k[1] + (k[0] & 0xFF)) * 134775813 + 1) & 0xFFFFFFFF
+        k[2] = crc32_byte(k[2], k[1] >> 24)
+
+    def stream_byte(self):
+        t = (self.keys[2] | 2) & 0xFFFF
+        return ((t * (t ^ 1)) >> 8) & 0xFF
+
+    def encrypt(self, data):
+        out = bytearray()
+        for b in data:
+            out.append(b ^ self.stream_byte())
+            self.update(b)
+        return bytes(out)
+
+    def decrypt(self, data):
+        out = bytearray()
+        for b in data:
+            p = b ^ self.stream_byte()
+            self.update(p)
+            out.append(p)
+        return bytes(out)
+
+
+def stored_zip(members, password, rng):
+    """A zip of (name, data) members, stored and encrypted with password;
+    returns it and the 12-byte encryption header of each member."""
+    local, central, headers = b"", b"", []
+    for name, data in members:
+        crc = zlib.crc32(data)
+        header = bytes(rng.randrange(256) for _ in range(11)) + bytes([crc >> 24])
+        headers.append(header)
+        crypto = ZipCrypto(password)
+        body = crypto.encrypt(header) + crypto.encrypt(data)
+        fields = struct.pack("<HHHHHIIIHH", 20, 1, 0, 0, 0x21, crc, len(body),
+                             len(data), len(name), 0)
+        central += (b"PK\x01\x02" + struct.pack("<H", 20) + fields +
+                    struct.pack("<HHHII", 0, 0, 0, 0, len(local)) + name)
+        local += b"PK\x03\x04" + fields + name + body
+    end = struct.pack("<4sHHHHIIH", b"PK\x05\x06", 0, 0, len(members), len(members),
+                      len(central), len(local), 0)
+    return local + central + end, headers
+
+
+def zipcrypto_project(folder, rng):
+    members = [(b"project.xml", PROJECT_XML),
+               (b"0.xml", installation(b"", ga(1, 2563, b"Light", b"DPST-1-1")))]
+    inner, headers = stored_zip(members, b"secret", rng)
+    with zipfile.ZipFile(os.path.join(folder, "zipcrypto.knxproj"), "w") as z:
+        z.writestr("P-0001.zip", inner)
+    open(os.path.join(folder, "zipcrypto_password.txt"), "wb").write(b"secret\n")
+    # A wrong password whose decryption of project.xml's header ends in the
+    # byte of the CRC: it passes the check and decrypts to garbage.
+    crc_byte = zlib.crc32(PROJECT_XML) >> 24
+    for n in range(1 << 16):
+        wrong = b"wrong%d" % n
+        if ZipCrypto(wrong).decrypt(headers[0])[11] == crc_byte:
+            break
+    open(os.path.join(folder, "zipcrypto_wrong.txt"), "wb").write(wrong + b"\n")
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -103,6 +229,45 @@ def main():
     rng = random.Random(16)
     open(out("garbage.knxproj"), "wb").write(bytes(rng.randrange(256) for _ in range(4096)))
     open(out("garbage.rec"), "wb").write(bytes(rng.randrange(256) for _ in range(4096)))
+    write_project(out("links_bomb.knxproj"), lambda z: z.writestr(
+        "P-0001/0.xml", installation(linked_device(b"O-" + b"x" * (64 << 10),
+                                                   b" ".join([b"GA-1"] * 8192)),
+                                     ga(1, 1))))
+    write_project(out("too_many_links.knxproj"), lambda z: z.writestr(
+        "P-0001/0.xml", installation(linked_device(b"O-1", b" ".join([b"GA-1"] * 65537)),
+                                     ga(1, 1))))
+    links = b" ".join([b"G"] * 65536)
+    write_project(out("too_many_project_links.knxproj"), lambda z: z.writestr(
+        "P-0001/0.xml", installation(b"".join(linked_device(b"O-1", links) for _ in range(65)),
+                                     ga(1, 1))))
+    write_project(out("too_many_addresses.knxproj"), lambda z: z.writestr(
+        "P-0001/0.xml", installation(b"", b"".join(ga(i, i % 65536) for i in range(65537)))))
+    write_project(out("long_tag.knxproj"), lambda z: z.writestr(
+        "P-0001/0.xml", installation(b"", b"\n" + ga(1, 1, b"n" * (16 << 20)))))
+    write_project(out("long_comment.knxproj"), lambda z: z.writestr(
+        "P-0001/0.xml", installation(b"", b"\n\n<!--" + b"<a>" * ((17 << 20) // 3) + b"-->")))
+    write_project(out("markup.knxproj"), lambda z: z.writestr(
+        "P-0001/0.xml", installation(markup_padding(10 << 20), markup_padding(4 << 20) +
+                                     ga(3, 0x0A05) + markup_padding(3 << 20) +
+                                     ga(2, 0x0A04) + markup_padding(3 << 20) +
+                                     ga(1, 0x0A03, b"&lt;1&gt;"))))
+    write_project(out("shared_address.knxproj"), lambda z: z.writestr(
+        "P-0001/0.xml", installation(b"", ga(1, 0x0A03, b"Kitchen") + ga(2, 0x0A04) +
+                                     ga(3, 0x0A03, b"Hall", b"DPST-1-1"))))
+    with zipfile.ZipFile(out("huge_claim.knxproj"), "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("P-0001/project.xml", PROJECT_XML)
+        z.writestr("P-0001/0.xml", b"<KNX/>")
+    lie_about_size(out("huge_claim.knxproj"), "P-0001/0.xml", 0xFFFFFFFF)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # zipfile's "Duplicate name"
+        with zipfile.ZipFile(out("same_names.knxproj"), "w") as z:
+            z.writestr("P-0001/project.xml", PROJECT_XML)
+            z.writestr("P-0001/0.xml", b"<KNX/>")
+            z.writestr("P-0001/0.xml", b"<KNX/>")
+    zipcrypto_project(folder, rng)
+    with open(out("long_password.txt"), "wb") as f:
+        f.write(b"p" * (64 << 20) + b"\n")
+    open(out("password_1025.txt"), "wb").write(b"p" * 1025 + b"\r\n")
     open(out("entity_bomb.xml"), "wb").write(
         ENTITY_BOMB.replace(b"<KNX><GroupAddresses><GroupAddress Address=\"1\" Name=\"&k;\" />"
                             b"</GroupAddresses></KNX>",

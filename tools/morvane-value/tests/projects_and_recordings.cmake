@@ -203,6 +203,24 @@ set(refusals
   "1|bad_address.knxproj: P-0001/0.xml line 2: GroupAddress has Address '70000', not a number 0 to 65535$|project|${bad}/bad_address.knxproj"
   "1|truncated.knxproj: not a zip archive, or cut short|project|${bad}/truncated.knxproj"
   "1|garbage.knxproj: not a zip archive, or cut short|project|${bad}/garbage.knxproj"
+  # The limits of projects/limits.h, each named by its message.
+  "1|too_many_links.knxproj: P-0001/0.xml line 1: a communication object with more than 65536 links, the most accepted$|project|${bad}/too_many_links.knxproj"
+  "1|too_many_project_links.knxproj: P-0001/0.xml line 1: more than 4194304 links to group addresses, the most a project may have$|project|${bad}/too_many_project_links.knxproj"
+  "1|too_many_addresses.knxproj: P-0001/0.xml line 1: GroupAddress: more than 65536 group addresses, the most a project may have$|project|${bad}/too_many_addresses.knxproj"
+  "1|long_tag.knxproj: P-0001/0.xml line 2: a tag, comment or CDATA section of more than 16 MiB, the most a project file's markup may take$|project|${bad}/long_tag.knxproj"
+  "1|long_comment.knxproj: P-0001/0.xml line 3: a tag, comment or CDATA section of more than 16 MiB|project|${bad}/long_comment.knxproj"
+  "1|^morvane-value: the password in [^ ]*password_1025.txt is longer than 1 KiB, the most accepted$|project|--password-file|${bad}/password_1025.txt|${bad}/zipcrypto.knxproj"
+  # Damaged archives: what is wrong, not a missing file or libzip's words.
+  "1|huge_claim.knxproj: not a zip archive, or cut short .its directory points to data that is not there.$|project|${bad}/huge_claim.knxproj"
+  "1|same_names.knxproj: not a usable zip archive: two of its members have the same name$|project|${bad}/same_names.knxproj"
+  "1|^morvane-value: cannot read [^ ]*none.knxproj: [^:]+$|project|${bad}/none.knxproj"
+  # A folder where a file is wanted.
+  "1|^morvane-value: cannot read [^ ]*/data: [^:]+$|project|${data}"
+  "1|^morvane-value: cannot read [^ ]*/data$|project|--map|${data}"
+  "1|^morvane-value: cannot read the password file [^ ]*/data$|project|--password-file|${data}|${bad}/zipcrypto.knxproj"
+  # Stored members of traditional encryption and a wrong password that
+  # passes its check byte: garbage that only the CRC shows as such.
+  "1|zipcrypto.knxproj: wrong password$|project|--password-file|${bad}/zipcrypto_wrong.txt|${bad}/zipcrypto.knxproj"
   "2|give --project or --map, not both|log|--map|a.csv|--project|b.knxproj|-"
   "2|log needs one RECORDING|log"
   "2|project needs one FILE.knxproj|project"
@@ -226,6 +244,28 @@ foreach(row IN LISTS refusals)
   set_tests_properties("morvane-value:refused:${index}:${command}:${last}" PROPERTIES
     FIXTURES_REQUIRED morvane_value_bad_inputs)
 endforeach()
+# The hostile projects that are read: the object linked 8192 times with
+# a RefId of 64 KiB (512 MiB when each link copied it), 20 MiB of markup
+# of every kind holding what ends another kind (none held past its end,
+# else the markup cap refuses it), two group addresses at one address.
+morvane_value_case(project:links-bomb MEMORY_LIMIT 128 STDOUT "0/0/1	1.001	n"
+  ARGS project "${bad}/links_bomb.knxproj")
+morvane_value_case(project:markup STDOUT "1/2/3	-	<1>\n1/2/4	-	n\n1/2/5	-	n"
+  ARGS project "${bad}/markup.knxproj")
+morvane_value_case(project:shared-address STDOUT "1/2/3	1.001	Hall\n1/2/4	-	n"
+  STDERR "^morvane-value: warning: [^ ]*shared_address.knxproj: P-0001/0.xml: group addresses 'Kitchen' .P-0001-0_GA-1. and 'Hall' .P-0001-0_GA-3. are both 1/2/3 .the later counts.$"
+  ARGS project "${bad}/shared_address.knxproj")
+morvane_value_case(project:zipcrypto-stored STDOUT "1/2/3	1.001	Light"
+  ARGS project --password-file "${bad}/zipcrypto_password.txt" "${bad}/zipcrypto.knxproj")
+# A password of 64 MiB is refused having read no more of it than 1 KiB.
+morvane_value_case(project:long-password MEMORY_LIMIT 128 STATUS 1
+  STDERR "^morvane-value: the password in [^ ]*long_password.txt is longer than 1 KiB, the most accepted$"
+  ARGS project --password-file "${bad}/long_password.txt" "${bad}/zipcrypto.knxproj")
+set_tests_properties(morvane-value:project:links-bomb morvane-value:project:markup
+  morvane-value:project:shared-address morvane-value:project:zipcrypto-stored
+  morvane-value:project:long-password PROPERTIES
+  FIXTURES_REQUIRED morvane_value_bad_inputs)
+
 # Garbage as a recording: every line reported, nothing printed, no crash.
 morvane_value_case(log:garbage STATUS 1
   STDERR_EACH "^morvane-value: record [0-9]+: [^\\x00-\\x1f\\x7f]+$"

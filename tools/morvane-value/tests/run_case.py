@@ -8,7 +8,7 @@
 #   run_case.py [--status N] [--stdin TEXT | --stdin-file PATH]
 #               [--stdout TEXT | --stdout-re RE | --stdout-file PATH]
 #               [--stderr RE]...
-#               [--env NAME=VALUE]... -- COMMAND ARG...
+#               [--env NAME=VALUE]... [--memory-limit MIB] -- COMMAND ARG...
 #
 # --stdout TEXT: the output must be TEXT and a newline; without it, the
 #   output must be empty.
@@ -20,6 +20,8 @@
 #   (re.search); without any, standard error must be empty.
 # --stderr-each RE: instead, standard error must not be empty and each of
 #   its lines must match RE.
+# --memory-limit MIB: the command runs with its address space limited to
+#   MIB MiB (RLIMIT_AS), so that it fails where it would take more.
 # Texts are compared as the bytes given on the command line, whatever the
 # locale. A command that says the build left out what it needs ("this
 # build has no ...") where the case expects something else is skipped:
@@ -28,6 +30,7 @@
 import argparse
 import os
 import re
+import resource
 import subprocess
 import sys
 
@@ -43,6 +46,7 @@ def main():
     parser.add_argument("--stderr", action="append", default=[])
     parser.add_argument("--stderr-each")
     parser.add_argument("--env", action="append", default=[])
+    parser.add_argument("--memory-limit", type=int)
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
@@ -60,8 +64,12 @@ def main():
     if args.stdin_file is not None:
         with open(args.stdin_file, "rb") as f:
             stdin = f.read()
+    limit = None
+    if args.memory_limit is not None:
+        size = args.memory_limit << 20
+        limit = lambda: resource.setrlimit(resource.RLIMIT_AS, (size, size))
     result = subprocess.run([os.fsencode(c) for c in command],
-                            input=stdin,
+                            input=stdin, preexec_fn=limit,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             env=env, check=False)
 

@@ -8,9 +8,13 @@
 //   \\  the backslash itself
 //   \n \r \t, \xNN  other C0 controls and DEL (\x1B, \x7F), and bytes
 //                   that are not valid UTF-8 (\xFF)
-//   \uNNNN          C1 controls (U+0080..U+009F), the byte-order mark
-//                   U+FEFF, line and paragraph separators and the
-//                   bidirectional controls
+//   \uNNNN          C1 controls (U+0080..U+009F), line and paragraph
+//                   separators, and every format character (Unicode's
+//                   general category Cf: the bidirectional controls, the
+//                   zero-width characters, the byte-order mark U+FEFF,
+//                   the tag characters, ...); beyond U+FFFF as a UTF-16
+//                   surrogate pair, \uD834\uDD73, as JSON writes it too
+//                   (scripts/invisible-characters makes the table)
 // Unescape reads the same forms back, so a string printed by `decode` is
 // typed back to `encode` as it is.
 
@@ -42,7 +46,7 @@ enum class CharacterKind {
 template <typename Emit>
 void ForEachCharacter(std::string_view text, Emit emit);
 
-// Appends "\uNNNN".
+// Appends "\uNNNN", or two for a surrogate pair beyond U+FFFF.
 void AppendUnicodeEscape(char32_t code, std::string* out);
 
 // Appends text to out with the escapes above.
@@ -54,8 +58,8 @@ std::string EscapeForTerminal(std::string_view text);
 // text escaped and between single quotes, for messages: 'A\x00B'.
 std::string QuoteForTerminal(std::string_view text);
 
-// The text the escapes of text stand for; \uNNNN gives the character's
-// UTF-8 and \xNN the byte NN. False for a backslash that starts none of the
+// The text the escapes of text stand for; \uNNNN (or a surrogate pair of
+// them) gives the character's UTF-8 and \xNN the byte NN. False for a backslash that starts none of the
 // forms above, with *bad set to the position of that backslash.
 bool Unescape(std::string_view text, std::string* out, std::size_t* bad);
 
