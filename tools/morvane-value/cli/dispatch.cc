@@ -27,8 +27,8 @@ constexpr CommandRow kCommands[] = {
     {"project", RunProject, true, true, false},
     {"log", RunLog, true, true, false},
     {"monitor", RunMonitor, true, true, true},
-    {"write", RunWrite, false, true, false},
-    {"read", RunRead, true, true, false},
+    {"write", RunWrite, false, true, true},
+    {"read", RunRead, true, true, true},
 };
 
 int Dispatch(const Invocation& invocation, Streams& streams) {

@@ -34,7 +34,11 @@ int RunMonitor(const Invocation& invocation, Streams& streams) {
                      QuoteForTerminal(operands.words[0]));
   }
   BusRecorder recorder(invocation);
-  KnxdLink link(operands.url);
+  KnxdLink link(operands.url, streams.stop);
+  if (!link.Open(KnxdLink::Direction::kReceive,
+                 KnxdDeadline::In(kKnxdConnectTimeoutMs))) {
+    return kExitOk;  // stopped before it was open
+  }
   GroupApdu apdu;
   std::string lines, error;
   const auto write_out = [&] {
@@ -43,7 +47,7 @@ int RunMonitor(const Invocation& invocation, Streams& streams) {
     streams.out.flush();
   };
   for (;;) {
-    switch (link.Receive(apdu, streams.stop, -1)) {
+    switch (link.Receive(apdu, KnxdDeadline::Never())) {
       case KnxdLink::Event::kTelegram:
         try {
           if (!recorder.Take(apdu, error)) throw DataError(error);
@@ -61,10 +65,9 @@ int RunMonitor(const Invocation& invocation, Streams& streams) {
       case KnxdLink::Event::kStopped:
         write_out();
         return kExitOk;
-      case KnxdLink::Event::kClosed:
+      case KnxdLink::Event::kEnded:
         write_out();
-        throw DataError("knxd at " + EscapeForTerminal(operands.url) +
-                        " closed the connection");
+        throw DataError(link.ending());
       case KnxdLink::Event::kTimedOut:
         break;
     }
