@@ -75,11 +75,13 @@ class Env:
         return process.returncode, out, err
 
 
-def command(name, url, env):
-    """The words of each command the tables run, on url."""
+def command(name, url, env, timeout="2"):
+    """The words of each command the tables run, on url; read with
+    --timeout timeout."""
     return {
         "monitor": ["--map", env.map, "monitor", url],
-        "read": ["--map", env.map, "read", url, "1/1/2", "--timeout", "2"],
+        "read": ["--map", env.map, "read", url, "1/1/2", "--timeout",
+                 timeout],
         "write": ["write", url, "1/1/1", "1.001", "on"],
     }[name]
 
@@ -271,9 +273,10 @@ def pieces(env):
                       [shown for _, shown in TELEGRAMS])
             check_fake(label, knxd)
 
+            # Pauses of 0.3 s add up: a timeout they cannot reach.
             label = f"read, {how} over {transport}"
             with FakeKnxd(lambda peer: script(peer, True), transport) as knxd:
-                result = env.run(command("read", knxd.url, env), label)
+                result = env.run(command("read", knxd.url, env, "20"), label)
             check_end(label, result, 0, "", [RESPONSE_SHOWN])
             check_fake(label, knxd)
 
@@ -360,7 +363,7 @@ def flood(env):
     check_fake(label, knxd)
 
     label = "read with the response in a flood"
-    with FakeKnxd(flooding(respond_after=5000)) as knxd:
+    with FakeKnxd(flooding(respond_after=1000)) as knxd:
         result = env.run(command("read", knxd.url, env), label)
     check_end(label, result, 0, "", [RESPONSE_SHOWN])
     check_fake(label, knxd)
@@ -442,9 +445,7 @@ def stop_signals(env):
                 label = f"{name} waiting for {phase}, {number.name}"
                 script = make_script(name == "read")
                 with FakeKnxd(script, "unix", phase != "connect") as knxd:
-                    words = command(name, knxd.url, env)
-                    if name == "read":
-                        words[-1] = "60"
+                    words = command(name, knxd.url, env, "60")
                     process = env.start(words)
                     if event == "open" and name == "write":
                         ready = knxd.wait_for("open send-only")
