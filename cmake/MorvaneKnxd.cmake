@@ -1,11 +1,17 @@
 # Copyright (c) libmorvaneapi developers.
 # SPDX-License-Identifier: MIT
 #
-# knxd's client library (libeibclient, Debian package knxd-dev) for the
-# monitor, write and read commands of morvane-value. MORVANE_KNXD is AUTO
-# (use it when found), ON (a missing library is an error) or OFF. Defines
-# MORVANE_HAVE_KNXD (in the cache, for packaging and CI) and, when true,
-# the imported target Morvane::eibclient.
+# knxd's development files (Debian package knxd-dev) for the monitor, write
+# and read commands of morvane-value. MORVANE_KNXD is AUTO (use them when
+# found), ON (missing ones are an error) or OFF. Defines MORVANE_HAVE_KNXD
+# (in the cache, for packaging and CI) and, when true, the imported target
+# Morvane::eibclient (knxd's client library, for the tests' second client)
+# and MORVANE_KNXD_PACKAGE_DEPENDS, the Depends of morvane-tools.
+# morvane-value speaks knxd's protocol itself (telegrams/knxd_link.cc): it
+# takes the message types from the header eibtypes.h beside eibclient.h
+# and links no knxd library. Its package still depends on knxd-tools
+# (knxtool, which feeds `log -`), as it did when the tool linked
+# libeibclient, now named here rather than found by dpkg-shlibdeps.
 # knxd ships no pkg-config file, so the library and header are looked up
 # directly; a cross build finds them only in the target's root.
 
@@ -40,4 +46,11 @@ if(NOT _morvane_knxd STREQUAL "OFF")
   endif()
 endif()
 set(MORVANE_HAVE_KNXD ${_morvane_have_knxd} CACHE INTERNAL
-    "Whether morvane-value is built with knxd's client library")
+    "Whether morvane-value is built with knxd support")
+if(_morvane_have_knxd)
+  set(_morvane_knxd_depends "knxd-tools")
+else()
+  set(_morvane_knxd_depends "")
+endif()
+set(MORVANE_KNXD_PACKAGE_DEPENDS "${_morvane_knxd_depends}" CACHE INTERNAL
+    "Depends of morvane-tools for knxd support")

@@ -82,6 +82,11 @@ set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
     "${MORVANE_RUNTIME_PACKAGE} (= ${_morvane_deb_version})")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS
     "${MORVANE_RUNTIME_PACKAGE} (>= ${PROJECT_VERSION})")
+if(MORVANE_HAVE_KNXD AND MORVANE_KNXD_PACKAGE_DEPENDS)
+  # cmake/MorvaneKnxd.cmake: no shared library brings it in.
+  string(APPEND CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS
+         ", ${MORVANE_KNXD_PACKAGE_DEPENDS}")
+endif()
 
 if(CMAKE_CROSSCOMPILING)
   # CPack would take the build machine's architecture, and dpkg-shlibdeps

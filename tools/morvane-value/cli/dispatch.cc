@@ -112,13 +112,13 @@ const CommandRow kCommands[] = {
      {"URL ADDRESS [DPT] VALUE... [--project FILE | --map FILE]"},
      "send a group value write of VALUE to ADDRESS (1/2/3, 1/515 or 2563) "
      "with the payload encode gives",
-     {&kProject, &kMap, &kPasswordFile}, &kBusNote, false},
+     {&kProject, &kMap, &kPasswordFile}, &kBusNote, true},
     {"read", RunRead,
      {"URL ADDRESS [DPT] [--timeout SECONDS] [--project FILE | --map FILE]"},
      "send a group value read to ADDRESS and print the first response as "
      "monitor does",
      {&kJson, &kCsv, &kProject, &kMap, &kPasswordFile, &kTimeout}, &kBusNote,
-     false},
+     true},
 };
 
 constexpr CommandTable kTable = {std::begin(kCommands), std::end(kCommands),

@@ -3,8 +3,10 @@
 //
 // The commands on a live bus through knxd (telegrams/knxd_link.h):
 // monitor, write and read. Like every command they are functions over
-// streams (commands/commands.h); monitor and read wait on the bus until
-// SIGINT or SIGTERM, which end them with status 0.
+// streams (commands/commands.h). Each wait on knxd (connecting, opening
+// the group socket, sending, receiving) ends on Streams::stop (SIGINT,
+// SIGTERM): monitor then ends with status 0, while read and write, which
+// did not get to their end, report that they were stopped (a DataError).
 
 #ifndef MORVANE_VALUE_COMMANDS_BUS_COMMANDS_H_
 #define MORVANE_VALUE_COMMANDS_BUS_COMMANDS_H_
@@ -15,16 +17,21 @@ namespace morvane_value {
 
 // monitor URL [--project FILE | --map FILE]: one line per group telegram,
 // as `log` writes it, flushed whenever no further telegram is waiting.
-// knxd closing the connection is a DataError after every line is out.
+// knxd closing the connection, or sending what is no group telegram, is a
+// DataError after every line is out; so is a knxd that does not open the
+// group socket within kKnxdConnectTimeoutMs (telegrams/knxd_link.h).
 Outcome RunMonitor(const Invocation& invocation, Streams& streams);
 
 // write URL ADDRESS [DPT] VALUE... [--project FILE | --map FILE]: one
-// group write of the value as `encode` gives it.
+// group write of the value as `encode` gives it, which knxd must take
+// within kKnxdConnectTimeoutMs.
 Outcome RunWrite(const Invocation& invocation, Streams& streams);
 
 // read URL ADDRESS [DPT] [--timeout SECONDS] [--project FILE | --map FILE]:
 // a group read; the first response to ADDRESS is printed as monitor
-// prints it. No response in time is a DataError.
+// prints it. No response in time is a DataError: the timeout counts from
+// the start, connecting and opening included, and holds however many
+// other telegrams arrive.
 Outcome RunRead(const Invocation& invocation, Streams& streams);
 
 }  // namespace morvane_value

@@ -1,8 +1,8 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// monitor, write and read in a build without knxd's client library
-// (libeibclient, Debian package knxd-dev): each explains that.
+// monitor, write and read in a build without knxd's development files
+// (Debian package knxd-dev): each explains that.
 
 #include "commands/bus_commands.h"
 #include "text/errors.h"
@@ -13,7 +13,7 @@ namespace {
 [[noreturn]] void NoKnxd(const char* command) {
   throw DataError(std::string(command) + ": " +
                   LeftOutMessage("knxd support",
-                                 "knxd's client library libeibclient",
+                                 "knxd's development files",
                                  "knxd-dev"));
 }
 

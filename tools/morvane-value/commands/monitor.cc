@@ -39,7 +39,11 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
                      QuoteForTerminal(operands.words[0]));
   }
   BusRecorder recorder(invocation);
-  KnxdLink link(operands.url);
+  KnxdLink link(operands.url, streams.stop);
+  if (!link.Open(KnxdLink::Direction::kReceive,
+                 KnxdDeadline::In(kKnxdConnectTimeoutMs))) {
+    return Outcome::kDone;  // stopped before it was open
+  }
   GroupApdu apdu;
   std::string lines, error;
   const auto write_out = [&] {
@@ -48,7 +52,7 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
     streams.out.flush();
   };
   for (;;) {
-    switch (link.Receive(apdu, streams.stop, -1)) {
+    switch (link.Receive(apdu, KnxdDeadline::Never())) {
       case KnxdLink::Event::kTelegram:
         if (recorder.Take(apdu, error)) {
           recorder.Append(std::chrono::system_clock::now(), &lines);
@@ -67,12 +71,11 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
         write_out();
         ReportNotFitting(recorder, streams);
         return Outcome::kDone;
-      case KnxdLink::Event::kClosed:
+      case KnxdLink::Event::kEnded:
         recorder.End(&lines);
         write_out();
         ReportNotFitting(recorder, streams);
-        throw DataError("knxd at " + EscapeForTerminal(operands.url) +
-                        " closed the connection");
+        throw DataError(link.ending());
       case KnxdLink::Event::kTimedOut:
         break;
     }

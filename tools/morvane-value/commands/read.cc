@@ -29,19 +29,22 @@ Outcome RunRead(const Invocation& invocation, Streams& streams) {
   BusRecorder recorder(invocation);
   const BusType target = ResolveBusType(operands, recorder, address, false);
   recorder.UseType(address, *target.type);
-  KnxdLink link(operands.url);
-  link.Send(address, GroupReadApdu());
-
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline =
-      Clock::now() + std::chrono::milliseconds(operands.timeout_ms);
+  // One deadline for all of it: connecting, opening, sending the read and
+  // waiting for the response, whatever knxd sends meanwhile.
+  const KnxdDeadline deadline = KnxdDeadline::In(operands.timeout_ms);
+  const auto stopped = [&] {
+    return DataError("stopped before a response to the read of " +
+                     EscapeForTerminal(address_text) + " came");
+  };
+  KnxdLink link(operands.url, streams.stop);
+  if (!link.Open(KnxdLink::Direction::kReceive, deadline) ||
+      !link.Send(address, GroupReadApdu(), deadline)) {
+    throw stopped();
+  }
   GroupApdu apdu;
   std::string line, error;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - Clock::now());
-    const int wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
-    switch (link.Receive(apdu, -1, wait)) {
+    switch (link.Receive(apdu, deadline)) {
       case KnxdLink::Event::kTelegram:
         if (recorder.Take(apdu, error) && recorder.IsResponseTo(address)) {
           const bool fits =
@@ -55,10 +58,11 @@ Outcome RunRead(const Invocation& invocation, Streams& streams) {
           return Outcome::kDone;
         }
         break;
-      case KnxdLink::Event::kStopped:  // no stop descriptor is given
-      case KnxdLink::Event::kClosed:
-        throw DataError("knxd at " + EscapeForTerminal(operands.url) +
-                        " closed the connection before a response came");
+      case KnxdLink::Event::kStopped:
+        throw stopped();
+      case KnxdLink::Event::kEnded:
+        throw DataError("no response to the read of " +
+                        EscapeForTerminal(address_text) + ": " + link.ending());
       case KnxdLink::Event::kTimedOut:
         throw DataError("no response to the read of " +
                         EscapeForTerminal(address_text) + " within " +

@@ -16,7 +16,7 @@
 
 namespace morvane_value {
 
-Outcome RunWrite(const Invocation& invocation, Streams&) {
+Outcome RunWrite(const Invocation& invocation, Streams& streams) {
   BusOperands operands = ParseBusOperands(invocation, "write");
   if (operands.words.empty()) {
     throw UsageError(
@@ -33,7 +33,13 @@ Outcome RunWrite(const Invocation& invocation, Streams&) {
       EncodePayload(*target.type,
                     JoinOperands(operands.words, target.value_from)),
       PayloadBits(*target.type));
-  KnxdLink(operands.url).Send(address, apdu);
+  // Connecting, opening and sending, all by one deadline.
+  const KnxdDeadline deadline = KnxdDeadline::In(kKnxdConnectTimeoutMs);
+  KnxdLink link(operands.url, streams.stop);
+  if (!link.Open(KnxdLink::Direction::kSendOnly, deadline) ||
+      !link.Send(address, apdu, deadline)) {
+    throw DataError("stopped before knxd took the telegram");
+  }
   return Outcome::kDone;
 }
 

@@ -1,131 +1,566 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// KnxdLink over knxd's client library (libeibclient): one connection in
-// group socket mode. Waiting uses poll on the connection's descriptor and
-// the caller's stop descriptor, so a signal ends a wait at once.
+// KnxdLink over knxd's client protocol, spoken on the socket directly.
+// Every packet either way is a 2-byte length (big-endian, counting what
+// follows), a 2-byte message type (knxd's eibtypes.h) and the body:
+//
+//   to knxd    EIB_OPEN_GROUPCON  00 00 FLAG  FLAG FF: send only
+//   from knxd  EIB_OPEN_GROUPCON              the group socket is open
+//   to knxd    EIB_GROUP_PACKET   DEST APDU
+//   from knxd  EIB_GROUP_PACKET   SOURCE DEST APDU
+//
+// The socket is non-blocking and every wait is one poll on it and the
+// stop descriptor, bounded by the deadline. What arrives is gathered in a
+// buffer and cut into packets there, however the bytes are split between
+// reads; a length beyond kKnxdMaxPacket is refused as soon as it is read.
+//
+// knxd's own client library (libeibclient) is not used: its connect and
+// open block without a deadline or a way to be interrupted, and its reader
+// loses a length field that arrives in two pieces.
 
 #include "telegrams/knxd_link.h"
 
-#include <eibclient.h>
+#include <eibtypes.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {
 
-class KnxdLink::Connection {
+KnxdDeadline KnxdDeadline::In(int timeout_ms) {
+  KnxdDeadline deadline;
+  deadline._timeout_ms = timeout_ms < 0 ? 0 : timeout_ms;
+  deadline._at = Clock::now() + std::chrono::milliseconds(deadline._timeout_ms);
+  return deadline;
+}
+
+bool KnxdDeadline::Passed() const { return !never() && Clock::now() >= _at; }
+
+int KnxdDeadline::LeftMs() const {
+  if (never()) return -1;
+  const auto left = _at - Clock::now();
+  if (left <= Clock::duration::zero()) return 0;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+}
+
+class KnxdLink::Socket {
  public:
-  explicit Connection(EIBConnection* handle) : handle(handle) {}
-  ~Connection() { EIBClose(handle); }
-  EIBConnection* const handle;
+  explicit Socket(int fd) : fd(fd) {}
+  ~Socket() { close(fd); }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  const int fd;
 };
 
 namespace {
 
-// The largest APDU of an extended frame is 254 bytes plus its TPCI.
-constexpr int kMaxApdu = 256;
+// The port knxd listens on for ip: URLs without one.
+constexpr const char* kDefaultPort = "6720";
 
-// Writing to a connection the peer has closed raises SIGPIPE, which would
-// end the process before libeibclient returns its error. While one of
-// these lives, SIGPIPE is blocked, and one raised meanwhile is taken.
-class QuietPipe {
- public:
-  QuietPipe() {
-    sigemptyset(&_pipe);
-    sigaddset(&_pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &_pipe, &_previous);
-  }
-  ~QuietPipe() {
-    const timespec now = {0, 0};
-    sigset_t pending;
-    sigpending(&pending);
-    if (sigismember(&pending, SIGPIPE) == 1)
-      sigtimedwait(&_pipe, nullptr, &now);
-    pthread_sigmask(SIG_SETMASK, &_previous, nullptr);
-  }
-  QuietPipe(const QuietPipe&) = delete;
-  QuietPipe& operator=(const QuietPipe&) = delete;
+// Bytes read at once: a burst of telegrams arrives in few reads.
+constexpr std::size_t kReadChunk = 64 * 1024;
 
- private:
-  sigset_t _pipe;
-  sigset_t _previous;
+// How often a connect to a Unix socket whose queue of connections is full
+// is tried again.
+constexpr int kConnectRetryMs = 10;
+
+// Where a URL points: a Unix socket path, or a host and port.
+struct Target {
+  bool local = false;
+  std::string path;
+  std::string host;
+  std::string port;
 };
 
-std::string SystemReason() {
-  return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+bool IsPort(const std::string& text) {
+  if (text.empty() || text.size() > 5) return false;
+  unsigned value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return value >= 1 && value <= 65535;
 }
+
+[[noreturn]] void NotAUrl(const std::string& url) {
+  throw DataError("not a knxd URL: " + QuoteForTerminal(url) +
+                  " (local:/run/knx or ip:HOST[:PORT])");
+}
+
+// knxd's forms: local:PATH (/run/knx when empty), ip:HOST[:PORT]
+// (localhost and 6720 when left out), and ip:[IPV6]:PORT.
+Target ParseUrl(const std::string& url) {
+  Target target;
+  if (url.compare(0, 6, "local:") == 0) {
+    target.local = true;
+    target.path = url.size() > 6 ? url.substr(6) : "/run/knx";
+    return target;
+  }
+  if (url.compare(0, 3, "ip:") != 0) NotAUrl(url);
+  std::string rest = url.substr(3);
+  target.port = kDefaultPort;
+  if (!rest.empty() && rest[0] == '[') {
+    const std::size_t close = rest.find(']');
+    if (close == std::string::npos) NotAUrl(url);
+    target.host = rest.substr(1, close - 1);
+    rest = rest.substr(close + 1);
+    if (!rest.empty()) {
+      if (rest[0] != ':') NotAUrl(url);
+      target.port = rest.substr(1);
+    }
+  } else {
+    const std::size_t colon = rest.find(':');
+    target.host = rest.substr(0, colon);
+    if (colon != std::string::npos) target.port = rest.substr(colon + 1);
+  }
+  if (target.host.empty()) target.host = "localhost";
+  if (!IsPort(target.port)) NotAUrl(url);
+  return target;
+}
+
+std::string Hex4(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", value & 0xFFFFu);
+  return text;
+}
+
+std::string Bytes(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+unsigned Get16(const unsigned char* p) {
+  return static_cast<unsigned>(p[0]) << 8 | p[1];
+}
+
+// A name lookup in a thread of its own, so that waiting for it ends on the
+// stop descriptor and the deadline like every other wait. A lookup given up
+// on goes on alone, into the state it shares, and frees it when done.
+class NameLookup {
+ public:
+  NameLookup(const std::string& host, const std::string& port)
+      : _state(std::make_shared<State>()) {
+    _state->done = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (_state->done == -1) {
+      throw DataError(std::string("cannot look up a host name: ") +
+                      std::strerror(errno));
+    }
+    std::thread([state = _state, host, port] {
+      addrinfo hints = {};
+      hints.ai_family = AF_UNSPEC;
+      hints.ai_socktype = SOCK_STREAM;
+      hints.ai_flags = AI_NUMERICSERV;
+      state->status =
+          getaddrinfo(host.c_str(), port.c_str(), &hints, &state->result);
+      state->finished.store(true, std::memory_order_release);
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t written =
+          write(state->done, &one, sizeof one);
+    }).detach();
+  }
+
+  int fd() const { return _state->done; }
+  bool finished() const {
+    return _state->finished.load(std::memory_order_acquire);
+  }
+  // Once finished: getaddrinfo's status and its list.
+  int status() const { return _state->status; }
+  const addrinfo* result() const { return _state->result; }
+
+ private:
+  struct State {
+    ~State() {
+      if (result != nullptr) freeaddrinfo(result);
+      if (done != -1) close(done);
+    }
+    int done = -1;
+    std::atomic<bool> finished{false};
+    int status = 0;
+    addrinfo* result = nullptr;
+  };
+  std::shared_ptr<State> _state;
+};
 
 }  // namespace
 
-KnxdLink::KnxdLink(const std::string& url) : _url(url) {
-  // libeibclient would write its own message for another form.
-  if (url.compare(0, 6, "local:") != 0 && url.compare(0, 3, "ip:") != 0) {
-    throw DataError("not a knxd URL: " + QuoteForTerminal(url) +
-                    " (local:/run/knx or ip:HOST[:PORT])");
-  }
-  const QuietPipe quiet;
-  errno = 0;
-  EIBConnection* handle = EIBSocketURL(url.c_str());
-  if (handle == nullptr) {
-    throw DataError("cannot connect to knxd at " + EscapeForTerminal(url) +
-                    SystemReason());
-  }
-  _connection = std::make_unique<Connection>(handle);
-  errno = 0;
-  if (EIBOpen_GroupSocket(handle, 0) == -1) {
-    throw DataError("knxd at " + EscapeForTerminal(url) +
-                    " did not open a group socket" + SystemReason());
-  }
+KnxdLink::KnxdLink(const std::string& url, int stop_fd)
+    : _url(url), _stop_fd(stop_fd) {
+  ParseUrl(url);
 }
 
 KnxdLink::~KnxdLink() = default;
 
-bool KnxdLink::HasPending() {
-  return EIB_Poll_Complete(_connection->handle) == 1;
-}
-
-KnxdLink::Event KnxdLink::Receive(GroupApdu& apdu, int stop_fd,
-                                  int timeout_ms) {
-  EIBConnection* const handle = _connection->handle;
+KnxdLink::Wait KnxdLink::WaitFor(short events,
+                                 const KnxdDeadline& deadline) const {
   for (;;) {
-    const int complete = EIB_Poll_Complete(handle);
-    if (complete == -1) return Event::kClosed;
-    if (complete == 1) {
-      unsigned char buffer[kMaxApdu];
-      eibaddr_t source = 0;
-      eibaddr_t destination = 0;
-      const int length =
-          EIBGetGroup_Src(handle, kMaxApdu, buffer, &source, &destination);
-      if (length < 0) return Event::kClosed;
-      apdu.source = source;
-      apdu.destination = destination;
-      apdu.bytes.assign(buffer, buffer + length);
-      return Event::kTelegram;
+    pollfd fds[2] = {{_socket->fd, events, 0}, {_stop_fd, POLLIN, 0}};
+    const int ready = poll(fds, _stop_fd >= 0 ? 2 : 1, deadline.LeftMs());
+    if (ready == -1 && errno != EINTR) {
+      throw DataError("cannot wait for knxd at " + EscapeForTerminal(_url) +
+                      ": " + std::strerror(errno));
     }
-    pollfd fds[2] = {{EIB_Poll_FD(handle), POLLIN, 0}, {stop_fd, POLLIN, 0}};
-    const int ready = poll(fds, stop_fd >= 0 ? 2 : 1, timeout_ms);
-    if (ready == -1 && errno != EINTR) return Event::kClosed;
-    if (fds[1].revents != 0) return Event::kStopped;
-    if (ready == 0) return Event::kTimedOut;
+    if (ready > 0 && _stop_fd >= 0 && fds[1].revents != 0) {
+      return Wait::kStopped;
+    }
+    if (ready > 0 && fds[0].revents != 0) return Wait::kReady;
+    if (deadline.Passed()) return Wait::kTimedOut;
   }
 }
 
-void KnxdLink::Send(std::uint16_t destination,
-                    const std::vector<unsigned char>& apdu) {
-  const QuietPipe quiet;
-  errno = 0;
-  if (EIBSendGroup(_connection->handle, destination,
-                   static_cast<int>(apdu.size()), apdu.data()) == -1) {
-    throw DataError("knxd at " + EscapeForTerminal(_url) +
-                    " did not take the telegram" + SystemReason());
+bool KnxdLink::Connect(const KnxdDeadline& deadline) {
+  const Target target = ParseUrl(_url);
+  const std::string url = EscapeForTerminal(_url);
+  const auto took_none = [&] {
+    return DataError("knxd at " + url + " took no connection within " +
+                     std::to_string(deadline.timeout_ms()) + " ms");
+  };
+  const auto cannot = [&](int error) {
+    return DataError("cannot connect to knxd at " + url + ": " +
+                     std::strerror(error));
+  };
+  const auto stopped = [&] {
+    pollfd stop = {_stop_fd, POLLIN, 0};
+    return _stop_fd >= 0 && poll(&stop, 1, 0) == 1;
+  };
+
+  if (target.local) {
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (target.path.size() >= sizeof address.sun_path) {
+      throw DataError("cannot connect to knxd at " + url +
+                      ": the socket path is longer than " +
+                      std::to_string(sizeof address.sun_path - 1) + " bytes");
+    }
+    std::memcpy(address.sun_path, target.path.data(), target.path.size());
+    for (;;) {
+      const int fd =
+          socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      if (fd == -1) throw cannot(errno);
+      _socket = std::make_unique<Socket>(fd);
+      if (connect(fd, reinterpret_cast<const sockaddr*>(&address),
+                  sizeof address) == 0) {
+        return true;
+      }
+      // A Unix socket whose queue of connections is full answers EAGAIN
+      // and offers nothing to poll for: try again in a while.
+      if (errno != EAGAIN) throw cannot(errno);
+      _socket.reset();
+      pollfd stop = {_stop_fd, POLLIN, 0};
+      const int left = deadline.LeftMs();
+      const int slice =
+          left < 0 || left > kConnectRetryMs ? kConnectRetryMs : left;
+      if (poll(&stop, _stop_fd >= 0 ? 1 : 0, slice) > 0) return false;
+      if (deadline.Passed()) throw took_none();
+    }
   }
+
+  // A numeric host needs no lookup; a name is looked up in a thread.
+  addrinfo hints = {};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+  addrinfo* numeric = nullptr;
+  std::unique_ptr<NameLookup> lookup;
+  int status =
+      getaddrinfo(target.host.c_str(), target.port.c_str(), &hints, &numeric);
+  const addrinfo* addresses = numeric;
+  const std::unique_ptr<addrinfo, void (*)(addrinfo*)> numeric_owner(
+      numeric, [](addrinfo* list) {
+        if (list != nullptr) freeaddrinfo(list);
+      });
+  if (status == EAI_NONAME) {
+    lookup = std::make_unique<NameLookup>(target.host, target.port);
+    while (!lookup->finished()) {
+      pollfd fds[2] = {{lookup->fd(), POLLIN, 0}, {_stop_fd, POLLIN, 0}};
+      const int ready = poll(fds, _stop_fd >= 0 ? 2 : 1, deadline.LeftMs());
+      if (ready > 0 && _stop_fd >= 0 && fds[1].revents != 0) return false;
+      if (ready == 0 && deadline.Passed()) {
+        throw DataError("the host of knxd at " + url +
+                        " was not looked up within " +
+                        std::to_string(deadline.timeout_ms()) + " ms");
+      }
+    }
+    status = lookup->status();
+    addresses = lookup->result();
+  }
+  if (status != 0) {
+    throw DataError("cannot connect to knxd at " + url + ": " +
+                    gai_strerror(status));
+  }
+
+  int error = ECONNREFUSED;
+  for (const addrinfo* a = addresses; a != nullptr; a = a->ai_next) {
+    if (stopped()) return false;
+    const int fd =
+        socket(a->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd == -1) {
+      error = errno;
+      continue;
+    }
+    _socket = std::make_unique<Socket>(fd);
+    if (connect(fd, a->ai_addr, a->ai_addrlen) == -1) {
+      if (errno != EINPROGRESS) {
+        error = errno;
+        _socket.reset();
+        continue;
+      }
+      switch (WaitFor(POLLOUT, deadline)) {
+        case Wait::kStopped:
+          _socket.reset();
+          return false;
+        case Wait::kTimedOut:
+          throw took_none();
+        case Wait::kReady:
+          break;
+      }
+      socklen_t size = sizeof error;
+      if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == -1) {
+        error = errno;
+      }
+      if (error != 0) {
+        _socket.reset();
+        continue;
+      }
+    }
+    // Small packets each way: each goes out at once.
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return true;
+  }
+  throw cannot(error);
+}
+
+bool KnxdLink::Open(Direction direction, const KnxdDeadline& deadline) {
+  if (!Connect(deadline)) return false;
+  _buffer.resize(kReadChunk);
+  const unsigned char flag = direction == Direction::kSendOnly ? 0xFF : 0x00;
+  const unsigned char request[] = {
+      0x00, 0x05, EIB_OPEN_GROUPCON >> 8, EIB_OPEN_GROUPCON & 0xFF, 0x00,
+      0x00, flag};
+  if (!SendAll(request, sizeof request, deadline, "open request")) {
+    return false;
+  }
+  for (;;) {
+    switch (NextPacket()) {
+      case Parse::kBad:
+        throw DataError(_ending);
+      case Parse::kPacket: {
+        const unsigned type = Get16(&_buffer[_packet]);
+        if (type != EIB_OPEN_GROUPCON) {
+          throw DataError("knxd at " + EscapeForTerminal(_url) +
+                          " did not open a group socket: it answered the "
+                          "open request with message type " +
+                          Hex4(type));
+        }
+        _open = true;
+        return true;
+      }
+      case Parse::kIncomplete:
+        break;
+    }
+    if (_eof) {
+      EndClosed();
+      throw DataError(_ending);
+    }
+    switch (WaitFor(POLLIN, deadline)) {
+      case Wait::kStopped:
+        return false;
+      case Wait::kTimedOut:
+        throw DataError("knxd at " + EscapeForTerminal(_url) +
+                        " did not answer the open request within " +
+                        std::to_string(deadline.timeout_ms()) + " ms");
+      case Wait::kReady:
+        ReadAvailable();
+        break;
+    }
+  }
+}
+
+// "knxd at URL WHAT[ before it opened a group socket][; DETAIL]".
+void KnxdLink::End(const std::string& what, const std::string& detail) {
+  if (!_ending.empty()) return;
+  _ending = "knxd at " + EscapeForTerminal(_url) + " " + what +
+            (_open ? "" : " before it opened a group socket") +
+            (detail.empty() ? "" : "; " + detail);
+}
+
+void KnxdLink::EndClosed() {
+  End("closed the connection" +
+      std::string(_begin == _end ? "" : " in the middle of a packet") +
+      (_eof_error == 0 ? std::string()
+                       : " (" + std::string(std::strerror(_eof_error)) + ")"));
+}
+
+void KnxdLink::ReadAvailable() {
+  if (_eof || !_ending.empty()) return;
+  if (_begin == _end) {
+    _begin = _end = 0;
+  } else if (_buffer.size() - _end < 2 + kKnxdMaxPacket) {
+    std::memmove(_buffer.data(), _buffer.data() + _begin, _end - _begin);
+    _end -= _begin;
+    _begin = 0;
+  }
+  for (;;) {
+    const ssize_t got =
+        read(_socket->fd, _buffer.data() + _end, _buffer.size() - _end);
+    if (got > 0) {
+      _end += static_cast<std::size_t>(got);
+      return;
+    }
+    if (got == -1 && errno == EINTR) continue;
+    if (got == -1 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    _eof = true;
+    _eof_error = got == 0 ? 0 : errno;
+    return;
+  }
+}
+
+KnxdLink::Parse KnxdLink::NextPacket() {
+  if (!_ending.empty()) return Parse::kBad;
+  const std::size_t have = _end - _begin;
+  if (have < 2) return Parse::kIncomplete;
+  const std::size_t size = Get16(&_buffer[_begin]);
+  if (size < 2) {
+    End("sent a packet of " + Bytes(size), "a message type takes 2");
+    return Parse::kBad;
+  }
+  if (size > kKnxdMaxPacket) {
+    End("announced a packet of " + Bytes(size),
+        "a group telegram takes at most " + std::to_string(kKnxdMaxPacket));
+    return Parse::kBad;
+  }
+  if (have < 2 + size) return Parse::kIncomplete;
+  _packet = _begin + 2;
+  _packet_size = size;
+  _begin += 2 + size;
+  return Parse::kPacket;
+}
+
+KnxdLink::Event KnxdLink::Receive(GroupApdu& apdu,
+                                  const KnxdDeadline& deadline) {
+  for (;;) {
+    if (deadline.Passed()) return Event::kTimedOut;
+    switch (NextPacket()) {
+      case Parse::kBad:
+        return Event::kEnded;
+      case Parse::kPacket: {
+        const unsigned char* packet = &_buffer[_packet];
+        const unsigned type = Get16(packet);
+        if (type != EIB_GROUP_PACKET) {
+          End("sent a message of unexpected type " + Hex4(type));
+          return Event::kEnded;
+        }
+        if (_packet_size < 6) {
+          End("sent a group telegram of " + Bytes(_packet_size),
+              "its type and addresses take 6");
+          return Event::kEnded;
+        }
+        apdu.source = static_cast<std::uint16_t>(Get16(packet + 2));
+        apdu.destination = static_cast<std::uint16_t>(Get16(packet + 4));
+        apdu.bytes.assign(packet + 6, packet + _packet_size);
+        return Event::kTelegram;
+      }
+      case Parse::kIncomplete:
+        break;
+    }
+    if (_eof) {
+      EndClosed();
+      return Event::kEnded;
+    }
+    switch (WaitFor(POLLIN, deadline)) {
+      case Wait::kStopped:
+        return Event::kStopped;
+      case Wait::kTimedOut:
+        return Event::kTimedOut;
+      case Wait::kReady:
+        ReadAvailable();
+        break;
+    }
+  }
+}
+
+bool KnxdLink::HasPending() {
+  const auto whole = [this] {
+    const std::size_t have = _end - _begin;
+    if (have < 2) return false;
+    const std::size_t size = Get16(&_buffer[_begin]);
+    // A length that is refused is returned at once too.
+    return size < 2 || size > kKnxdMaxPacket || have >= 2 + size;
+  };
+  if (!_ending.empty()) return false;
+  if (whole()) return true;
+  ReadAvailable();
+  return whole();
+}
+
+bool KnxdLink::Send(std::uint16_t destination,
+                    const std::vector<unsigned char>& apdu,
+                    const KnxdDeadline& deadline) {
+  if (apdu.size() < 2 || apdu.size() > kKnxdMaxApdu) {
+    throw DataError("an APDU of " + Bytes(apdu.size()) +
+                    " is not a group telegram's");
+  }
+  std::vector<unsigned char> packet;
+  packet.reserve(6 + apdu.size());
+  const std::size_t size = 4 + apdu.size();
+  packet.push_back(static_cast<unsigned char>(size >> 8));
+  packet.push_back(static_cast<unsigned char>(size));
+  packet.push_back(EIB_GROUP_PACKET >> 8);
+  packet.push_back(EIB_GROUP_PACKET & 0xFF);
+  packet.push_back(static_cast<unsigned char>(destination >> 8));
+  packet.push_back(static_cast<unsigned char>(destination));
+  packet.insert(packet.end(), apdu.begin(), apdu.end());
+  return SendAll(packet.data(), packet.size(), deadline, "telegram");
+}
+
+bool KnxdLink::SendAll(const unsigned char* data, std::size_t size,
+                       const KnxdDeadline& deadline, const char* what) {
+  const std::string url = EscapeForTerminal(_url);
+  std::size_t sent = 0;
+  while (sent < size) {
+    const ssize_t n = send(_socket->fd, data + sent, size - sent, MSG_NOSIGNAL);
+    if (n >= 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      switch (WaitFor(POLLOUT, deadline)) {
+        case Wait::kStopped:
+          return false;
+        case Wait::kTimedOut:
+          throw DataError("knxd at " + url + " did not take the " + what +
+                          " within " + std::to_string(deadline.timeout_ms()) +
+                          " ms");
+        case Wait::kReady:
+          continue;
+      }
+    }
+    if (!_open && (errno == EPIPE || errno == ECONNRESET)) {
+      throw DataError("knxd at " + url +
+                      " closed the connection before it opened a group "
+                      "socket");
+    }
+    throw DataError("knxd at " + url + " did not take the " + what + ": " +
+                    std::strerror(errno));
+  }
+  return true;
 }
 
 }  // namespace morvane_value

@@ -3,13 +3,17 @@
 //
 // The connection of morvane-value to knxd: a group socket on the daemon
 // that delivers every group telegram on the bus as its source, destination
-// and APDU bytes, and sends group APDUs. Built only with knxd's client
-// library (commands/bus_commands_none.cc stands in for the commands
-// otherwise).
+// and APDU bytes, and sends group APDUs. knxd_link.cc speaks knxd's client
+// protocol on the socket itself, so that every wait (connecting, opening,
+// receiving, sending) ends on the caller's stop descriptor or deadline,
+// whatever knxd sends or fails to send. Built only with knxd's headers
+// (commands/bus_commands_none.cc stands in for the commands otherwise).
 
 #ifndef MORVANE_VALUE_TELEGRAMS_KNXD_LINK_H_
 #define MORVANE_VALUE_TELEGRAMS_KNXD_LINK_H_
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,37 +29,121 @@ struct GroupApdu {
   std::vector<unsigned char> bytes;
 };
 
+// The longest APDU a group telegram carries: the TPCI and the 254 bytes
+// an extended frame holds at most. knxd itself passes on no longer one.
+inline constexpr std::size_t kKnxdMaxApdu = 255;
+
+// The longest packet knxd's group socket sends, as its length field counts
+// it: message type, source, destination and an APDU of kKnxdMaxApdu. A
+// longer one announced is refused at once, before its bytes are awaited.
+inline constexpr std::size_t kKnxdMaxPacket = 2 + 2 + 2 + kKnxdMaxApdu;
+
+// How long monitor and write give knxd to take the connection, open the
+// group socket and (write) take the telegram; read has its --timeout.
+inline constexpr int kKnxdConnectTimeoutMs = 5000;
+
+// When a wait on knxd ends at the latest, and its length for messages.
+class KnxdDeadline {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // A deadline that never comes.
+  static KnxdDeadline Never() { return KnxdDeadline(); }
+  // timeout_ms milliseconds from now.
+  static KnxdDeadline In(int timeout_ms);
+
+  bool never() const { return _timeout_ms < 0; }
+  int timeout_ms() const { return _timeout_ms; }
+  bool Passed() const;
+  // The milliseconds left for poll, rounded up: -1 for never, 0 once
+  // passed.
+  int LeftMs() const;
+
+ private:
+  KnxdDeadline() = default;
+  Clock::time_point _at = Clock::time_point::max();
+  int _timeout_ms = -1;
+};
+
 class KnxdLink {
  public:
   // What Receive ended with.
-  enum class Event { kTelegram, kStopped, kTimedOut, kClosed };
+  enum class Event { kTelegram, kStopped, kTimedOut, kEnded };
 
-  // Connects to knxd at url ("local:/run/knx", "ip:HOST[:PORT]") and opens
-  // a group socket. Throws DataError naming url when that fails.
-  explicit KnxdLink(const std::string& url);
+  // Whether knxd is to deliver the bus's telegrams (kReceive) or only take
+  // the ones sent (kSendOnly).
+  enum class Direction { kReceive, kSendOnly };
+
+  // Takes knxd's URL ("local:/run/knx", "ip:HOST[:PORT]") and the
+  // descriptor that ends every wait when it becomes readable (-1 for
+  // none). Throws DataError for a URL of another form. Connects to
+  // nothing yet.
+  KnxdLink(const std::string& url, int stop_fd);
   ~KnxdLink();
   KnxdLink(const KnxdLink&) = delete;
   KnxdLink& operator=(const KnxdLink&) = delete;
 
-  // Waits for the next group telegram and stores it in apdu (kTelegram),
-  // until stop_fd becomes readable (kStopped), timeout_ms milliseconds pass
-  // (kTimedOut; a negative timeout waits without end) or knxd closes the
-  // connection (kClosed).
-  Event Receive(GroupApdu& apdu, int stop_fd, int timeout_ms);
+  // Connects and opens a group socket by deadline: true once it is open,
+  // false when the stop descriptor became readable first. Throws
+  // DataError naming the URL when knxd cannot be reached, takes no
+  // connection or gives no answer to the open request by the deadline,
+  // closes the connection or answers the request otherwise.
+  bool Open(Direction direction, const KnxdDeadline& deadline);
 
-  // True when a whole telegram has arrived that Receive returns at once.
+  // Waits for the next group telegram and stores it in apdu (kTelegram),
+  // until the stop descriptor becomes readable (kStopped), the deadline
+  // passes (kTimedOut, checked before each telegram too, so a flood of
+  // telegrams does not hold it off) or the connection ends (kEnded, with
+  // the reason in ending()). REQUIRES: Open returned true.
+  Event Receive(GroupApdu& apdu, const KnxdDeadline& deadline);
+
+  // True when a whole telegram has arrived that Receive returns at once;
+  // reads what the socket holds without waiting.
   bool HasPending();
 
-  // Sends a group APDU (TPCI/APCI bytes, then data) to destination. Throws
-  // DataError when knxd does not take it.
-  void Send(std::uint16_t destination, const std::vector<unsigned char>& apdu);
+  // Sends a group APDU (TPCI/APCI bytes, then data) to destination: true
+  // once knxd has taken all of it, false when the stop descriptor became
+  // readable first. Throws DataError when knxd does not take it by the
+  // deadline or the connection fails. REQUIRES: Open returned true.
+  bool Send(std::uint16_t destination, const std::vector<unsigned char>& apdu,
+            const KnxdDeadline& deadline);
+
+  // After kEnded: why, as one sentence naming the URL ("knxd at
+  // local:/run/knx closed the connection").
+  const std::string& ending() const { return _ending; }
 
   const std::string& url() const { return _url; }
 
  private:
-  class Connection;
+  class Socket;
+  enum class Wait { kReady, kStopped, kTimedOut };
+  enum class Parse { kPacket, kIncomplete, kBad };
+
+  bool Connect(const KnxdDeadline& deadline);
+  bool SendAll(const unsigned char* data, std::size_t size,
+               const KnxdDeadline& deadline, const char* what);
+  Wait WaitFor(short events, const KnxdDeadline& deadline) const;
+  void ReadAvailable();
+  Parse NextPacket();
+  void End(const std::string& what, const std::string& detail = "");
+  void EndClosed();
+
   std::string _url;
-  std::unique_ptr<Connection> _connection;
+  int _stop_fd;
+  std::unique_ptr<Socket> _socket;
+  bool _open = false;
+  // What has arrived: [_begin, _end) of _buffer not yet taken, and the
+  // packet NextPacket found, [_packet, _packet + _packet_size).
+  std::vector<unsigned char> _buffer;
+  std::size_t _begin = 0;
+  std::size_t _end = 0;
+  std::size_t _packet = 0;
+  std::size_t _packet_size = 0;
+  // knxd closed the connection (or it failed, with _eof_error): what
+  // arrived whole before is still taken.
+  bool _eof = false;
+  int _eof_error = 0;
+  std::string _ending;  // set once the connection ended
 };
 
 }  // namespace morvane_value

@@ -51,6 +51,7 @@ class Env:
         self.args = args
         self.tool = args.emulator + [args.tool]
         self.url = None
+        self.tcp_url = None
 
     def run_tool(self, *words, timeout=20):
         result = subprocess.run(self.tool + list(words), capture_output=True,
@@ -128,10 +129,11 @@ def is_probe(line):
     return any(shown in line for shown in PROBE_SHOWN)
 
 
-def start_monitor(env, *options):
-    """Starts monitor and waits until it prints telegrams: probes on 31/7/255
-    until one comes through."""
-    process = subprocess.Popen(env.tool + list(options) + ["monitor", env.url],
+def start_monitor(env, *options, url=None):
+    """Starts monitor (on url, knxd's Unix socket by default) and waits until
+    it prints telegrams: probes on 31/7/255 until one comes through."""
+    process = subprocess.Popen(env.tool + list(options) +
+                               ["monitor", url or env.url],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out = Lines(process, process.stdout)
     for _ in range(50):
@@ -398,6 +400,99 @@ def knxd_stops(env):
            f"monitor said {err!r}")
 
 
+# --- knxd's TCP port ------------------------------------------------------
+
+@case
+def ip_url(env):
+    """monitor, write and read over knxd's TCP port, by address and by host
+    name."""
+    port = env.tcp_url.rsplit(":", 1)[1]
+    for url in (env.tcp_url, f"ip:localhost:{port}"):
+        process, out = start_monitor(env, "--map", env.data("bus.csv"),
+                                     url=url)
+        result = env.run_tool("write", url, "1/1/2", "9.001", "21")
+        expect(result.returncode == 0, f"write on {url} exited "
+               f"{result.returncode}: {result.stderr}")
+        expect(out.wait_for(lambda line: "\t1/1/2\t" in line, 5),
+               f"monitor on {url} printed no telegram to 1/1/2")
+        status, lines, err = stop_monitor(process, out)
+        expect(status == 0 and err == "", f"monitor on {url} exited "
+               f"{status}: {err}")
+        expect([fields(line)[2:] for line in lines] ==
+               [["1/1/2", "write", "21.00 °C", "Hall temperature"]],
+               f"monitor on {url} printed {lines}")
+        peer = env.peer("respond", env.url, "4/1/3", "0C1A")
+        time.sleep(0.2)
+        result = env.run_tool("read", url, "4/1/3", "9.001")
+        peer.wait(timeout=10)
+        expect(result.returncode == 0 and
+               fields(result.stdout)[2:5] == ["4/1/3", "response",
+                                              "21.00 °C"],
+               f"read on {url} exited {result.returncode}, printed "
+               f"{result.stdout!r}: {result.stderr}")
+
+
+# --- the longest APDU --------------------------------------------------------
+
+@case
+def long_apdu(env):
+    """The longest APDU knxd passes on, 255 bytes (TPCI, APCI and 253 data
+    bytes), reaches monitor whole."""
+    data = ["%02X" % (i % 256) for i in range(253)]
+    process, out = start_monitor(env)
+    env.knxtool("groupwrite", env.url, "4/4/1", *data)
+    line = out.wait_for(lambda line: "\t4/4/1\t" in line, 5)
+    status, lines, err = stop_monitor(process, out)
+    expect(line, "monitor printed no telegram to 4/4/1")
+    expect(fields(line)[4] == " ".join(data),
+           f"monitor showed {len(fields(line)[4].split())} data bytes of "
+           f"253: {line!r}")
+    expect(status == 0, f"monitor exited {status}: {err}")
+
+
+# --- a flood ---------------------------------------------------------------------
+
+FLOOD_SECONDS = 60  # knxd_peer floods at most this long
+
+
+@case
+def flood(env):
+    """While knxd_peer floods the bus with writes to 6/1/2, read --timeout 1
+    of another address returns with its timeout message, and monitor ends
+    on SIGTERM."""
+    process, out = start_monitor(env)
+    flooder = env.peer("flood", env.url, "6/1/2", str(FLOOD_SECONDS))
+    try:
+        expect(out.wait_for(lambda line: "\t6/1/2\t" in line, 10),
+               "monitor saw no flood on 6/1/2")
+        try:
+            result = env.run_tool("read", env.url, "4/3/1", "9.001",
+                                  "--timeout", "1", timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure("read --timeout 1 had not returned after 30 s "
+                          "of the flood")
+        expect(result.returncode == 1 and result.stderr ==
+               "morvane-value: no response to the read of 4/3/1 within "
+               "1000 ms\n", f"read in the flood exited {result.returncode}: "
+               f"{result.stderr!r}")
+        expect(flooder.poll() is None, "the flood ended before the read")
+        process.send_signal(15)  # SIGTERM
+        try:
+            status = process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            raise Failure("monitor had not ended 30 s after SIGTERM in the "
+                          "flood")
+        expect(status == 0, f"monitor exited {status} on SIGTERM in the "
+               f"flood: {process.stderr.read().decode()}")
+    finally:
+        flooder.kill()
+        flooder.wait()
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
 # --- burst -----------------------------------------------------------------
 
 BURST = 10000
@@ -445,7 +540,10 @@ def main():
     if os.path.exists(args.state):
         with open(args.state) as f:
             saved = json.load(f)
-        env.url = knxd_daemon.Daemon(saved["pid"], saved["folder"]).url
+        daemon = knxd_daemon.Daemon(saved["pid"], saved["folder"],
+                                    saved.get("tcp_port"))
+        env.url = daemon.url
+        env.tcp_url = daemon.tcp_url
     try:
         CASES[args.case](env)
     except Failure as failure:

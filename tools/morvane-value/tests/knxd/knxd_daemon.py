@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 #
 # A real knxd for the tests, with no hardware: the dummy backend, a Unix
-# socket in a fresh temporary folder, eight client addresses. start() waits
-# until the socket takes connections; stop() ends the daemon by its process
-# id only, then removes the folder.
+# socket in a fresh temporary folder, a TCP port that was free, eight client
+# addresses. start() waits until both take connections; stop() ends the
+# daemon by its process id only, then removes the folder.
 
 import os
 import shutil
@@ -19,9 +19,10 @@ SKIP = 77
 
 
 class Daemon:
-    def __init__(self, pid, folder):
+    def __init__(self, pid, folder, tcp_port=None):
         self.pid = pid
         self.folder = folder
+        self.tcp_port = tcp_port
 
     @property
     def socket_path(self):
@@ -31,14 +32,39 @@ class Daemon:
     def url(self):
         return "local:" + self.socket_path
 
+    @property
+    def tcp_url(self):
+        return f"ip:127.0.0.1:{self.tcp_port}"
+
 
 def start(knxd, log=None):
+    # The port was free a moment ago; another program may take it first,
+    # and then knxd exits and another port is tried.
+    for attempt in range(3):
+        try:
+            return _start(knxd, log, _free_port())
+        except PortTaken:
+            continue
+    raise RuntimeError("knxd found no free TCP port in 3 attempts")
+
+
+class PortTaken(Exception):
+    pass
+
+
+def _free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def _start(knxd, log, port):
     folder = tempfile.mkdtemp(prefix="morvane-knxd-")
-    daemon = Daemon(None, folder)
+    daemon = Daemon(None, folder, port)
     out = open(log or os.path.join(folder, "knxd.log"), "ab")
     process = subprocess.Popen(
         [knxd, "-e", "0.0.1", "-E", "0.0.2:8", "-u", daemon.socket_path,
-         "-b", "dummy:"],
+         f"--listen-tcp={port}", "-b", "dummy:"],
         stdin=subprocess.DEVNULL, stdout=out, stderr=out,
         start_new_session=True)
     daemon.pid = process.pid
@@ -46,12 +72,32 @@ def start(knxd, log=None):
     while time.monotonic() < deadline:
         if process.poll() is not None:
             shutil.rmtree(folder, ignore_errors=True)
+            if not _port_free(port):
+                raise PortTaken()
             raise RuntimeError(f"knxd exited with status {process.returncode}")
-        if _accepts(daemon.socket_path):
+        if _accepts(daemon.socket_path) and _accepts_tcp(port):
             return daemon
         time.sleep(0.02)
     stop(daemon)
-    raise RuntimeError("knxd did not open its socket within 10 s")
+    raise RuntimeError("knxd did not open its sockets within 10 s")
+
+
+def _port_free(port):
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
+        try:
+            probe.bind(("0.0.0.0", port))
+            return True
+        except OSError:
+            return False
+
+
+def _accepts_tcp(port):
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect(("127.0.0.1", port))
+            return True
+        except OSError:
+            return False
 
 
 def _accepts(path):

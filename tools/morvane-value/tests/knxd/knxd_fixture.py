@@ -5,8 +5,8 @@
 # The CTest fixture of the knxd tests.
 #
 #   knxd_fixture.py start STATE KNXD   starts knxd (knxd_daemon.py) and
-#                                      writes its process id and folder to
-#                                      STATE
+#                                      writes its process id, folder and
+#                                      TCP port to STATE
 #   knxd_fixture.py stop STATE         ends that knxd by its process id
 #
 # Exits 77 (skipped) when KNXD is not an installed program.
@@ -30,8 +30,10 @@ def main():
             _stop(state)
         daemon = knxd_daemon.start(knxd)
         with open(state, "w") as out:
-            json.dump({"pid": daemon.pid, "folder": daemon.folder}, out)
-        print(f"knxd {daemon.pid} listens on {daemon.url}")
+            json.dump({"pid": daemon.pid, "folder": daemon.folder,
+                       "tcp_port": daemon.tcp_port}, out)
+        print(f"knxd {daemon.pid} listens on {daemon.url} and "
+              f"{daemon.tcp_url}")
         return 0
     if action == "stop":
         if not os.path.exists(state):

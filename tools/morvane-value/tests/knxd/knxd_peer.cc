@@ -9,6 +9,10 @@
 //   knxd_peer respond URL A/B/C HEX    waits up to 10 s for a group read of
 //                                      A/B/C and answers it with the data
 //                                      bytes HEX (e.g. 0C1A)
+//   knxd_peer flood URL A/B/C SECONDS  sends group writes of the 2-byte
+//                                      values 0, 1, ... to A/B/C as fast as
+//                                      knxd takes them until SECONDS pass
+//                                      or it is ended
 //
 // (knxtool groupresponse of Debian 12's knxd fails before it sends.)
 
@@ -54,6 +58,22 @@ int Burst(EIBConnection* knxd, eibaddr_t group, long count) {
   return 0;
 }
 
+int Flood(EIBConnection* knxd, eibaddr_t group, long seconds) {
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  long sent = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    const uint8_t apdu[4] = {0x00, 0x80, static_cast<uint8_t>(sent >> 8),
+                             static_cast<uint8_t>(sent)};
+    if (EIBSendGroup(knxd, group, sizeof apdu, apdu) == -1) {
+      return Fail("knxd did not take a telegram");
+    }
+    ++sent;
+  }
+  std::printf("sent %ld telegrams in %ld s\n", sent, seconds);
+  return 0;
+}
+
 int Respond(EIBConnection* knxd, eibaddr_t group, const char* hex) {
   std::vector<uint8_t> apdu = {0x00, 0x40};
   for (const char* p = hex; p[0] != '\0' && p[1] != '\0'; p += 2) {
@@ -92,18 +112,28 @@ int Respond(EIBConnection* knxd, eibaddr_t group, const char* hex) {
 int main(int argc, char** argv) {
   eibaddr_t group = 0;
   if (argc != 5 || !ParseGroup(argv[3], group)) {
-    return Fail("usage: knxd_peer burst|respond URL A/B/C COUNT|HEX");
+    return Fail(
+        "usage: knxd_peer burst|respond|flood URL A/B/C "
+        "COUNT|HEX|SECONDS");
   }
   EIBConnection* knxd = EIBSocketURL(argv[2]);
   if (knxd == nullptr) return Fail("cannot connect to knxd");
-  if (EIBOpen_GroupSocket(knxd, 0) == -1) {
+  const std::string action = argv[1];
+  // The flood reads nothing back, so knxd keeps nothing for it.
+  if (EIBOpen_GroupSocket(knxd, action == "flood") == -1) {
     EIBClose(knxd);
     return Fail("cannot open a group socket");
   }
-  const std::string action = argv[1];
-  const int status = action == "burst" ? Burst(knxd, group, std::atol(argv[4]))
-                     : action == "respond" ? Respond(knxd, group, argv[4])
-                                           : Fail("unknown action");
+  int status = 1;
+  if (action == "burst") {
+    status = Burst(knxd, group, std::atol(argv[4]));
+  } else if (action == "respond") {
+    status = Respond(knxd, group, argv[4]);
+  } else if (action == "flood") {
+    status = Flood(knxd, group, std::atol(argv[4]));
+  } else {
+    status = Fail("unknown action");
+  }
   EIBClose(knxd);
   return status;
 }
