@@ -159,6 +159,12 @@ def fields(line):
     return line.rstrip("\n").split("\t")
 
 
+def shown(line):
+    """Destination, service, value and name of a record line."""
+    f = fields(line)
+    return f[2:4] + f[5:]
+
+
 # --- monitor ---------------------------------------------------------------
 
 MONITOR_CASES = [
@@ -418,7 +424,7 @@ def ip_url(env):
         status, lines, err = stop_monitor(process, out)
         expect(status == 0 and err == "", f"monitor on {url} exited "
                f"{status}: {err}")
-        expect([fields(line)[2:] for line in lines] ==
+        expect([shown(line) for line in lines] ==
                [["1/1/2", "write", "21.00 °C", "Hall temperature"]],
                f"monitor on {url} printed {lines}")
         peer = env.peer("respond", env.url, "4/1/3", "0C1A")
@@ -426,8 +432,8 @@ def ip_url(env):
         result = env.run_tool("read", url, "4/1/3", "9.001")
         peer.wait(timeout=10)
         expect(result.returncode == 0 and
-               fields(result.stdout)[2:5] == ["4/1/3", "response",
-                                              "21.00 °C"],
+               shown(result.stdout)[:3] == ["4/1/3", "response",
+                                            "21.00 °C"],
                f"read on {url} exited {result.returncode}, printed "
                f"{result.stdout!r}: {result.stderr}")
 
@@ -444,8 +450,8 @@ def long_apdu(env):
     line = out.wait_for(lambda line: "\t4/4/1\t" in line, 5)
     status, lines, err = stop_monitor(process, out)
     expect(line, "monitor printed no telegram to 4/4/1")
-    expect(fields(line)[4] == " ".join(data),
-           f"monitor showed {len(fields(line)[4].split())} data bytes of "
+    expect(fields(line)[5] == " ".join(data),
+           f"monitor showed {len(fields(line)[5].split())} data bytes of "
            f"253: {line!r}")
     expect(status == 0, f"monitor exited {status}: {err}")
 

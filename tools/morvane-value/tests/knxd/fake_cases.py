@@ -22,6 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bus_cases import Failure, Lines, expect, fields  # noqa: E402
+from bus_cases import shown as record_shown  # noqa: E402
 from fake_knxd import (GROUP_PACKET, OPENED, FakeKnxd, address,  # noqa: E402
                        group, packet)
 
@@ -87,10 +88,10 @@ def command(name, url, env, timeout="2"):
 
 
 def check_end(label, result, status, message, shown=()):
-    """The run ended with status, printed the records shown (their fields
-    after time and source) and said message on one line."""
+    """The run ended with status, printed the records shown (destination,
+    service, value and name) and said message on one line."""
     code, out, err = result
-    got = [fields(line)[2:] for line in out.splitlines()]
+    got = [record_shown(line) for line in out.splitlines()]
     expect(got == list(shown), f"{label}: printed {out!r}, expected "
            f"records {list(shown)}")
     want = f"morvane-value: {message}\n" if message else ""
@@ -313,8 +314,8 @@ def long_apdu(env):
             data = " ".join("%02X" % byte for byte in apdu[2:])
             check_end(label, result, 1,
                       f"knxd at {knxd.url} closed the connection",
-                      [["1/1/4", "write", data, ""],
-                       ["1/1/1", "write", "01", ""]])
+                      [["1/1/4", "write", data, "-"],
+                       ["1/1/1", "write", "01", "-"]])
         check_fake(label, knxd)
 
 
@@ -381,7 +382,7 @@ def flood(env):
             raise Failure(f"{label}: monitor had not ended {OUTER} s after "
                           f"SIGTERM")
         err = process.stderr.read().decode()
-    values = [fields(line)[4] for line in out.rest()]
+    values = [fields(line)[5] for line in out.rest()]
     expect(status == 0 and err == "",
            f"{label}: exited {status}, said {err!r}")
     expect(values == [str(i) for i in range(len(values))],
