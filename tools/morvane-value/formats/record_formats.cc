@@ -30,14 +30,16 @@ constexpr Field Address(unsigned int offset) {
   return {"address", offset, 6, &kNumberField, 0, 63};
 }
 
+// 6.020: status bits A to E, which the KNX datapoint-type document has as
+// 0 for set and 1 for clear, and the active one of three modes.
 constexpr EnumName kModes[] = {{1, "0"}, {2, "1"}, {4, "2"}};
 constexpr Field kStatusMode[] = {
-    Flag("A", 0), Flag("B", 1),
-    Flag("C", 2), Flag("D", 3),
-    Flag("E", 4), {"mode", 5, 3, &kNameField, 0, 0, {}, "", false, kModes}};
+    Flag("AClear", 0), Flag("BClear", 1), Flag("CClear", 2),
+    Flag("DClear", 3), Flag("EClear", 4),
+    {"mode", 5, 3, &kNameField, 0, 0, {}, "", false, kModes}};
 
 constexpr Field kAccessData[] = {{"code", 0, 24, &kCodeField, 0, 999999},
-                                 Flag("error", 24),
+                                 Flag("detectionError", 24),
                                  Flag("permission", 25),
                                  Flag("rightToLeft", 26),
                                  Flag("encrypted", 27),
@@ -53,6 +55,7 @@ constexpr Field kSceneInfo[] = {Flag("inactive", 1),
 
 constexpr Field kRgb[] = {Byte("red", 0), Byte("green", 8), Byte("blue", 16)};
 
+// The validity octet is 000000ET: b1 for the energy, b0 for the tariff.
 constexpr Field kTariffEnergy[] = {{"energy",
                                     0,
                                     32,
@@ -63,8 +66,8 @@ constexpr Field kTariffEnergy[] = {{"energy",
                                     "Wh",
                                     true},
                                    {"tariff", 32, 8, &kNumberField, 0, 254},
-                                   Flag("tariffInvalid", 46),
-                                   Flag("energyInvalid", 47)};
+                                   Flag("tariffInvalid", 47),
+                                   Flag("energyInvalid", 46)};
 
 constexpr Field kGearDiagnostic[] = {
     Flag("convertorError", 5), Flag("ballastFailure", 6),
@@ -106,7 +109,9 @@ constexpr Field kRgbwControl[] = {
 constexpr Field kRgbControl[] = {Step("red", 4), Step("green", 12),
                                  Step("blue", 20)};
 
-// Calimero's order: the fading time, then y before x.
+// As the octet drawing of the KNX datapoint-type document has them: the
+// fading time in octets 8 and 7, y in 6 and 5, x in 4 and 3. (Its table of
+// fields lists x before y, but gives no positions.)
 constexpr Field kXyYTransition[] = {
     {"duration", 0, 16, &kNumberField, 0, 6553500, {100, 1, 0}, "ms"},
     {"y", 16, 16, &kNumberField, 0, 1, kChromaticity},

@@ -42,8 +42,11 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
       {"2.001", "03", "1 on", R"({"control":true,"value":true})"},
       {"3.007", "0B", "increase 3", R"({"control":true,"stepcode":3})"},
       {"5.001", "80", "50.2 %", "50.2"},
-      {"6.020", "8A", "A=true B=false C=false D=false E=true mode=1",
-       R"({"A":true,"B":false,"C":false,"D":false,"E":true,"mode":"1"})"},
+      // A to E: 1 is clear, 0 set, in the KNX datapoint-type document.
+      {"6.020", "8A",
+       "AClear=true BClear=false CClear=false DClear=false EClear=true mode=1",
+       R"({"AClear":true,"BClear":false,"CClear":false,"DClear":false,)"
+       R"("EClear":true,"mode":"1"})"},
       {"7.003", "01 2C", "3000 ms", "3000"},
       {"7.600", "0A 8C", "2700 K", "2700"},
       {"8.010", "FF 38", "-2 %", "-2"},
@@ -52,10 +55,22 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
       {"13.002", "00 01 E2 40", "12.3456 m³/h", "12.3456"},
       {"14.080", "41 A4 00 00", "20.5 VA", "20.5"},
       {"15.000", "12 34 56 A5",
-       "code=123456 error=true permission=false rightToLeft=true "
+       "code=123456 detectionError=true permission=false rightToLeft=true "
        "encrypted=false index=5",
-       R"({"code":123456,"error":true,"permission":false,"rightToLeft":true,)"
-       R"("encrypted":false,"index":5})"},
+       R"({"code":123456,"detectionError":true,"permission":false,)"
+       R"("rightToLeft":true,"encrypted":false,"index":5})"},
+      // The two examples of the KNX datapoint-type document: code 123456,
+      // access accepted, index 13; code 6789, not accepted, index 14.
+      {"15.000", "12 34 56 4D",
+       "code=123456 detectionError=false permission=true rightToLeft=false "
+       "encrypted=false index=13",
+       R"({"code":123456,"detectionError":false,"permission":true,)"
+       R"("rightToLeft":false,"encrypted":false,"index":13})"},
+      {"15.000", "00 67 89 0E",
+       "code=006789 detectionError=false permission=false rightToLeft=false "
+       "encrypted=false index=14",
+       R"({"code":6789,"detectionError":false,"permission":false,)"
+       R"("rightToLeft":false,"encrypted":false,"index":14})"},
       {"17.001", "3F", "63", "63"},
       {"18.001", "85", "control=learn scene=5",
        R"({"control":"learn","scene":5})"},
@@ -76,9 +91,15 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
        "9223372036854775807"},
       {"232.600", "FF 80 00", "red=255 green=128 blue=0",
        R"({"red":255,"green":128,"blue":0})"},
+      // The validity octet is 000000ET: b1 for the energy, b0 the tariff.
       {"235.001", "FF FF FF FE 05 02",
-       "energy=-2Wh tariff=5 tariffInvalid=true energyInvalid=false",
-       R"({"energy":-2,"tariff":5,"tariffInvalid":true,"energyInvalid":false})"},
+       "energy=-2Wh tariff=5 tariffInvalid=false energyInvalid=true",
+       R"({"energy":-2,"tariff":5,"tariffInvalid":false,)"
+       R"("energyInvalid":true})"},
+      {"235.001", "00 00 04 D2 05 01",
+       "energy=1234Wh tariff=5 tariffInvalid=true energyInvalid=false",
+       R"({"energy":1234,"tariff":5,"tariffInvalid":true,)"
+       R"("energyInvalid":false})"},
       {"237.600", "04 C5",
        "convertorError=true ballastFailure=false lampFailure=false read=true "
        "groupAddress=true address=5",
@@ -105,6 +126,8 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
        "blueValid=false whiteValid=true",
        R"({"red":100,"green":0,"blue":50.2,"white":0,"redValid":true,)"
        R"("greenValid":false,"blueValid":false,"whiteValid":true})"},
+      // Octets 8-7 the fading time, 6-5 y, 4-3 x, as the octet drawing of
+      // the KNX datapoint-type document has them.
       {"243.600", "00 0A 50 00 40 00 80 03",
        "duration=1000ms y=0.3125 x=0.25 brightness=50.2% colourValid=true "
        "brightnessValid=true",
