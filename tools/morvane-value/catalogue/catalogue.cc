@@ -397,6 +397,203 @@ constexpr EnumName kHvacPushButtonAction[] = {{0, "comfort/economy"},
                                               {2, "economy/nothing"},
                                               {3, "building protection/auto"}};
 
+constexpr EnumName kCloudCover[] = {
+    {0, "cloudless"},        {1, "sunny"},
+    {2, "sunshiny"},         {3, "lightly cloudy"},
+    {4, "scattered clouds"}, {5, "cloudy"},
+    {6, "6 oktas"},          {7, "7 oktas"},
+    {8, "overcast"},         {9, "sky obstructed from view"}};
+constexpr EnumName kPowerReturnMode[] = {
+    {0, "do not send"},
+    {1, "send always"},
+    {2, "send if value changed during powerdown"}};
+constexpr EnumName kConverterTestControl[] = {
+    {0, "reserved, no effect"},
+    {1, "start function test (FT)"},
+    {2, "start duration test (DT)"},
+    {3, "start partial duration test (PDT)"},
+    {4, "stop test"},
+    {5, "reset function test done flag"},
+    {6, "reset duration test done"}};
+constexpr EnumName kMedium[] = {
+    {0, "KNX TP1"}, {1, "KNX PL110"}, {2, "KNX RF"}, {5, "KNX IP"}};
+constexpr EnumName kPbFunction[] = {
+    {1, "default function"},
+    {2, "on"},
+    {3, "off"},
+    {4, "toggle"},
+    {5, "dimming up down"},
+    {6, "dimming up"},
+    {7, "dimming down"},
+    {8, "on / off"},
+    {9, "timed on off"},
+    {10, "forced on"},
+    {11, "forced off"},
+    {12, "shutter up (for PB)"},
+    {13, "shutter down (for PB)"},
+    {14, "shutter up down (for PB)"},
+    {16, "forced up"},
+    {17, "forced down"},
+    {18, "wind alarm"},
+    {19, "rain alarm"},
+    {20, "HVAC mode comfort / economy"},
+    {21, "HVAC mode comfort / -"},
+    {22, "HVAC mode economy / -"},
+    {23, "HVAC mode building protection / HVAC mode auto"},
+    {24, "shutter stop"},
+    {25, "timed comfort standby"},
+    {26, "forced comfort"},
+    {27, "forced building protection"},
+    {28, "scene 1"},
+    {29, "scene 2"},
+    {30, "scene 3"},
+    {31, "scene 4"},
+    {32, "scene 5"},
+    {33, "scene 6"},
+    {34, "scene 7"},
+    {35, "scene 8"},
+    {36, "absolute dimming 25 %"},
+    {37, "absolute dimming 50 %"},
+    {38, "absolute dimming 75 %"},
+    {39, "absolute dimming 100 %"},
+    {40, "shutter up / - (for switch)"},
+    {41, "shutter down / - (for switch)"},
+    {42, "shutter up / down (for switch)"},
+    {43, "shutter down / up (for switch)"},
+    {44, "light sensor"},
+    {45, "system clock"},
+    {46, "battery status"},
+    {47, "HVAC mode standby / -"},
+    {48, "HVAC mode auto / -"},
+    {49, "HVAC mode comfort / standby"},
+    {50, "HVAC mode building protection / -"},
+    {51, "timed toggle"},
+    {52, "dimming absolute switch"},
+    {53, "scene switch"},
+    {54, "smoke alarm"},
+    {55, "sub detector"}};
+constexpr EnumName kBreakerValveState[] = {{0, "breaker/valve is closed"},
+                                           {1, "breaker/valve is open"},
+                                           {2, "breaker/valve is released"},
+                                           {255, "invalid"}};
+constexpr EnumName kGasMeasurementCondition[] = {
+    {0, "unknown"},
+    {1, "temperature converted"},
+    {2, "at base condition"},
+    {3, "at measurement condition"}};
+constexpr EnumName kBreakerStatus[] = {
+    {0, "closed"},
+    {1, "open on overload"},
+    {2, "open on overvoltage"},
+    {3, "open on load shedding"},
+    {4, "open on PLC or Euridis command"},
+    {5,
+     "open on overheat with a current value over the maximum switching current "
+     "value"},
+    {6,
+     "open on overheat with a current value under the maximum switching "
+     "current value"}};
+constexpr EnumName kEuridisInterfaceStatus[] = {
+    {0, "deactivated"},
+    {1, "activated without security"},
+    {2, "activated with security"}};
+constexpr EnumName kPlcStatus[] = {
+    {0, "new / unlock (S-FSK) - not associated (G3-PLC)"},
+    {1, "new / lock (S-FSK) - associated (G3-PLC)"},
+    {2, "registered (S-FSK) - reserved (G3-PLC)"}};
+constexpr EnumName kPeakEventNotice[] = {{0, "no notice in progress"},
+                                         {1, "notice PE1 in progress"},
+                                         {2, "notice PE2 in progress"},
+                                         {3, "notice PE3 in progress"}};
+constexpr EnumName kPeakEvent[] = {{0, "no peak event"},
+                                   {1, "PE1 in progress"},
+                                   {2, "PE2 in progress"},
+                                   {3, "PE3 in progress"}};
+constexpr EnumName kTicType[] = {{0, "historical"}, {1, "standard"}};
+constexpr EnumName kTicChannelType[] = {{0, "none"},
+                                        {1, "historical single-phase"},
+                                        {2, "historical three-phase"},
+                                        {3, "standard single-phase"},
+                                        {4, "standard three-phase"}};
+constexpr EnumName kForceSign[] = {
+    {0, "forceRequest"}, {1, "protection"}, {2, "oversupply"}, {3, "overrun"},
+    {4, "dhwNorm"},      {5, "dhwLegio"},   {6, "roomHComf"},  {7, "roomHMax"}};
+constexpr EnumName kForceSignCool[] = {{0, "forceRequest"}};
+constexpr EnumName kStatusRhc[] = {
+    {0, "fault"},           {1, "statusEco"},          {2, "tempFlowLimit"},
+    {3, "tempReturnLimit"}, {4, "statusMorningBoost"}, {5, "statusStartOptim"},
+    {6, "statusStopOptim"}, {7, "summerMode"}};
+constexpr EnumName kStatusSdhwc[] = {
+    {0, "fault"}, {1, "sdhwLoadActive"}, {2, "solarLoadSufficient"}};
+constexpr EnumName kFuelTypeSet[] = {{0, "oil"}, {1, "gas"}, {2, "solidState"}};
+constexpr EnumName kStatusRcc[] = {{0, "fault"}};
+constexpr EnumName kStatusAhu[] = {
+    {0, "fault"}, {1, "fanActive"}, {2, "heat"}, {3, "cool"}};
+constexpr EnumName kLightActuatorErrorInfo[] = {{0, "loadDetectionError"},
+                                                {1, "undervoltage"},
+                                                {2, "overcurrent"},
+                                                {3, "underload"},
+                                                {4, "defectiveLoad"},
+                                                {5, "lampFailure"},
+                                                {6, "overheat"}};
+constexpr EnumName kRfModeInfo[] = {
+    {0, "asynchronous"}, {1, "biBatMaster"}, {2, "biBatSlave"}};
+constexpr EnumName kRfFilterInfo[] = {
+    {0, "doa"}, {1, "knxSn"}, {2, "doaAndKnxSn"}};
+constexpr EnumName kSecurityReport[] = {{0, "securityFailure"}};
+constexpr EnumName kVirtualDryContact[] = {
+    {0, "contact0Closed"}, {1, "contact1Closed"}, {2, "contact2Closed"},
+    {3, "contact3Closed"}, {4, "contact4Closed"}, {5, "contact5Closed"},
+    {6, "contact6Closed"}, {7, "contact7Closed"}};
+constexpr EnumName kPhasesStatus[] = {
+    {0, "phase1Present"}, {1, "phase2Present"}, {2, "phase3Present"}};
+constexpr EnumName kStatusDhwc[] = {{0, "fault"},
+                                    {1, "dhwLoadActive"},
+                                    {2, "legioProtActive"},
+                                    {3, "dhwPushActive"},
+                                    {4, "otherEnergySourceActive"},
+                                    {5, "solarEnergyOnly"},
+                                    {6, "solarEnergySupport"},
+                                    {7, "tempOptimShiftActive"}};
+constexpr EnumName kMedia[] = {
+    {1, "tp1"}, {2, "pl110"}, {4, "rf"}, {5, "knxIp"}};
+constexpr EnumName kCombinedInfoOnOff[] = {
+    {0, "output1On"},      {1, "output2On"},      {2, "output3On"},
+    {3, "output4On"},      {4, "output5On"},      {5, "output6On"},
+    {6, "output7On"},      {7, "output8On"},      {8, "output9On"},
+    {9, "output10On"},     {10, "output11On"},    {11, "output12On"},
+    {12, "output13On"},    {13, "output14On"},    {14, "output15On"},
+    {15, "output16On"},    {16, "output1Valid"},  {17, "output2Valid"},
+    {18, "output3Valid"},  {19, "output4Valid"},  {20, "output5Valid"},
+    {21, "output6Valid"},  {22, "output7Valid"},  {23, "output8Valid"},
+    {24, "output9Valid"},  {25, "output10Valid"}, {26, "output11Valid"},
+    {27, "output12Valid"}, {28, "output13Valid"}, {29, "output14Valid"},
+    {30, "output15Valid"}, {31, "output16Valid"}};
+constexpr EnumName kChannelActivationFor24Channels[] = {
+    {0, "channel1"},   {1, "channel2"},   {2, "channel3"},   {3, "channel4"},
+    {4, "channel5"},   {5, "channel6"},   {6, "channel7"},   {7, "channel8"},
+    {8, "channel9"},   {9, "channel10"},  {10, "channel11"}, {11, "channel12"},
+    {12, "channel13"}, {13, "channel14"}, {14, "channel15"}, {15, "channel16"},
+    {16, "channel17"}, {17, "channel18"}, {18, "channel19"}, {19, "channel20"},
+    {20, "channel21"}, {21, "channel22"}, {22, "channel23"}, {23, "channel24"}};
+constexpr EnumName kPbActionHvacExtended[] = {
+    {0, "comfort/economy"},
+    {1, "comfort/nothing"},
+    {2, "economy/nothing"},
+    {3, "building protection/auto"},
+    {4, "building protection/nothing"},
+    {5, "auto/nothing"},
+    {6, "standby/nothing"},
+    {7, "comfort/standby"}};
+
+// Where the sources leave a fact open: the choice made, for list --json.
+constexpr const char kMediumNote[] =
+    "the KNX datapoint-type document names codes 0, 1, 2 and 5, reserves 3, 4 "
+    "and 63 to 255 and leaves 6 to 62 unmentioned; those are shown as reserved";
+constexpr const char kPhasesStatusNote[] =
+    "the KNX datapoint-type document has bx for phase x; b0 is taken as phase "
+    "1, b1 as phase 2, b2 as phase 3";
+
 constexpr DatapointType kCatalogue[] = {
     // id, format, name, unit, min, max[, names[, scale]]
     {"1", F::kBoolean, "1-bit value", "", 0, 1, kBits},
@@ -697,6 +894,8 @@ constexpr DatapointType kCatalogue[] = {
     {"20.017", F::kEnum8, "sensor select", "", 0, 0, kSensorSelect},
     {"20.020", F::kEnum8, "actuator connect type", "", 0, 0,
      kActuatorConnectType},
+    {"20.021", F::kEnum8, "cloud cover", "", 0, 0, kCloudCover},
+    {"20.022", F::kEnum8, "power return mode", "", 0, 0, kPowerReturnMode},
     {"20.100", F::kEnum8, "fuel type", "", 0, 0, kFuelType},
     {"20.101", F::kEnum8, "burner type", "", 0, 0, kBurnerType},
     {"20.102", F::kEnum8, "HVAC mode", "", 0, 0, kHvacMode},
@@ -732,6 +931,8 @@ constexpr DatapointType kCatalogue[] = {
     {"20.608", F::kEnum8, "switch on mode", "", 0, 0, kSwitchOnMode},
     {"20.609", F::kEnum8, "load type set", "", 0, 0, kLoadTypeSet},
     {"20.610", F::kEnum8, "load type detected", "", 0, 0, kLoadTypeDetected},
+    {"20.611", F::kEnum8, "converter test control", "", 0, 0,
+     kConverterTestControl},
     {"20.801", F::kEnum8, "SAB except behaviour", "", 0, 0,
      kSabExceptBehaviour},
     {"20.802", F::kEnum8, "SAB behaviour lock/unlock", "", 0, 0,
@@ -746,14 +947,60 @@ constexpr DatapointType kCatalogue[] = {
      kAdditionalInfoType},
     {"20.1002", F::kEnum8, "RF mode select", "", 0, 0, kRfModeSelect},
     {"20.1003", F::kEnum8, "RF filter select", "", 0, 0, kRfFilterSelect},
+    {"20.1004", F::kEnum8, "medium", "", 0, 0, kMedium, {}, {}, kMediumNote},
+    {"20.1005", F::kEnum8, "PB function", "", 0, 0, kPbFunction},
+    {"20.1200", F::kEnum8, "M-Bus breaker/valve state", "", 0, 0,
+     kBreakerValveState},
+    {"20.1202", F::kEnum8, "gas measurement condition", "", 0, 0,
+     kGasMeasurementCondition},
+    {"20.1203", F::kEnum8, "breaker status", "", 0, 0, kBreakerStatus},
+    {"20.1204", F::kEnum8, "Euridis communication interface status", "", 0, 0,
+     kEuridisInterfaceStatus},
+    {"20.1205", F::kEnum8, "PLC status", "", 0, 0, kPlcStatus},
+    {"20.1206", F::kEnum8, "peak event notice", "", 0, 0, kPeakEventNotice},
+    {"20.1207", F::kEnum8, "peak event", "", 0, 0, kPeakEvent},
+    {"20.1208", F::kEnum8, "TIC type", "", 0, 0, kTicType},
+    {"20.1209", F::kEnum8, "type of TIC channel", "", 0, 0, kTicChannelType},
 
     {"21.001", F::kFlags8, "general status", "", 0, 0, kGeneralStatus},
     {"21.002", F::kFlags8, "device control", "", 0, 0, kDeviceControl},
+    {"21.100", F::kFlags8, "forcing signal", "", 0, 0, kForceSign},
+    {"21.101", F::kFlags8, "forcing signal cool", "", 0, 0, kForceSignCool},
+    {"21.102", F::kFlags8, "room heating controller status", "", 0, 0,
+     kStatusRhc},
+    {"21.103", F::kFlags8, "solar DHW controller status", "", 0, 0,
+     kStatusSdhwc},
+    {"21.104", F::kFlags8, "fuel type set", "", 0, 0, kFuelTypeSet},
+    {"21.105", F::kFlags8, "room cooling controller status", "", 0, 0,
+     kStatusRcc},
+    {"21.106", F::kFlags8, "ventilation controller status", "", 0, 0,
+     kStatusAhu},
+    {"21.601", F::kFlags8, "lighting actuator error information", "", 0, 0,
+     kLightActuatorErrorInfo},
+    {"21.1000", F::kFlags8, "RF communication mode info", "", 0, 0,
+     kRfModeInfo},
+    {"21.1001", F::kFlags8, "cEMI server supported RF filtering modes", "", 0,
+     0, kRfFilterInfo},
+    {"21.1002", F::kFlags8, "security report", "", 0, 0, kSecurityReport},
     {"21.1010", F::kFlags8, "channel activation for 8 channels", "", 0, 0,
      kChannelActivationFor8Channels},
+    {"21.1200", F::kFlags8, "virtual dry contact", "", 0, 0,
+     kVirtualDryContact},
+    {"21.1201",
+     F::kFlags8,
+     "phases status",
+     "",
+     0,
+     0,
+     kPhasesStatus,
+     {},
+     {},
+     kPhasesStatusNote},
 
+    {"22.100", F::kFlags16, "DHW controller status", "", 0, 0, kStatusDhwc},
     {"22.101", F::kFlags16, "room heating/cooling controller status", "", 0, 0,
      kRoomHeatingCoolingControllerStatus},
+    {"22.1000", F::kFlags16, "media", "", 0, 0, kMedia},
     {"22.1010", F::kFlags16, "channel activation for 16 channels", "", 0, 0,
      kChannelActivationFor16Channels},
 
@@ -766,12 +1013,18 @@ constexpr DatapointType kCatalogue[] = {
     {"24.001", F::kStringLatin1Variable, "variable string (ISO-8859-1)", "", 0,
      0},
     {"26.001", F::kSceneInfo, "scene information", "", 0, 0},
+    {"27.001", F::kFlags32, "combined info on/off", "", 0, 0,
+     kCombinedInfoOnOff},
     {"28.001", F::kStringUtf8, "UTF-8 string", "", 0, 0},
 
     {"29", F::kSigned64, "8-byte signed value", "", kS64Min, kS64Max},
     {"29.010", F::kSigned64, "active energy", "Wh", kS64Min, kS64Max},
     {"29.011", F::kSigned64, "apparent energy", "VAh", kS64Min, kS64Max},
     {"29.012", F::kSigned64, "reactive energy", "VARh", kS64Min, kS64Max},
+    {"30.1010", F::kFlags24, "channel activation for 24 channels", "", 0, 0,
+     kChannelActivationFor24Channels},
+    {"31.101", F::kEnum3, "PB action HVAC extended", "", 0, 0,
+     kPbActionHvacExtended},
 
     {"217.001", F::kVersion, "version", "", 0, 0},
     {"221.001", F::kSerialNumber, "serial number", "", 0, 0},

@@ -5,6 +5,8 @@
 // one object per type:
 //   {"dpt":"20.102","name":"HVAC mode","unit":"","bits":8,
 //    "min":null,"max":null,"names":{"0":"auto",...}}
+// and, where the sources leave a fact of the type open, "note" with the
+// choice made.
 
 #include <algorithm>
 #include <ostream>
@@ -65,7 +67,12 @@ void AppendJsonRow(const DatapointType& t, std::string* out) {
     out->append("\":");
     AppendJsonString(n.name, out);
   }
-  out->append("}}\n");
+  out->push_back('}');
+  if (t.note != nullptr) {
+    out->append(",\"note\":");
+    AppendJsonString(t.note, out);
+  }
+  out->append("}\n");
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ extern const FormatRow kUnsigned8Format, kSigned8Format, kUnsigned16Format,
     kSigned16Format, kUnsigned32Format, kSigned32Format, kSigned64Format;
 
 // named_formats.cc: codes with names and sets of named flags.
-extern const FormatRow kEnum2Format, kEnum8Format, kFlags8Format,
-    kFlags16Format;
+extern const FormatRow kEnum2Format, kEnum3Format, kEnum8Format, kFlags8Format,
+    kFlags16Format, kFlags24Format, kFlags32Format;
 
 // float_formats.cc: the KNX two-byte float and the IEEE 754 single.
 extern const FormatRow kFloat16Format, kFloat32Format;

@@ -54,6 +54,9 @@ enum class Format {
   kXyYControl,            // 253.600
   kVersion,               // 217.001
   kSerialNumber,          // 221.001
+  kEnum3,                 // 31.101: a 3-bit code with names
+  kFlags24,               // 30.1010: 24 named flags
+  kFlags32,               // 27.001: 32 named flags
   kCount
 };
 

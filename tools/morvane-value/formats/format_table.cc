@@ -55,6 +55,9 @@ const FormatRow* const kFormatRows[] = {
     &kXyYControlFormat,
     &kVersionFormat,
     &kSerialNumberFormat,
+    &kEnum3Format,
+    &kFlags24Format,
+    &kFlags32Format,
 };
 static_assert(std::size(kFormatRows) ==
                   static_cast<std::size_t>(Format::kCount),

@@ -94,6 +94,22 @@ TEST(CatalogueTest, RowsAreConsistent) {
     EXPECT_LE(t->min, t->max);
     EXPECT_NE(t->scale.den, 0);
     EXPECT_NE(*t->name, '\0');
+    // A name is taken back from text, the words of a field's value joined
+    // by single blanks, the value ending where NAME= begins.
+    for (const EnumName& n : t->names) {
+      const std::string name = n.name;
+      EXPECT_FALSE(name.empty());
+      EXPECT_EQ(name.find('='), std::string::npos) << name;
+      EXPECT_EQ(name.find("  "), std::string::npos) << name;
+      EXPECT_NE(name.front(), ' ') << name;
+      EXPECT_NE(name.back(), ' ') << name;
+    }
+    // Field names are single words.
+    for (std::size_t i = 0; i < t->fields.count; ++i) {
+      const std::string field = t->fields.items[i];
+      EXPECT_FALSE(field.empty());
+      EXPECT_EQ(field.find_first_of(" =,"), std::string::npos) << field;
+    }
     // Text names a state by its name alone, so no two may be equal.
     for (const EnumName& a : t->names) {
       for (const EnumName& b : t->names) {

@@ -36,7 +36,7 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
     const char* dpt;
     const char* payload;
     const char* text;
-    const char* json;
+    const char* json;  // null for sets of many flags, shown elsewhere
   } kCases[] = {
       {"1.100", "01", "heating", "true"},
       {"2.001", "03", "1 on", R"({"control":true,"value":true})"},
@@ -142,6 +142,25 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
        R"({"red":{"control":true,"stepcode":1},)"
        R"("green":{"control":false,"stepcode":0},)"
        R"("blue":{"control":true,"stepcode":7}})"},
+      // Enumerations and sets of flags.
+      {"20.021", "07", "7 oktas", R"("7 oktas")"},
+      {"20.1005", "2A", "shutter up / down (for switch)",
+       "\"shutter up / down (for switch)\""},
+      {"20.1004", "06", "reserved 6", "6"},
+      {"20.1200", "FF", "invalid", R"("invalid")"},
+      {"21.100", "41", "forceRequest, roomHComf",
+       R"({"forceRequest":true,"protection":false,"oversupply":false,)"
+       R"("overrun":false,"dhwNorm":false,"dhwLegio":false,)"
+       R"("roomHComf":true,"roomHMax":false})"},
+      {"21.1201", "05", "phase1Present, phase3Present",
+       R"({"phase1Present":true,"phase2Present":false,"phase3Present":true})"},
+      {"22.1000", "00 22", "tp1, knxIp",
+       R"({"tp1":true,"pl110":false,"rf":false,"knxIp":true})"},
+      {"27.001", "00 03 00 01", "output1On, output1Valid, output2Valid",
+       nullptr},
+      {"30.1010", "80 00 01", "channel1, channel24", nullptr},
+      {"31.101", "03", "building protection/auto",
+       R"("building protection/auto")"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
@@ -150,7 +169,9 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
     const DecodedPayload decoded =
         DecodePayload(type, payload.data(), payload.size());
     EXPECT_EQ(c.text, decoded.text);
-    EXPECT_EQ(c.json, decoded.json);
+    if (c.json != nullptr) {
+      EXPECT_EQ(c.json, decoded.json);
+    }
     EXPECT_EQ(Hex(payload), Hex(EncodePayload(type, c.text)));
   }
 }
@@ -177,6 +198,10 @@ TEST(WorkedExamplesTest, EncodeTakesNamesCodesAndUnits) {
       {"16.000", "A\\x1B\\\\", "41 1B 5C 00 00 00 00 00 00 00 00 00 00 00"},
       {"28.001", "", "00"},
       {"14.056", "inf", "7F 80 00 00"},
+      {"20.1005", "Scene 3", "1E"},
+      {"27.001", "output1On, output1Valid", "00 01 00 01"},
+      {"30.1010", "channel24", "80 00 00"},
+      {"31.101", "1", "01"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.value);
@@ -214,6 +239,10 @@ TEST(WorkedExamplesTest, DecodeRefusesWhatEncodeWouldRefuse) {
        "byte 0xE4 is not ASCII"},
       {"9.001", "0C", "payload of 1 byte; 9.001 takes 2 bytes"},
       {"20.102", "01 02", "payload of 2 bytes; 20.102 takes 1 byte"},
+      {"21.1201", "08", "bit 3 is set but reserved in 21.1201"},
+      {"22.1000", "00 01", "bit 0 is set but reserved in 22.1000"},
+      {"30.1010", "00 00 00 00", "payload of 4 bytes; 30.1010 takes 3 bytes"},
+      {"31.101", "08", "payload has bits set above the 3 bits of 31.101"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
@@ -231,6 +260,8 @@ TEST(WorkedExamplesTest, PayloadBits) {
   EXPECT_EQ(16u, PayloadBits(Type("9.001")));
   EXPECT_EQ(48u, PayloadBits(Type("251.600")));
   EXPECT_EQ(0u, PayloadBits(Type("28.001")));
+  EXPECT_EQ(3u, PayloadBits(Type("31.101")));
+  EXPECT_EQ(24u, PayloadBits(Type("30.1010")));
 }
 
 }  // namespace
