@@ -40,6 +40,12 @@ extern const FormatRow kStatusModeFormat, kAccessDataFormat,
     kRgbwControlFormat, kRgbControlFormat, kXyYTransitionFormat,
     kXyYControlFormat, kVersionFormat, kSerialNumberFormat;
 
+// status_command_formats.cc: a main value and the status/command octet,
+// and the metering value.
+extern const FormatRow kBitZ8Format, kEnumZ8Format, kUnsigned8Z8Format,
+    kSigned8Z8Format, kUnsigned16Z8Format, kSigned16Z8Format, kSigned32Z8Format,
+    kMeteringValueFormat;
+
 }  // namespace morvane_value
 
 #endif  // MORVANE_VALUE_FORMATS_FAMILIES_H_

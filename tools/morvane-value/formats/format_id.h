@@ -57,6 +57,14 @@ enum class Format {
   kEnum3,                 // 31.101: a 3-bit code with names
   kFlags24,               // 30.1010: 24 named flags
   kFlags32,               // 27.001: 32 named flags
+  kBitZ8,                 // 200.x: a named bit and the status/command octet
+  kEnumZ8,                // 201.x: N8Z8
+  kUnsigned8Z8,           // 202.x: U8Z8
+  kSigned8Z8,             // 204.001: V8Z8
+  kUnsigned16Z8,          // 203.x: U16Z8
+  kSigned16Z8,            // 205.x: V16Z8
+  kSigned32Z8,            // 218.x: V32Z8
+  kMeteringValue,         // 229.001: V32N8Z8
   kCount
 };
 

@@ -58,6 +58,14 @@ const FormatRow* const kFormatRows[] = {
     &kEnum3Format,
     &kFlags24Format,
     &kFlags32Format,
+    &kBitZ8Format,
+    &kEnumZ8Format,
+    &kUnsigned8Z8Format,
+    &kSigned8Z8Format,
+    &kUnsigned16Z8Format,
+    &kSigned16Z8Format,
+    &kSigned32Z8Format,
+    &kMeteringValueFormat,
 };
 static_assert(std::size(kFormatRows) ==
                   static_cast<std::size_t>(Format::kCount),

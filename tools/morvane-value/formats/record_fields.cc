@@ -257,7 +257,7 @@ void Float16Text(const Field& f, long long raw, std::string* out) {
     out->append("invalid");
     return;
   }
-  AppendFixedPoint(raw, 2, false, 2, out);
+  AppendFixedPoint(raw, 2, true, 0, out);
   out->append(f.unit);
 }
 
@@ -380,12 +380,17 @@ void StatusCommandJson(const Field&, long long raw, std::string* out) {
   out->push_back('}');
 }
 
-// "none", status bits joined by commas, or one command.
+// "none", status bits joined by commas, one command, or the octet as a
+// number.
 long long ParseStatusCommand(const DatapointType& type, const Field& f,
                              std::string_view text) {
   long long code = 0;
   if (EqualsIgnoringCase(text, "none")) return 0;
   if (FindCode(Names(kCommands), text, &code)) return code;
+  if (ParseInteger(text, &code) == NumberStatus::kOk && code >= 0 &&
+      code <= 0x1F) {
+    return code;
+  }
   long long bits = 0;
   std::string_view rest = text;
   while (true) {
@@ -397,7 +402,7 @@ long long ParseStatusCommand(const DatapointType& type, const Field& f,
                  QuoteForTerminal(text) +
                      " is not none, status bits joined by commas (" +
                      NameList(Names(kStatusBits)) + ") or a command (" +
-                     NameList(Names(kCommands)) + ")");
+                     NameList(Names(kCommands)) + "; or 0 to 31)");
     }
     bits |= 1LL << bit;
     if (comma == std::string_view::npos) return bits;

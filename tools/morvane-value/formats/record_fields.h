@@ -57,7 +57,8 @@ extern const FieldKind kFloat16Field;
 extern const FieldKind kLanguageField, kRegionField;
 // 8 bits: the status/command octet Z8 of the KNX status/command types. Its
 // text is the set status bits ("fault,inAlarm", "none"); encode also takes
-// a command name ("setOSV"). Bits 5 to 7 are reserved in both meanings.
+// a command name ("setOSV") or the octet's number. Bits 5 to 7 are
+// reserved in both meanings.
 extern const FieldKind kStatusCommandField;
 
 // What a field takes from the datapoint type rather than from its layout.

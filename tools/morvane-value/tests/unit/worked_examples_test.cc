@@ -31,6 +31,13 @@ const DatapointType& Type(const char* id) {
   return *type;
 }
 
+// The JSON of a status/command octet: no bit set, fault, overridden.
+#define Z8_JSON(fault, overridden)                          \
+  R"("statusCommand":{"outOfService":false,"fault":)" fault \
+  R"(,"overridden":)" overridden R"(,"inAlarm":false,)"     \
+  R"("alarmUnacknowledged":false})"
+#define Z8_NONE Z8_JSON("false", "false")
+
 TEST(WorkedExamplesTest, DecodeAndEncode) {
   static const struct {
     const char* dpt;
@@ -161,6 +168,36 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
       {"30.1010", "80 00 01", "channel1, channel24", nullptr},
       {"31.101", "03", "building protection/auto",
        R"("building protection/auto")"},
+      // A main value and the status/command octet.
+      {"200.100", "01 02", "heatCool=heating statusCommand=fault",
+       R"({"heatCool":"heating",)" Z8_JSON("true", "false") "}"},
+      {"201.100", "03 00", "hvacMode=economy statusCommand=none",
+       R"({"hvacMode":"economy",)" Z8_NONE "}"},
+      {"201.100", "07 00", "hvacMode=reserved 7 statusCommand=none",
+       R"({"hvacMode":7,)" Z8_NONE "}"},
+      {"201.104", "0D 00",
+       "hvacContrMode=economic heat/cool mode statusCommand=none",
+       R"({"hvacContrMode":"economic heat/cool mode",)" Z8_NONE "}"},
+      {"202.001", "FF 00", "relValue=255% statusCommand=none",
+       R"({"relValue":255,)" Z8_NONE "}"},
+      {"203.015", "4F 26 04", "atmPressure=1013.1mbar statusCommand=overridden",
+       R"({"atmPressure":1013.1,)" Z8_JSON("false", "true") "}"},
+      {"204.001", "9C 00", "relSignedValue=-100% statusCommand=none",
+       R"({"relSignedValue":-100,)" Z8_NONE "}"},
+      {"205.100", "04 3A 02", "temp=21.64°C statusCommand=fault",
+       R"({"temp":21.64,)" Z8_JSON("true", "false") "}"},
+      {"218.002", "00 01 E2 40 00", "flowRate=12.3456m³/h statusCommand=none",
+       R"({"flowRate":12.3456,)" Z8_NONE "}"},
+      {"229.001", "00 00 04 D2 03 00",
+       "countVal=1234 valInfField=1Wh "
+       "statusCommand=none",
+       R"({"countVal":1234,"valInfField":"1Wh",)" Z8_NONE "}"},
+      {"229.001", "FF FF FC 18 B0 12",
+       "countVal=-1000 valInfField=0.1GJ/h "
+       "statusCommand=fault,alarmUnacknowledged",
+       R"({"countVal":-1000,"valInfField":"0.1GJ/h","statusCommand":)"
+       R"({"outOfService":false,"fault":true,"overridden":false,)"
+       R"("inAlarm":false,"alarmUnacknowledged":true}})"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
@@ -198,6 +235,16 @@ TEST(WorkedExamplesTest, EncodeTakesNamesCodesAndUnits) {
       {"16.000", "A\\x1B\\\\", "41 1B 5C 00 00 00 00 00 00 00 00 00 00 00"},
       {"28.001", "", "00"},
       {"14.056", "inf", "7F 80 00 00"},
+      // A name of several words, fields in any order, a command for the
+      // status/command octet, or its number.
+      {"201.100", "statusCommand=setOSV hvacMode=building protection", "04 03"},
+      {"201.100", "hvacMode=reserved 9 statusCommand=fault,inAlarm", "09 0A"},
+      {"201.100", "hvacMode=9 statusCommand=5", "09 05"},
+      {"201.104", "hvacContrMode=Economic Heat/Cool Mode statusCommand=none",
+       "0D 00"},
+      {"205.100", "temp=-273 statusCommand=normalWrite", "CA AE 00"},
+      {"229.001", "countVal=1234 valInfField=1WH statusCommand=none",
+       "00 00 04 D2 03 00"},
       {"20.1005", "Scene 3", "1E"},
       {"27.001", "output1On, output1Valid", "00 01 00 01"},
       {"30.1010", "channel24", "80 00 00"},
@@ -239,6 +286,13 @@ TEST(WorkedExamplesTest, DecodeRefusesWhatEncodeWouldRefuse) {
        "byte 0xE4 is not ASCII"},
       {"9.001", "0C", "payload of 1 byte; 9.001 takes 2 bytes"},
       {"20.102", "01 02", "payload of 2 bytes; 20.102 takes 1 byte"},
+      {"201.100", "01 20",
+       "field statusCommand of 201.100: bits 5 to 7 are reserved, but the "
+       "octet is 32"},
+      {"229.001", "00 00 00 00 20 00",
+       "field valInfField of 229.001: code 32 is reserved"},
+      {"203.102", "FF FF 00",
+       "field sunIntensity of 203.102: 3276.75 is out of range (0 to 1400)"},
       {"21.1201", "08", "bit 3 is set but reserved in 21.1201"},
       {"22.1000", "00 01", "bit 0 is set but reserved in 22.1000"},
       {"30.1010", "00 00 00 00", "payload of 4 bytes; 30.1010 takes 3 bytes"},
