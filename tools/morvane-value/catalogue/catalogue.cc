@@ -591,6 +591,81 @@ constexpr EnumName kEnableHeatCoolStage[] = {{0, "disabled"},
                                              {1, "enable stage A"},
                                              {2, "enable stage B"},
                                              {3, "enable both stages"}};
+constexpr EnumName kHvacModeNext[] = {{0, "undefined"},
+                                      {1, "comfort"},
+                                      {2, "standby"},
+                                      {3, "economy"},
+                                      {4, "building protection"}};
+constexpr EnumName kDhwModeNext[] = {{0, "undefined"},
+                                     {1, "legio protect"},
+                                     {2, "normal"},
+                                     {3, "reduced"},
+                                     {4, "off / frost protect"}};
+constexpr EnumName kStatusBuc[] = {{0, "prelBurnerValid"},
+                                   {1, "fault"},
+                                   {2, "statusStage1"},
+                                   {3, "statusStage2"}};
+constexpr EnumName kLockSign[] = {{0, "lockRequest"}, {1, "typeCritical"}};
+constexpr EnumName kValueDemBoc[] = {{0, "stage1Control"},
+                                     {1, "stage2Control"}};
+constexpr EnumName kActPosDemAbs[] = {{0, "demValid"},
+                                      {1, "absLoadPriority"},
+                                      {2, "shiftLoadPriority"},
+                                      {3, "emergDem"}};
+constexpr EnumName kStatusAct[] = {{0, "failure"},
+                                   {1, "manualOverride"},
+                                   {2, "calibrationMode"},
+                                   {3, "valveKick"},
+                                   {4, "synchronizationMode"}};
+constexpr EnumName kStatusLightingActuator[] = {
+    {0, "validActualValue"},
+    {1, "locked"},
+    {2, "forced"},
+    {3, "nightModeActive"},
+    {4, "staircaseLightingFunction"},
+    {5, "dimming"},
+    {6, "localOverride"},
+    {7, "failure"}};
+constexpr EnumName kStatusHpm[] = {{0, "tempFlowValid"},
+                                   {1, "fault"},
+                                   {2, "summerMode"},
+                                   {3, "offPerm"},
+                                   {4, "noHeatAvailable"}};
+constexpr EnumName kTempRoomDemAbs[] = {{0, "demValid"},
+                                        {1, "absLoadPriority"},
+                                        {2, "shiftLoadPriority"},
+                                        {3, "emergDem"}};
+constexpr EnumName kStatusCpm[] = {
+    {0, "tempFlowValid"}, {1, "fault"}, {2, "offPerm"}, {3, "noCoolAvailable"}};
+constexpr EnumName kStatusWtc[] = {
+    {0, "tempWaterValid"}, {1, "fault"}, {2, "ctrlStatus"}};
+constexpr EnumName kTempFlowWaterDemAbs[] = {
+    {0, "demValid"},      {1, "absLoadPriority"}, {2, "shiftLoadPriority"},
+    {3, "maxTempLimit"},  {4, "minTempLimit"},    {5, "dhwReq"},
+    {6, "roomCtrlReq"},   {7, "ventReq"},         {8, "auxAllSeasonReq"},
+    {9, "systemPumpReq"}, {10, "emergDem"},       {11, "dhwLegioReq"}};
+constexpr EnumName kPowerFlowWaterDemHpm[] = {
+    {0, "tempFlowDemValid"}, {1, "stage1Enabled"}, {2, "stage1Forced"},
+    {3, "stage2Enable"},     {4, "stage2Forced"},  {5, "boilerEnable"}};
+constexpr EnumName kPowerFlowWaterDemCpm[] = {
+    {0, "tempFlowDemValid"}, {1, "relDemLimitValid"}, {2, "chillerEnable"}};
+constexpr EnumName kStatusBoc[] = {{0, "tempBoilerValid"},
+                                   {1, "prelBurnerValid"},
+                                   {2, "fault"},
+                                   {3, "summerMode"},
+                                   {4, "offPerm"},
+                                   {5, "noHeatAvailable"},
+                                   {6, "statusBurnerStage1Enable"},
+                                   {7, "statusBurnerStage2Enable"},
+                                   {8, "reqNextStage"},
+                                   {9, "reqNextBoiler"},
+                                   {10, "reducedAvailability"},
+                                   {11, "chimneySweep"}};
+constexpr EnumName kStatusCc[] = {
+    {0, "tempChillerValid"}, {1, "prelChillerValid"},
+    {2, "status"},           {3, "fault"},
+    {4, "offPerm"},          {5, "reqNextStage"},
+    {6, "reqNextChiller"},   {7, "reducedAvailability"}};
 
 // The fields that multi-field formats leave to the type to name.
 constexpr const char* kHeatCoolField[] = {"heatCool"};
@@ -618,6 +693,19 @@ constexpr const char* kRelSignedValueField[] = {"relSignedValue"};
 constexpr const char* kDeltaTimeField[] = {"deltaTime"};
 constexpr const char* kTempField[] = {"temp"};
 constexpr const char* kVolumeLiterField[] = {"volumeLiter"};
+constexpr const char* kPrelBurnerField[] = {"prelBurner"};
+constexpr const char* kPwrReductionField[] = {"pwrReduction"};
+constexpr const char* kRelBurnerDemField[] = {"relBurnerDem"};
+constexpr const char* kActPosDemAbsField[] = {"actPosDemAbs"};
+constexpr const char* kActPosField[] = {"actPos"};
+constexpr const char* kActualValueField[] = {"actualValue"};
+constexpr const char* kTempFlowProdSegmHField[] = {"tempFlowProdSegmH"};
+constexpr const char* kTempRoomDemField[] = {"tempRoomDem"};
+constexpr const char* kTempFlowProdSegmCField[] = {"tempFlowProdSegmC"};
+constexpr const char* kTempWaterField[] = {"tempWater"};
+constexpr const char* kTempFlowDemField[] = {"tempFlowDem"};
+constexpr const char* kBoilerFields[] = {"tempBoiler", "prelBurner"};
+constexpr const char* kChillerFields[] = {"tempChiller", "prelChiller"};
 
 // Where the sources leave a fact open: the choice made, for list --json.
 constexpr const char kMediumNote[] =
@@ -1401,6 +1489,123 @@ constexpr DatapointType kCatalogue[] = {
      {},
      {},
      kHvacAirFlowField},
+    {"206.100",
+     F::kModeNext,
+     "HVAC mode and time delay",
+     "",
+     0,
+     0,
+     kHvacModeNext,
+     {},
+     kHvacModeField},
+    {"206.102",
+     F::kModeNext,
+     "DHW mode and time delay",
+     "",
+     0,
+     0,
+     kDhwModeNext,
+     {},
+     kDhwModeField},
+    {"206.104",
+     F::kModeNext,
+     "occupancy mode and time delay",
+     "",
+     0,
+     0,
+     kOccupancyMode,
+     {},
+     kOccModeField},
+    {"206.105",
+     F::kModeNext,
+     "building mode and time delay",
+     "",
+     0,
+     0,
+     kBuildingMode,
+     {},
+     kBuildingModeField},
+    {"207.100",
+     F::kValueFlags8,
+     "status burner controller",
+     "%",
+     0,
+     100,
+     kStatusBuc,
+     {},
+     kPrelBurnerField},
+    {"207.101",
+     F::kValueFlags8,
+     "locking signal",
+     "%",
+     0,
+     100,
+     kLockSign,
+     {},
+     kPwrReductionField},
+    {"207.102",
+     F::kValueFlags8,
+     "boiler controller demand signal",
+     "%",
+     0,
+     100,
+     kValueDemBoc,
+     {},
+     kRelBurnerDemField},
+    {"207.104",
+     F::kValueFlags8,
+     "actuator position demand",
+     "%",
+     0,
+     100,
+     kActPosDemAbs,
+     {},
+     kActPosDemAbsField},
+    {"207.105",
+     F::kValueFlags8,
+     "actuator position status",
+     "%",
+     0,
+     100,
+     kStatusAct,
+     {},
+     kActPosField},
+    {"207.600", F::kValueFlags8, "status lighting actuator", "%", 0, 100,
+     kStatusLightingActuator, kPercent, kActualValueField},
+    {"209.100", F::kTempFlags8, "heat producer manager status", "°C", -273,
+     655.34, kStatusHpm, kFiftieths, kTempFlowProdSegmHField},
+    {"209.101", F::kTempFlags8, "room temperature demand", "°C", -273, 655.34,
+     kTempRoomDemAbs, kFiftieths, kTempRoomDemField},
+    {"209.102", F::kTempFlags8, "cold water producer manager status", "°C",
+     -273, 655.34, kStatusCpm, kFiftieths, kTempFlowProdSegmCField},
+    {"209.103", F::kTempFlags8, "water temperature controller status", "°C",
+     -273, 655.34, kStatusWtc, kFiftieths, kTempWaterField},
+    {"210.100", F::kTempFlags16, "consumer flow temperature demand", "°C", -273,
+     655.34, kTempFlowWaterDemAbs, kFiftieths, kTempFlowDemField},
+    {"211.100", F::kEnergyDemWater, "energy demand water", "", 0, 0},
+    {"214.100", F::kTempDemand8, "heat producer manager demand signal", "", 0,
+     0, kPowerFlowWaterDemHpm},
+    {"214.101", F::kTempDemand8, "cold water producer manager demand signal",
+     "", 0, 0, kPowerFlowWaterDemCpm},
+    {"215.100",
+     F::kTempDemand16,
+     "status boiler controller",
+     "",
+     0,
+     0,
+     kStatusBoc,
+     {},
+     kBoilerFields},
+    {"215.101",
+     F::kTempDemand16,
+     "status chiller controller",
+     "",
+     0,
+     0,
+     kStatusCc,
+     {},
+     kChillerFields},
+    {"216.100", F::kHeatProducerSpec, "heat producer specification", "", 0, 0},
 
     {"217.001", F::kVersion, "version", "", 0, 0},
     {"218.001",
@@ -1421,7 +1626,11 @@ constexpr DatapointType kCatalogue[] = {
      {},
      kTenThousandths,
      kFlowRateField},
+    {"220.100", F::kTempNext, "next temperature and time delay", "", 0, 0},
     {"221.001", F::kSerialNumber, "serial number", "", 0, 0},
+    {"223.100", F::kEnergyDemAir, "energy demand air", "", 0, 0},
+    {"224.100", F::kSupplyAirSetpoints, "supply air temperature setpoints", "",
+     0, 0},
     {"229.001", F::kMeteringValue, "metering value", "", 0, 0},
     {"232.600", F::kRgb, "RGB value 3x(0..255)", "", 0, 0},
     {"235.001", F::kTariffEnergy, "tariff and active energy", "", 0, 0},

@@ -46,6 +46,12 @@ extern const FormatRow kBitZ8Format, kEnumZ8Format, kUnsigned8Z8Format,
     kSigned8Z8Format, kUnsigned16Z8Format, kSigned16Z8Format, kSigned32Z8Format,
     kMeteringValueFormat;
 
+// hvac_formats.cc: HVAC modes with delays, values with flags, demands.
+extern const FormatRow kModeNextFormat, kValueFlags8Format, kTempFlags8Format,
+    kTempFlags16Format, kEnergyDemWaterFormat, kTempDemand8Format,
+    kTempDemand16Format, kHeatProducerSpecFormat, kTempNextFormat,
+    kEnergyDemAirFormat, kSupplyAirSetpointsFormat;
+
 }  // namespace morvane_value
 
 #endif  // MORVANE_VALUE_FORMATS_FAMILIES_H_

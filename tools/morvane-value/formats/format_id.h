@@ -65,6 +65,17 @@ enum class Format {
   kSigned16Z8,            // 205.x: V16Z8
   kSigned32Z8,            // 218.x: V32Z8
   kMeteringValue,         // 229.001: V32N8Z8
+  kModeNext,              // 206.x: U16N8, the mode's names the type's
+  kValueFlags8,           // 207.x: U8B8, the flags the type's
+  kTempFlags8,            // 209.x: V16B8
+  kTempFlags16,           // 210.100: V16B16
+  kEnergyDemWater,        // 211.100: U8N8
+  kTempDemand8,           // 214.x: V16U8B8
+  kTempDemand16,          // 215.x: V16U8B16
+  kHeatProducerSpec,      // 216.100: U16U8N8B8
+  kTempNext,              // 220.100: U16V16
+  kEnergyDemAir,          // 223.100: V8N8N8
+  kSupplyAirSetpoints,    // 224.100: V16V16N8N8
   kCount
 };
 

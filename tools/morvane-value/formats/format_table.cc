@@ -66,6 +66,17 @@ const FormatRow* const kFormatRows[] = {
     &kSigned16Z8Format,
     &kSigned32Z8Format,
     &kMeteringValueFormat,
+    &kModeNextFormat,
+    &kValueFlags8Format,
+    &kTempFlags8Format,
+    &kTempFlags16Format,
+    &kEnergyDemWaterFormat,
+    &kTempDemand8Format,
+    &kTempDemand16Format,
+    &kHeatProducerSpecFormat,
+    &kTempNextFormat,
+    &kEnergyDemAirFormat,
+    &kSupplyAirSetpointsFormat,
 };
 static_assert(std::size(kFormatRows) ==
                   static_cast<std::size_t>(Format::kCount),

@@ -198,6 +198,70 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
        R"({"countVal":-1000,"valInfField":"0.1GJ/h","statusCommand":)"
        R"({"outOfService":false,"fault":true,"overridden":false,)"
        R"("inAlarm":false,"alarmUnacknowledged":true}})"},
+      // HVAC modes with delays, values with flags, demands.
+      {"206.100", "00 1E 01", "delayTime=30min hvacMode=comfort",
+       R"({"delayTime":30,"hvacMode":"comfort"})"},
+      {"206.105", "00 00 02", "delayTime=0min buildingMode=building protection",
+       R"({"delayTime":0,"buildingMode":"building protection"})"},
+      {"207.101", "32 02",
+       "pwrReduction=50% lockRequest=false "
+       "typeCritical=true",
+       R"({"pwrReduction":50,"lockRequest":false,"typeCritical":true})"},
+      {"207.600", "80 81",
+       "actualValue=50.2% validActualValue=true locked=false forced=false "
+       "nightModeActive=false staircaseLightingFunction=false dimming=false "
+       "localOverride=false failure=true",
+       R"({"actualValue":50.2,"validActualValue":true,"locked":false,)"
+       R"("forced":false,"nightModeActive":false,)"
+       R"("staircaseLightingFunction":false,"dimming":false,)"
+       R"("localOverride":false,"failure":true})"},
+      {"209.100", "04 3A 05",
+       "tempFlowProdSegmH=21.64°C tempFlowValid=true fault=false "
+       "summerMode=true offPerm=false noHeatAvailable=false",
+       R"({"tempFlowProdSegmH":21.64,"tempFlowValid":true,"fault":false,)"
+       R"("summerMode":true,"offPerm":false,"noHeatAvailable":false})"},
+      {"210.100", "04 3A 08 01",
+       "tempFlowDem=21.64°C demValid=true absLoadPriority=false "
+       "shiftLoadPriority=false maxTempLimit=false minTempLimit=false "
+       "dhwReq=false roomCtrlReq=false ventReq=false auxAllSeasonReq=false "
+       "systemPumpReq=false emergDem=false dhwLegioReq=true",
+       R"({"tempFlowDem":21.64,"demValid":true,"absLoadPriority":false,)"
+       R"("shiftLoadPriority":false,"maxTempLimit":false,)"
+       R"("minTempLimit":false,"dhwReq":false,"roomCtrlReq":false,)"
+       R"("ventReq":false,"auxAllSeasonReq":false,"systemPumpReq":false,)"
+       R"("emergDem":false,"dhwLegioReq":true})"},
+      {"211.100", "64 14", "energyDem=100% contrModeAct=NoDem",
+       R"({"energyDem":100,"contrModeAct":"NoDem"})"},
+      {"214.101", "04 38 32 05",
+       "tempFlowDem=21.6°C relDemLimit=50% tempFlowDemValid=true "
+       "relDemLimitValid=false chillerEnable=true",
+       R"({"tempFlowDem":21.6,"relDemLimit":50,"tempFlowDemValid":true,)"
+       R"("relDemLimitValid":false,"chillerEnable":true})"},
+      {"215.101", "01 F4 32 00 85",
+       "tempChiller=10°C prelChiller=50% tempChillerValid=true "
+       "prelChillerValid=false status=true fault=false offPerm=false "
+       "reqNextStage=false reqNextChiller=false reducedAvailability=true",
+       R"({"tempChiller":10,"prelChiller":50,"tempChillerValid":true,)"
+       R"("prelChillerValid":false,"status":true,"fault":false,)"
+       R"("offPerm":false,"reqNextStage":false,"reqNextChiller":false,)"
+       R"("reducedAvailability":true})"},
+      {"216.100", "00 C8 64 02 03",
+       "pnom=200kW bstageLimit=100% burnerType=2 stage oil=true gas=true "
+       "solidState=false",
+       R"({"pnom":200,"bstageLimit":100,"burnerType":"2 stage","oil":true,)"
+       R"("gas":true,"solidState":false})"},
+      {"220.100", "00 1E 04 38", "delayTime=30min temp=21.6°C",
+       R"({"delayTime":30,"temp":21.6})"},
+      {"223.100", "9C 03 02",
+       "energyDem=-100% contrModeAct=cool "
+       "hvacEmergMode=emergency depressure",
+       R"({"energyDem":-100,"contrModeAct":"cool",)"
+       R"("hvacEmergMode":"emergency depressure"})"},
+      {"224.100", "03 E8 04 B0 03 00",
+       "tempSetpCooling=20°C tempSetpHeating=24°C contrModeAct=cool "
+       "hvacEmergMode=normal",
+       R"({"tempSetpCooling":20,"tempSetpHeating":24,"contrModeAct":"cool",)"
+       R"("hvacEmergMode":"normal"})"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
@@ -291,6 +355,8 @@ TEST(WorkedExamplesTest, DecodeRefusesWhatEncodeWouldRefuse) {
        "octet is 32"},
       {"229.001", "00 00 00 00 20 00",
        "field valInfField of 229.001: code 32 is reserved"},
+      {"207.100", "65 00",
+       "field prelBurner of 207.100: 101 is out of range (0 to 100)"},
       {"203.102", "FF FF 00",
        "field sunIntensity of 203.102: 3276.75 is out of range (0 to 1400)"},
       {"21.1201", "08", "bit 3 is set but reserved in 21.1201"},
