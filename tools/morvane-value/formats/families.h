@@ -52,6 +52,10 @@ extern const FormatRow kModeNextFormat, kValueFlags8Format, kTempFlags8Format,
     kTempDemand16Format, kHeatProducerSpecFormat, kTempNextFormat,
     kEnergyDemAirFormat, kSupplyAirSetpointsFormat;
 
+// setpoint_formats.cc: groups of setpoints.
+extern const FormatRow kSigned16x3Format, kSigned16x4Format, kFloat16x3Format,
+    kFloat16x4Format;
+
 }  // namespace morvane_value
 
 #endif  // MORVANE_VALUE_FORMATS_FAMILIES_H_

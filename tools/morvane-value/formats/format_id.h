@@ -76,6 +76,10 @@ enum class Format {
   kTempNext,              // 220.100: U16V16
   kEnergyDemAir,          // 223.100: V8N8N8
   kSupplyAirSetpoints,    // 224.100: V16V16N8N8
+  kSigned16x3,            // 212.x: three V16 the type names
+  kSigned16x4,            // 213.x: four V16
+  kFloat16x3,             // 222.x: three F16
+  kFloat16x4,             // 275.100: four F16
   kCount
 };
 

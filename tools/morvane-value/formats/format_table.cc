@@ -77,6 +77,10 @@ const FormatRow* const kFormatRows[] = {
     &kTempNextFormat,
     &kEnergyDemAirFormat,
     &kSupplyAirSetpointsFormat,
+    &kSigned16x3Format,
+    &kSigned16x4Format,
+    &kFloat16x3Format,
+    &kFloat16x4Format,
 };
 static_assert(std::size(kFormatRows) ==
                   static_cast<std::size_t>(Format::kCount),

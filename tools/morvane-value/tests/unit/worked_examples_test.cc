@@ -262,6 +262,32 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
        "hvacEmergMode=normal",
        R"({"tempSetpCooling":20,"tempSetpHeating":24,"contrModeAct":"cool",)"
        R"("hvacEmergMode":"normal"})"},
+      // Groups of setpoints, 16-bit and float.
+      {"212.101", "04 38 04 4C 03 E8",
+       "tempSetpComf=21.6°C tempSetpStdby=22°C tempSetpEco=20°C",
+       R"({"tempSetpComf":21.6,"tempSetpStdby":22,"tempSetpEco":20})"},
+      {"213.101", "0F A0 0B B8 0A 28 01 F4",
+       "tempSetpLegioProtect=80°C tempSetpNormal=60°C tempSetpReduced=52°C "
+       "tempSetpOffFrostProtect=10°C",
+       R"({"tempSetpLegioProtect":80,"tempSetpNormal":60,)"
+       R"("tempSetpReduced":52,"tempSetpOffFrostProtect":10})"},
+      {"213.102", "00 32 FF CE 00 00 00 19",
+       "tempSetpShiftComf=1K tempSetpShiftStdby=-1K tempSetpShiftEco=0K "
+       "tempSetpShiftBProt=0.5K",
+       R"({"tempSetpShiftComf":1,"tempSetpShiftStdby":-1,)"
+       R"("tempSetpShiftEco":0,"tempSetpShiftBProt":0.5})"},
+      {"222.100", "0C 1A 0C 1A 7F FF",
+       "tempSetpComf=21°C tempSetpStdby=21°C tempSetpEco=invalid",
+       R"({"tempSetpComf":21.0,"tempSetpStdby":21.0,"tempSetpEco":null})"},
+      {"222.101", "00 64 80 64 00 00",
+       "tempSetpShiftComf=1K tempSetpShiftStdby=-19.48K tempSetpShiftEco=0K",
+       R"({"tempSetpShiftComf":1.0,"tempSetpShiftStdby":-19.48,)"
+       R"("tempSetpShiftEco":0.0})"},
+      {"275.100", "0C 1A 0C 1A 07 18 07 D0",
+       "tempSetpComf=21°C tempSetpStdby=21°C tempSetpEco=18.16°C "
+       "tempSetpBProt=20°C",
+       R"({"tempSetpComf":21.0,"tempSetpStdby":21.0,"tempSetpEco":18.16,)"
+       R"("tempSetpBProt":20.0})"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
@@ -313,6 +339,12 @@ TEST(WorkedExamplesTest, EncodeTakesNamesCodesAndUnits) {
       {"27.001", "output1On, output1Valid", "00 01 00 01"},
       {"30.1010", "channel24", "80 00 00"},
       {"31.101", "1", "01"},
+      {"222.100", "tempSetpComf=21 tempSetpStdby=invalid tempSetpEco=-273",
+       "0C 1A 7F FF A1 56"},
+      {"213.100",
+       "tempSetpComf=21.6°C tempSetpStdby=22 tempSetpEco=20.004 "
+       "tempSetpBProt=5°C",
+       "04 38 04 4C 03 E8 00 FA"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.value);
@@ -359,6 +391,12 @@ TEST(WorkedExamplesTest, DecodeRefusesWhatEncodeWouldRefuse) {
        "field prelBurner of 207.100: 101 is out of range (0 to 100)"},
       {"203.102", "FF FF 00",
        "field sunIntensity of 203.102: 3276.75 is out of range (0 to 1400)"},
+      {"213.100", "C0 00 00 00 00 00 00 00",
+       "field tempSetpComf of 213.100: -327.68 is out of range (-273 to "
+       "655.34)"},
+      {"222.100", "F8 00 00 00 00 00",
+       "field tempSetpComf of 222.100: -671088.64 is out of range (-273 to "
+       "670433.28)"},
       {"21.1201", "08", "bit 3 is set but reserved in 21.1201"},
       {"22.1000", "00 01", "bit 0 is set but reserved in 22.1000"},
       {"30.1010", "00 00 00 00", "payload of 4 bytes; 30.1010 takes 3 bytes"},
@@ -382,6 +420,7 @@ TEST(WorkedExamplesTest, PayloadBits) {
   EXPECT_EQ(0u, PayloadBits(Type("28.001")));
   EXPECT_EQ(3u, PayloadBits(Type("31.101")));
   EXPECT_EQ(24u, PayloadBits(Type("30.1010")));
+  EXPECT_EQ(64u, PayloadBits(Type("275.100")));
 }
 
 }  // namespace
