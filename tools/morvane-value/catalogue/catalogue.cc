@@ -1707,7 +1707,10 @@ constexpr DatapointType kCatalogue[] = {
     {"224.100", F::kSupplyAirSetpoints, "supply air temperature setpoints", "",
      0, 0},
     {"229.001", F::kMeteringValue, "metering value", "", 0, 0},
+    {"231.001", F::kLocale, "locale", "", 0, 0},
     {"232.600", F::kRgb, "RGB value 3x(0..255)", "", 0, 0},
+    {"234.001", F::kLanguageCode, "language code", "", 0, 0},
+    {"234.002", F::kRegionCode, "region code", "", 0, 0},
     {"235.001", F::kTariffEnergy, "tariff and active energy", "", 0, 0},
     {"237.600", F::kGearDiagnostic, "DALI control gear diagnostic", "", 0, 0},
     // Main type 238 is a B2U6 field. The ids 238.003-238.006, 238.010 and

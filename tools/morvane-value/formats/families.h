@@ -56,6 +56,9 @@ extern const FormatRow kModeNextFormat, kValueFlags8Format, kTempFlags8Format,
 extern const FormatRow kSigned16x3Format, kSigned16x4Format, kFloat16x3Format,
     kFloat16x4Format;
 
+// code_formats.cc: language, region and locale codes.
+extern const FormatRow kLanguageCodeFormat, kRegionCodeFormat, kLocaleFormat;
+
 }  // namespace morvane_value
 
 #endif  // MORVANE_VALUE_FORMATS_FAMILIES_H_

@@ -80,6 +80,9 @@ enum class Format {
   kSigned16x4,            // 213.x: four V16
   kFloat16x3,             // 222.x: three F16
   kFloat16x4,             // 275.100: four F16
+  kLanguageCode,          // 234.001: A8A8, lower case
+  kRegionCode,            // 234.002: A8A8, upper case
+  kLocale,                // 231.001: A8A8A8A8
   kCount
 };
 

@@ -81,6 +81,9 @@ const FormatRow* const kFormatRows[] = {
     &kSigned16x4Format,
     &kFloat16x3Format,
     &kFloat16x4Format,
+    &kLanguageCodeFormat,
+    &kRegionCodeFormat,
+    &kLocaleFormat,
 };
 static_assert(std::size(kFormatRows) ==
                   static_cast<std::size_t>(Format::kCount),

@@ -288,6 +288,15 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
        "tempSetpBProt=20°C",
        R"({"tempSetpComf":21.0,"tempSetpStdby":21.0,"tempSetpEco":18.16,)"
        R"("tempSetpBProt":20.0})"},
+      // The document's examples of codes: de-DE, en-GB, de, en, DE, GB.
+      {"231.001", "64 65 44 45", "language=de region=DE",
+       R"({"language":"de","region":"DE"})"},
+      {"231.001", "65 6E 47 42", "language=en region=GB",
+       R"({"language":"en","region":"GB"})"},
+      {"234.001", "64 65", "de", R"("de")"},
+      {"234.001", "65 6E", "en", R"("en")"},
+      {"234.002", "44 45", "DE", R"("DE")"},
+      {"234.002", "47 42", "GB", R"("GB")"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
@@ -300,6 +309,36 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
       EXPECT_EQ(c.json, decoded.json);
     }
     EXPECT_EQ(Hex(payload), Hex(EncodePayload(type, c.text)));
+  }
+}
+
+// Payloads that decode, but that encode writes in its own form: a float
+// with a larger exponent than it needs, a language code in upper case, a
+// reserved bit set.
+TEST(WorkedExamplesTest, EncodeWritesTheDecodedValueItsOwnWay) {
+  static const struct {
+    const char* dpt;
+    const char* payload;
+    const char* text;
+    const char* encoded;
+  } kCases[] = {
+      {"275.100", "0C 1A 0C 1A 0B 8C 87 D0",
+       "tempSetpComf=21°C tempSetpStdby=21°C tempSetpEco=18.16°C "
+       "tempSetpBProt=-0.48°C",
+       "0C 1A 0C 1A 07 18 87 D0"},
+      {"222.101", "08 01 00 00 00 00",
+       "tempSetpShiftComf=0.02K tempSetpShiftStdby=0K tempSetpShiftEco=0K",
+       "00 02 00 00 00 00"},
+      {"234.001", "44 45", "de", "64 65"},
+      {"231.001", "44 45 64 65", "language=de region=DE", "64 65 44 45"},
+      {"200.100", "FF 00", "heatCool=heating statusCommand=none", "01 00"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
+    const DatapointType& type = Type(c.dpt);
+    const std::vector<unsigned char> payload = Bytes(c.payload);
+    EXPECT_EQ(c.text, DecodePayload(type, payload.data(), payload.size()).text);
+    EXPECT_EQ(c.encoded, Hex(EncodePayload(type, c.text)));
   }
 }
 
@@ -339,6 +378,9 @@ TEST(WorkedExamplesTest, EncodeTakesNamesCodesAndUnits) {
       {"27.001", "output1On, output1Valid", "00 01 00 01"},
       {"30.1010", "channel24", "80 00 00"},
       {"31.101", "1", "01"},
+      {"234.001", "DE", "64 65"},
+      {"234.002", "zz", "5A 5A"},
+      {"231.001", "region=gb language=EN", "65 6E 47 42"},
       {"222.100", "tempSetpComf=21 tempSetpStdby=invalid tempSetpEco=-273",
        "0C 1A 7F FF A1 56"},
       {"213.100",
@@ -397,6 +439,10 @@ TEST(WorkedExamplesTest, DecodeRefusesWhatEncodeWouldRefuse) {
       {"222.100", "F8 00 00 00 00 00",
        "field tempSetpComf of 222.100: -671088.64 is out of range (-273 to "
        "670433.28)"},
+      {"231.001", "64 65 31 32",
+       "field region of 231.001: bytes 31 32 are not two ASCII letters"},
+      {"234.001", "64 20",
+       "field language of 234.001: bytes 64 20 are not two ASCII letters"},
       {"21.1201", "08", "bit 3 is set but reserved in 21.1201"},
       {"22.1000", "00 01", "bit 0 is set but reserved in 22.1000"},
       {"30.1010", "00 00 00 00", "payload of 4 bytes; 30.1010 takes 3 bytes"},
