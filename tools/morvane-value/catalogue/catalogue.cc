@@ -726,6 +726,16 @@ constexpr const char kMediumNote[] =
 constexpr const char kPhasesStatusNote[] =
     "the KNX datapoint-type document has bx for phase x; b0 is taken as phase "
     "1, b1 as phase 2, b2 as phase 3";
+constexpr const char kAlarmInfoNote[] =
+    "errorClass is a number: its codes depend on the application area (system: "
+    "0 no fault, 1 general device fault, 2 communication fault, 3 "
+    "configuration fault, 4 hardware fault, 5 software fault; HVAC: 0 no "
+    "fault, 1 sensor fault, 2 process or controller fault, 3 actuator fault, "
+    "4 other fault)";
+constexpr const char kCombinedPositionNote[] =
+    "validity bits as the table of the KNX datapoint-type document has them, "
+    "b0 for the height and b1 for the slats; the KNX master data lists them "
+    "the other way round";
 
 constexpr DatapointType kCatalogue[] = {
     // id, format, name, unit, min, max[, names[, scale]]
@@ -1145,6 +1155,7 @@ constexpr DatapointType kCatalogue[] = {
 
     {"24.001", F::kStringLatin1Variable, "variable string (ISO-8859-1)", "", 0,
      0},
+    {"25.1000", F::kDoubleNibble, "double nibble", "", 0, 0},
     {"26.001", F::kSceneInfo, "scene information", "", 0, 0},
     {"27.001", F::kFlags32, "combined info on/off", "", 0, 0,
      kCombinedInfoOnOff},
@@ -1683,6 +1694,16 @@ constexpr DatapointType kCatalogue[] = {
      {},
      kTenThousandths,
      kFlowRateField},
+    {"219.001",
+     F::kAlarmInfo,
+     "alarm info",
+     "",
+     0,
+     0,
+     {},
+     {},
+     {},
+     kAlarmInfoNote},
     {"220.100", F::kTempNext, "next temperature and time delay", "", 0, 0},
     {"221.001", F::kSerialNumber, "serial number", "", 0, 0},
     {"222.100",
@@ -1706,17 +1727,43 @@ constexpr DatapointType kCatalogue[] = {
     {"223.100", F::kEnergyDemAir, "energy demand air", "", 0, 0},
     {"224.100", F::kSupplyAirSetpoints, "supply air temperature setpoints", "",
      0, 0},
+    {"225.001",
+     F::kScalingSpeed,
+     "scaling speed",
+     "ms",
+     100,
+     6553500,
+     {},
+     kTimes100},
+    {"225.002", F::kScalingSpeed, "scaling step time", "ms", 1, kU16},
+    {"225.003", F::kTariffNext, "next tariff", "", 0, 0},
     {"229.001", F::kMeteringValue, "metering value", "", 0, 0},
+    {"230.1000", F::kMBusAddress, "M-Bus address", "", 0, 0},
     {"231.001", F::kLocale, "locale", "", 0, 0},
     {"232.600", F::kRgb, "RGB value 3x(0..255)", "", 0, 0},
     {"234.001", F::kLanguageCode, "language code", "", 0, 0},
     {"234.002", F::kRegionCode, "region code", "", 0, 0},
     {"235.001", F::kTariffEnergy, "tariff and active energy", "", 0, 0},
+    {"236.001", F::kPrioritisedMode, "prioritised mode control", "", 0, 0},
     {"237.600", F::kGearDiagnostic, "DALI control gear diagnostic", "", 0, 0},
+    {"238.001", F::kSceneConfig, "scene configuration", "", 0, 0},
     // Main type 238 is a B2U6 field. The ids 238.003-238.006, 238.010 and
     // 238.102 that some libraries list as plain bytes are copies of 5.x and
     // 20.102 rows, not KNX types, so they are not here.
     {"238.600", F::kDaliDiagnostic, "DALI diagnostics", "", 0, 0},
+    {"239.001", F::kFlaggedScaling, "flagged scaling", "", 0, 0},
+    {"240.800",
+     F::kCombinedPosition,
+     "combined position",
+     "",
+     0,
+     0,
+     {},
+     {},
+     {},
+     kCombinedPositionNote},
+    {"241.800", F::kStatusSab, "status shutter and sunblind actuator", "", 0,
+     0},
     {"242.600", F::kXyY, "colour xyY", "", 0, 0},
     {"243.600", F::kXyYTransition, "colour transition xyY", "", 0, 0},
     {"249.600", F::kColourTransition,

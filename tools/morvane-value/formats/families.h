@@ -38,7 +38,10 @@ extern const FormatRow kStatusModeFormat, kAccessDataFormat,
     kGearDiagnosticFormat, kDaliDiagnosticFormat, kXyYFormat,
     kColourTransitionFormat, kColourControlFormat, kRgbwFormat,
     kRgbwControlFormat, kRgbControlFormat, kXyYTransitionFormat,
-    kXyYControlFormat, kVersionFormat, kSerialNumberFormat;
+    kXyYControlFormat, kVersionFormat, kSerialNumberFormat, kDoubleNibbleFormat,
+    kAlarmInfoFormat, kScalingSpeedFormat, kTariffNextFormat,
+    kMBusAddressFormat, kPrioritisedModeFormat, kSceneConfigFormat,
+    kFlaggedScalingFormat, kCombinedPositionFormat, kStatusSabFormat;
 
 // status_command_formats.cc: a main value and the status/command octet,
 // and the metering value.

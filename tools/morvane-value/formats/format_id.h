@@ -57,6 +57,16 @@ enum class Format {
   kEnum3,                 // 31.101: a 3-bit code with names
   kFlags24,               // 30.1010: 24 named flags
   kFlags32,               // 27.001: 32 named flags
+  kDoubleNibble,          // 25.1000: U4U4
+  kAlarmInfo,             // 219.001: U8N8N8N8B8B8
+  kScalingSpeed,          // 225.001, 225.002: U16U8, the type scales the time
+  kTariffNext,            // 225.003: U16U8
+  kMBusAddress,           // 230.1000: U16U32U8N8
+  kPrioritisedMode,       // 236.001: B1N3N4
+  kSceneConfig,           // 238.001: B2U6
+  kFlaggedScaling,        // 239.001: U8r7B1
+  kCombinedPosition,      // 240.800: U8U8B8
+  kStatusSab,             // 241.800: U8U8B16
   kBitZ8,                 // 200.x: a named bit and the status/command octet
   kEnumZ8,                // 201.x: N8Z8
   kUnsigned8Z8,           // 202.x: U8Z8

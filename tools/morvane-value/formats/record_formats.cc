@@ -132,6 +132,128 @@ constexpr Field kSerialNumber[] = {
     {"manufacturer", 0, 16, &kNumberField, 0, 65535},
     {"number", 16, 32, &kNumberField, 0, 4294967295.0}};
 
+// 25.1000: the numbers of busy and of NAK repetitions.
+constexpr Field kDoubleNibble[] = {{"busy", 0, 4, &kNumberField, 0, 3},
+                                   {"nak", 4, 4, &kNumberField, 0, 3}};
+
+// 219.001. The codes of the error class depend on the application area
+// (the KNX datapoint-type document gives those of the areas system and
+// HVAC), so the class is a number.
+constexpr EnumName kAlarmPriorities[] = {
+    {0, "high"}, {1, "medium"}, {2, "low"}, {3, "void"}};
+constexpr EnumName kApplicationAreas[] = {
+    {0, "no fault"},
+    {1, "system and functions of common interest"},
+    {10, "HVAC general FBs"},
+    {11, "HVAC hot water heating"},
+    {12, "HVAC direct electrical heating"},
+    {13, "HVAC terminal units"},
+    {14, "HVAC VAC"},
+    {20, "lighting"},
+    {30, "security"},
+    {40, "load management"},
+    {50, "shutters and blinds"}};
+constexpr Field kAlarmInfo[] = {
+    Byte("logNumber", 0),
+    {"alarmPriority", 8, 8, &kEnumField, 0, 0, {}, "", false, kAlarmPriorities},
+    {"applicationArea",
+     16,
+     8,
+     &kEnumField,
+     0,
+     0,
+     {},
+     "",
+     false,
+     kApplicationAreas},
+    Byte("errorClass", 24),
+    Flag("ackSup", 39),
+    Flag("timeStampSup", 38),
+    Flag("alarmTextSup", 37),
+    Flag("errorCodeSup", 36),
+    Flag("inAlarm", 47),
+    Flag("alarmUnAck", 46),
+    Flag("locked", 45)};
+
+// 225.001 and 225.002: the time period in the type's unit and range, and
+// the percentage, of which 0 % is not a value.
+constexpr Field kScalingSpeed[] = {
+    {"timePeriod", 0, 16, &kNumberField, 0, 0, {}, "", false, {}, kTypeValue},
+    {"percent", 16, 8, &kNumberField, kPercent8Step, 100, kPercent8, "%"}};
+
+// 225.003: both 0 for a next tariff left unspecified.
+constexpr Field kTariffNext[] = {
+    {"delayTime", 0, 16, &kNumberField, 0, 65535, {}, "min"},
+    {"tariff", 16, 8, &kNumberField, 0, 254}};
+
+// 230.1000: the medium as M-Bus (EN 13757-3) numbers it.
+constexpr EnumName kMBusMedia[] = {{0, "other"},
+                                   {1, "oil"},
+                                   {2, "electricity"},
+                                   {3, "gas"},
+                                   {4, "heat"},
+                                   {5, "steam"},
+                                   {6, "warm water"},
+                                   {7, "water"},
+                                   {8, "heat cost allocator"},
+                                   {9, "compressed air"},
+                                   {10, "cooling load (outlet)"},
+                                   {11, "cooling load (inlet)"},
+                                   {12, "heat (inlet)"},
+                                   {13, "heat and cool"},
+                                   {14, "bus/system"},
+                                   {15, "unknown device type"},
+                                   {32, "breaker (electricity)"},
+                                   {33, "valve (gas or water)"},
+                                   {40, "waste water"},
+                                   {41, "garbage"},
+                                   {55, "radio converter (meter side)"}};
+constexpr Field kMBusAddress[] = {
+    {"manufactId", 0, 16, &kNumberField, 0, 65535},
+    {"identNumber", 16, 32, &kNumberField, 0, 4294967295.0},
+    Byte("version", 48),
+    {"medium", 56, 8, &kEnumField, 0, 0, {}, "", false, kMBusMedia}};
+
+// 236.001: d, 1 to deactivate the priority; p, the priority level (7 the
+// highest); m, the mode level (0 the normal behaviour).
+constexpr Field kPrioritisedModeControl[] = {
+    Flag("deactivate", 0),
+    {"priorityLevel", 1, 3, &kNumberField, 0, 7},
+    {"modeLevel", 4, 4, &kNumberField, 0, 15}};
+
+// 238.001: S, 1 disables storing the scene; SA, 1 for an inactive scene.
+constexpr Field kSceneConfig[] = {Flag("storageDisabled", 0),
+                                  Flag("inactive", 1),
+                                  {"scene", 2, 6, &kNumberField, 0, 63}};
+
+// 239.001: the set value and CA, 1 for an active channel.
+constexpr Field kFlaggedScaling[] = {Percent("setvalue", 0),
+                                     Flag("channelActive", 15)};
+
+// 240.800, with the validity bits of the KNX datapoint-type document's
+// table: b0 the height's, b1 the slats'.
+constexpr Field kCombinedPosition[] = {
+    Percent("heightPosition", 0), Percent("slatsPosition", 8),
+    Flag("validHeightPos", 23), Flag("validSlatsPos", 22)};
+
+// 241.800: bits b0 to b15 of the last two octets, b11 to b13 reserved.
+constexpr unsigned int Bit16(unsigned int bit) { return 16 + 15 - bit; }
+constexpr Field kStatusSab[] = {Percent("heightPosition", 0),
+                                Percent("slatsPosition", 8),
+                                Flag("upperEndPos", Bit16(0)),
+                                Flag("lowerEndPos", Bit16(1)),
+                                Flag("lowerPredefPos", Bit16(2)),
+                                Flag("targetReached", Bit16(3)),
+                                Flag("targetHPosRestrict", Bit16(4)),
+                                Flag("targetSPosRestrict", Bit16(5)),
+                                Flag("weatherAlarm", Bit16(6)),
+                                Flag("forced", Bit16(7)),
+                                Flag("locked", Bit16(8)),
+                                Flag("localOverride", Bit16(9)),
+                                Flag("failure", Bit16(10)),
+                                Flag("validHeightPos", Bit16(14)),
+                                Flag("validSlatsPos", Bit16(15))};
+
 constexpr Layout kStatusModeLayout =
     MakeLayout(Format::kStatusMode, 8, kStatusMode);
 constexpr Layout kAccessDataLayout =
@@ -164,6 +286,27 @@ constexpr Layout kXyYControlLayout =
 constexpr Layout kVersionLayout = MakeLayout(Format::kVersion, 16, kVersion);
 constexpr Layout kSerialNumberLayout =
     MakeLayout(Format::kSerialNumber, 48, kSerialNumber);
+
+constexpr Layout kDoubleNibbleLayout =
+    MakeLayout(Format::kDoubleNibble, 8, kDoubleNibble);
+constexpr Layout kAlarmInfoLayout =
+    MakeLayout(Format::kAlarmInfo, 48, kAlarmInfo);
+constexpr Layout kScalingSpeedLayout =
+    MakeLayout(Format::kScalingSpeed, 24, kScalingSpeed);
+constexpr Layout kTariffNextLayout =
+    MakeLayout(Format::kTariffNext, 24, kTariffNext);
+constexpr Layout kMBusAddressLayout =
+    MakeLayout(Format::kMBusAddress, 64, kMBusAddress);
+constexpr Layout kPrioritisedModeLayout =
+    MakeLayout(Format::kPrioritisedMode, 8, kPrioritisedModeControl);
+constexpr Layout kSceneConfigLayout =
+    MakeLayout(Format::kSceneConfig, 8, kSceneConfig);
+constexpr Layout kFlaggedScalingLayout =
+    MakeLayout(Format::kFlaggedScaling, 16, kFlaggedScaling);
+constexpr Layout kCombinedPositionLayout =
+    MakeLayout(Format::kCombinedPosition, 24, kCombinedPosition);
+constexpr Layout kStatusSabLayout =
+    MakeLayout(Format::kStatusSab, 32, kStatusSab);
 
 // --- the fields of a type ---------------------------------------------------
 
@@ -396,5 +539,16 @@ const FormatRow kXyYTransitionFormat = RecordRow<kXyYTransitionLayout>();
 const FormatRow kXyYControlFormat = RecordRow<kXyYControlLayout>();
 const FormatRow kVersionFormat = RecordRow<kVersionLayout>();
 const FormatRow kSerialNumberFormat = RecordRow<kSerialNumberLayout>();
+const FormatRow kDoubleNibbleFormat = RecordRow<kDoubleNibbleLayout>();
+const FormatRow kAlarmInfoFormat = RecordRow<kAlarmInfoLayout>();
+const FormatRow kScalingSpeedFormat = RecordRow<kScalingSpeedLayout>();
+const FormatRow kTariffNextFormat = RecordRow<kTariffNextLayout>();
+const FormatRow kMBusAddressFormat = RecordRow<kMBusAddressLayout>();
+const FormatRow kPrioritisedModeFormat =
+    RecordRow<kPrioritisedModeLayout>();
+const FormatRow kSceneConfigFormat = RecordRow<kSceneConfigLayout>();
+const FormatRow kFlaggedScalingFormat = RecordRow<kFlaggedScalingLayout>();
+const FormatRow kCombinedPositionFormat = RecordRow<kCombinedPositionLayout>();
+const FormatRow kStatusSabFormat = RecordRow<kStatusSabLayout>();
 
 }  // namespace morvane_value

@@ -168,6 +168,7 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
       {"30.1010", "80 00 01", "channel1, channel24", nullptr},
       {"31.101", "03", "building protection/auto",
        R"("building protection/auto")"},
+      {"25.1000", "32", "busy=3 nak=2", R"({"busy":3,"nak":2})"},
       // A main value and the status/command octet.
       {"200.100", "01 02", "heatCool=heating statusCommand=fault",
        R"({"heatCool":"heating",)" Z8_JSON("true", "false") "}"},
@@ -288,6 +289,23 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
        "tempSetpBProt=20°C",
        R"({"tempSetpComf":21.0,"tempSetpStdby":21.0,"tempSetpEco":18.16,)"
        R"("tempSetpBProt":20.0})"},
+      // The examples of the KNX datapoint-type document for 225.001 (25 %/s
+      // over the whole range; 6.25 %/s to 75 %, then 12.5 %/s) and 225.002
+      // (15 ms a step; 62 ms a step to 75 %, then 31 ms).
+      {"225.001", "00 28 FF", "timePeriod=4000ms percent=100%",
+       R"({"timePeriod":4000,"percent":100})"},
+      {"225.001", "00 78 C0", "timePeriod=12000ms percent=75.3%",
+       R"({"timePeriod":12000,"percent":75.3})"},
+      {"225.001", "00 14 FF", "timePeriod=2000ms percent=100%",
+       R"({"timePeriod":2000,"percent":100})"},
+      {"225.002", "00 0F FF", "timePeriod=15ms percent=100%",
+       R"({"timePeriod":15,"percent":100})"},
+      {"225.002", "00 3E C0", "timePeriod=62ms percent=75.3%",
+       R"({"timePeriod":62,"percent":75.3})"},
+      {"225.002", "00 1F FF", "timePeriod=31ms percent=100%",
+       R"({"timePeriod":31,"percent":100})"},
+      {"225.003", "00 3C 02", "delayTime=60min tariff=2",
+       R"({"delayTime":60,"tariff":2})"},
       // The document's examples of codes: de-DE, en-GB, de, en, DE, GB.
       {"231.001", "64 65 44 45", "language=de region=DE",
        R"({"language":"de","region":"DE"})"},
@@ -297,6 +315,48 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
       {"234.001", "65 6E", "en", R"("en")"},
       {"234.002", "44 45", "DE", R"("DE")"},
       {"234.002", "47 42", "GB", R"("GB")"},
+      // The document's example of 236.001, 0001xxxxb (d = 0, p = 1) and
+      // 1010xxxxb (d = 1, p = 2), mode levels added.
+      {"236.001", "15", "deactivate=false priorityLevel=1 modeLevel=5",
+       R"({"deactivate":false,"priorityLevel":1,"modeLevel":5})"},
+      {"236.001", "A0", "deactivate=true priorityLevel=2 modeLevel=0",
+       R"({"deactivate":true,"priorityLevel":2,"modeLevel":0})"},
+      {"219.001", "05 01 0A 01 03 06",
+       "logNumber=5 alarmPriority=medium applicationArea=HVAC general FBs "
+       "errorClass=1 ackSup=true timeStampSup=true alarmTextSup=false "
+       "errorCodeSup=false inAlarm=false alarmUnAck=true locked=true",
+       R"({"logNumber":5,"alarmPriority":"medium",)"
+       R"("applicationArea":"HVAC general FBs","errorClass":1,)"
+       R"("ackSup":true,"timeStampSup":true,"alarmTextSup":false,)"
+       R"("errorCodeSup":false,"inAlarm":false,"alarmUnAck":true,)"
+       R"("locked":true})"},
+      {"230.1000", "1C 34 12 34 56 78 01 0E",
+       "manufactId=7220 identNumber=305419896 version=1 medium=bus/system",
+       R"({"manufactId":7220,"identNumber":305419896,"version":1,)"
+       R"("medium":"bus/system"})"},
+      {"238.001", "85", "storageDisabled=true inactive=false scene=5",
+       R"({"storageDisabled":true,"inactive":false,"scene":5})"},
+      {"238.001", "45", "storageDisabled=false inactive=true scene=5",
+       R"({"storageDisabled":false,"inactive":true,"scene":5})"},
+      {"239.001", "80 01", "setvalue=50.2% channelActive=true",
+       R"({"setvalue":50.2,"channelActive":true})"},
+      {"240.800", "FF 80 01",
+       "heightPosition=100% slatsPosition=50.2% validHeightPos=true "
+       "validSlatsPos=false",
+       R"({"heightPosition":100,"slatsPosition":50.2,"validHeightPos":true,)"
+       R"("validSlatsPos":false})"},
+      {"241.800", "FF 80 40 09",
+       "heightPosition=100% slatsPosition=50.2% upperEndPos=true "
+       "lowerEndPos=false lowerPredefPos=false targetReached=true "
+       "targetHPosRestrict=false targetSPosRestrict=false "
+       "weatherAlarm=false forced=false locked=false localOverride=false "
+       "failure=false validHeightPos=true validSlatsPos=false",
+       R"({"heightPosition":100,"slatsPosition":50.2,"upperEndPos":true,)"
+       R"("lowerEndPos":false,"lowerPredefPos":false,"targetReached":true,)"
+       R"("targetHPosRestrict":false,"targetSPosRestrict":false,)"
+       R"("weatherAlarm":false,"forced":false,"locked":false,)"
+       R"("localOverride":false,"failure":false,"validHeightPos":true,)"
+       R"("validSlatsPos":false})"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.payload);
@@ -387,6 +447,7 @@ TEST(WorkedExamplesTest, EncodeTakesNamesCodesAndUnits) {
        "tempSetpComf=21.6°C tempSetpStdby=22 tempSetpEco=20.004 "
        "tempSetpBProt=5°C",
        "04 38 04 4C 03 E8 00 FA"},
+      {"225.001", "percent=75 timePeriod=12000", "00 78 BF"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.dpt) + " " + c.value);
@@ -429,6 +490,12 @@ TEST(WorkedExamplesTest, DecodeRefusesWhatEncodeWouldRefuse) {
        "octet is 32"},
       {"229.001", "00 00 00 00 20 00",
        "field valInfField of 229.001: code 32 is reserved"},
+      {"225.001", "00 00 FF",
+       "field timePeriod of 225.001: 0 is out of range (100 to 6553500)"},
+      {"225.002", "00 0F 00",
+       "field percent of 225.002: 0 is out of range (0.39 to 100)"},
+      {"225.003", "00 00 FF",
+       "field tariff of 225.003: 255 is out of range (0 to 254)"},
       {"207.100", "65 00",
        "field prelBurner of 207.100: 101 is out of range (0 to 100)"},
       {"203.102", "FF FF 00",
