@@ -1673,7 +1673,8 @@ constexpr DatapointType kCatalogue[] = {
      kStatusCc,
      {},
      kChillerFields},
-    {"216.100", F::kHeatProducerSpec, "heat producer specification", "", 0, 0},
+    {"216.100", F::kHeatProducerData, "heat producer characteristics", "", 0,
+     0},
 
     {"217.001", F::kVersion, "version", "", 0, 0},
     {"218.001",

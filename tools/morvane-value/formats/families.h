@@ -52,7 +52,7 @@ extern const FormatRow kBitZ8Format, kEnumZ8Format, kUnsigned8Z8Format,
 // hvac_formats.cc: HVAC modes with delays, values with flags, demands.
 extern const FormatRow kModeNextFormat, kValueFlags8Format, kTempFlags8Format,
     kTempFlags16Format, kEnergyDemWaterFormat, kTempDemand8Format,
-    kTempDemand16Format, kHeatProducerSpecFormat, kTempNextFormat,
+    kTempDemand16Format, kHeatProducerDataFormat, kTempNextFormat,
     kEnergyDemAirFormat, kSupplyAirSetpointsFormat;
 
 // setpoint_formats.cc: groups of setpoints.

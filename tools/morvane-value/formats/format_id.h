@@ -82,7 +82,7 @@ enum class Format {
   kEnergyDemWater,        // 211.100: U8N8
   kTempDemand8,           // 214.x: V16U8B8
   kTempDemand16,          // 215.x: V16U8B16
-  kHeatProducerSpec,      // 216.100: U16U8N8B8
+  kHeatProducerData,      // 216.100: U16U8N8B8
   kTempNext,              // 220.100: U16V16
   kEnergyDemAir,          // 223.100: V8N8N8
   kSupplyAirSetpoints,    // 224.100: V16V16N8N8

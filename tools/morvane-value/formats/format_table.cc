@@ -83,7 +83,7 @@ const FormatRow* const kFormatRows[] = {
     &kEnergyDemWaterFormat,
     &kTempDemand8Format,
     &kTempDemand16Format,
-    &kHeatProducerSpecFormat,
+    &kHeatProducerDataFormat,
     &kTempNextFormat,
     &kEnergyDemAirFormat,
     &kSupplyAirSetpointsFormat,

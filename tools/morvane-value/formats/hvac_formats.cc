@@ -95,7 +95,7 @@ constexpr Field kTempDemand16[] = {TypeNamed(Temperature("", 0)),
 // 216.100.
 constexpr EnumName kBurnerTypes[] = {
     {1, "1 stage"}, {2, "2 stage"}, {3, "modulating"}};
-constexpr Field kHeatProducerSpec[] = {
+constexpr Field kHeatProducerData[] = {
     {"pnom", 0, 16, &kNumberField, 0, 65535, {}, "kW"},
     WholePercent("bstageLimit", 16),
     {"burnerType", 24, 8, &kEnumField, 0, 0, {}, "", false, kBurnerTypes},
@@ -132,8 +132,8 @@ constexpr Layout kTempDemand8Layout =
     MakeLayout(Format::kTempDemand8, 32, kTempDemand8);
 constexpr Layout kTempDemand16Layout =
     MakeLayout(Format::kTempDemand16, 40, kTempDemand16);
-constexpr Layout kHeatProducerSpecLayout =
-    MakeLayout(Format::kHeatProducerSpec, 40, kHeatProducerSpec);
+constexpr Layout kHeatProducerDataLayout =
+    MakeLayout(Format::kHeatProducerData, 40, kHeatProducerData);
 constexpr Layout kTempNextLayout = MakeLayout(Format::kTempNext, 32, kTempNext);
 constexpr Layout kEnergyDemAirLayout =
     MakeLayout(Format::kEnergyDemAir, 24, kEnergyDemAir);
@@ -149,7 +149,7 @@ const FormatRow kTempFlags16Format = RecordRow<kTempFlags16Layout>();
 const FormatRow kEnergyDemWaterFormat = RecordRow<kEnergyDemWaterLayout>();
 const FormatRow kTempDemand8Format = RecordRow<kTempDemand8Layout>();
 const FormatRow kTempDemand16Format = RecordRow<kTempDemand16Layout>();
-const FormatRow kHeatProducerSpecFormat = RecordRow<kHeatProducerSpecLayout>();
+const FormatRow kHeatProducerDataFormat = RecordRow<kHeatProducerDataLayout>();
 const FormatRow kTempNextFormat = RecordRow<kTempNextLayout>();
 const FormatRow kEnergyDemAirFormat = RecordRow<kEnergyDemAirLayout>();
 const FormatRow kSupplyAirSetpointsFormat =

@@ -339,8 +339,8 @@ long long ParseLetters(const DatapointType& type, const Field& f,
 
 // --- the status/command octet -----------------------------------------------
 
-// The STATUS bits, as 21.001 (the status part alone) names them, and the
-// COMMAND codes of a write, after the KNX datapoint-type document.
+// The STATUS bits, named as 21.001 (the status octet alone) names them,
+// and the COMMAND codes of a write, after the KNX datapoint-type document.
 constexpr EnumName kStatusBits[] = {{0, "outOfService"},
                                     {1, "fault"},
                                     {2, "overridden"},

@@ -47,7 +47,7 @@ constexpr Field kSigned32Z8[] = {MainValue(&kNumberField, 0, 32, true),
                                  StatusCommand(32)};
 
 // The codings of ValInfField, each named by what one count is worth; the
-// others are reserved. Below 80h they are a part of the M-Bus table of
+// others are reserved. Below 80h they are taken from the M-Bus table of
 // value information (EN 13757-3).
 constexpr EnumName kValueCodings[] = {
     {0x00, "0.001Wh"},    {0x01, "0.01Wh"},    {0x02, "0.1Wh"},
