@@ -112,6 +112,10 @@ TEST(WorkedExamplesTest, DecodeAndEncode) {
        "groupAddress=true address=5",
        R"({"convertorError":true,"ballastFailure":false,"lampFailure":false,)"
        R"("read":true,"groupAddress":true,"address":5})"},
+      // BF in b7, LF in b6 and the device address, as the KNX
+      // datapoint-type document lays out 238.600.
+      {"238.600", "85", "ballastFailure=true lampFailure=false address=5",
+       R"({"ballastFailure":true,"lampFailure":false,"address":5})"},
       {"242.600", "FF FF 00 00 FF 02",
        "x=1 y=0 brightness=100% colourValid=true brightnessValid=false",
        R"({"x":1,"y":0,"brightness":100,"colourValid":true,)"
