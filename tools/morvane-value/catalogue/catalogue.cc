@@ -1747,10 +1747,10 @@ constexpr DatapointType kCatalogue[] = {
     {"235.001", F::kTariffEnergy, "tariff and active energy", "", 0, 0},
     {"236.001", F::kPrioritisedMode, "prioritised mode control", "", 0, 0},
     {"237.600", F::kGearDiagnostic, "DALI control gear diagnostic", "", 0, 0},
-    {"238.001", F::kSceneConfig, "scene configuration", "", 0, 0},
     // Main type 238 is a B2U6 field. The ids 238.003-238.006, 238.010 and
     // 238.102 that some libraries list as plain bytes are copies of 5.x and
     // 20.102 rows, not KNX types, so they are not here.
+    {"238.001", F::kSceneConfig, "scene configuration", "", 0, 0},
     {"238.600", F::kDaliDiagnostic, "DALI diagnostics", "", 0, 0},
     {"239.001", F::kFlaggedScaling, "flagged scaling", "", 0, 0},
     {"240.800",
