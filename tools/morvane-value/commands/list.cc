@@ -5,6 +5,8 @@
 // one object per type:
 //   {"dpt":"20.102","name":"HVAC mode","unit":"","bits":8,
 //    "min":null,"max":null,"names":{"0":"auto",...}}
+// and, where the sources leave a fact of the type open, "note" with the
+// choice made.
 
 #include <algorithm>
 #include <ostream>
@@ -52,6 +54,7 @@ void AppendJsonRow(const DatapointType& t, std::string* out) {
     names.String(std::to_string(n.code), n.name);
   }
   names.Close();
+  if (t.note != nullptr) row.String("note", t.note);
   row.Close();
   out->push_back('\n');
 }

@@ -37,6 +37,18 @@ struct Names {
   const char* Find(long long code) const;
 };
 
+// The names of the fields a multi-field format leaves to the type: the
+// values of a setpoint group, the main value beside a status/command octet.
+struct FieldNames {
+  const char* const* items = nullptr;
+  std::size_t count = 0;
+
+  constexpr FieldNames() = default;
+  template <std::size_t N>
+  constexpr FieldNames(const char* const (&names)[N])
+      : items(names), count(N) {}
+};
+
 // A stored integer stands for raw * num / den of the unit, written with up
 // to `decimals` decimals: 5.001 is {100, 255, 1}, 7.003 {10, 1, 0}.
 struct Scale {
@@ -55,6 +67,9 @@ struct DatapointType {
   double max;        //   prints and encode accepts (unused: 0, 0)
   Names names = {};  // bits, steps, enumerations and flags: their names
   Scale scale = {};
+  FieldNames fields = {};  // multi-field formats: the fields named by the type
+  const char* note = nullptr;  // where sources leave a fact open, the choice
+                               // made; null for none
 };
 
 }  // namespace morvane_value

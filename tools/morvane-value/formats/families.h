@@ -19,8 +19,8 @@ extern const FormatRow kUnsigned8Format, kSigned8Format, kUnsigned16Format,
     kSigned16Format, kUnsigned32Format, kSigned32Format, kSigned64Format;
 
 // named_formats.cc: codes with names and sets of named flags.
-extern const FormatRow kEnum2Format, kEnum8Format, kFlags8Format,
-    kFlags16Format;
+extern const FormatRow kEnum2Format, kEnum3Format, kEnum8Format, kFlags8Format,
+    kFlags16Format, kFlags24Format, kFlags32Format;
 
 // float_formats.cc: the KNX two-byte float and the IEEE 754 single.
 extern const FormatRow kFloat16Format, kFloat32Format;
@@ -38,7 +38,29 @@ extern const FormatRow kStatusModeFormat, kAccessDataFormat,
     kGearDiagnosticFormat, kDaliDiagnosticFormat, kXyYFormat,
     kColourTransitionFormat, kColourControlFormat, kRgbwFormat,
     kRgbwControlFormat, kRgbControlFormat, kXyYTransitionFormat,
-    kXyYControlFormat, kVersionFormat, kSerialNumberFormat;
+    kXyYControlFormat, kVersionFormat, kSerialNumberFormat, kDoubleNibbleFormat,
+    kAlarmInfoFormat, kScalingSpeedFormat, kTariffNextFormat,
+    kMBusAddressFormat, kPrioritisedModeFormat, kSceneConfigFormat,
+    kFlaggedScalingFormat, kCombinedPositionFormat, kStatusSabFormat;
+
+// status_command_formats.cc: a main value and the status/command octet,
+// and the metering value.
+extern const FormatRow kBitZ8Format, kEnumZ8Format, kUnsigned8Z8Format,
+    kSigned8Z8Format, kUnsigned16Z8Format, kSigned16Z8Format, kSigned32Z8Format,
+    kMeteringValueFormat;
+
+// hvac_formats.cc: HVAC modes with delays, values with flags, demands.
+extern const FormatRow kModeNextFormat, kValueFlags8Format, kTempFlags8Format,
+    kTempFlags16Format, kEnergyDemWaterFormat, kTempDemand8Format,
+    kTempDemand16Format, kHeatProducerDataFormat, kTempNextFormat,
+    kEnergyDemAirFormat, kSupplyAirSetpointsFormat;
+
+// setpoint_formats.cc: groups of setpoints.
+extern const FormatRow kSigned16x3Format, kSigned16x4Format, kFloat16x3Format,
+    kFloat16x4Format;
+
+// code_formats.cc: language, region and locale codes.
+extern const FormatRow kLanguageCodeFormat, kRegionCodeFormat, kLocaleFormat;
 
 }  // namespace morvane_value
 

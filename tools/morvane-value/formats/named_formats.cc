@@ -1,10 +1,10 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// Codes with names (20.x in 8 bits, 23.x in 2 bits) and sets of named flags
-// (21.x in 8 bits, 22.x in 16). A code without a name prints as
-// "reserved N" and is taken back in that form; a set flag without a name is
-// refused, naming the bit.
+// Codes with names (20.x in 8 bits, 23.x in 2, 31.101 in 3) and sets of
+// named flags (21.x in 8 bits, 22.x in 16, 30.1010 in 24, 27.001 in 32). A
+// code without a name prints as "reserved N" and is taken back in that
+// form; a set flag without a name is refused, naming the bit.
 
 #include <limits>
 
@@ -20,6 +20,7 @@
 namespace morvane_value {
 namespace {
 
+using Morvane::BinaryData;
 using Morvane::GroupValue;
 
 constexpr std::string_view kReserved = "reserved ";
@@ -74,18 +75,58 @@ void CodeJson(const DatapointType& type, const Value& value, std::string* out) {
   }
 }
 
+// 3 bits have no GroupValue accessor: the byte is read and written
+// through BinaryData.
+Value DecodeCode3(const DatapointType&, const GroupValue& group) {
+  return NumberValue{group.GetRawData().GetUInt8Value(0) & 0x07};
+}
+
+void EncodeCode3(const DatapointType&, const Value& value, GroupValue* group) {
+  BinaryData bytes;
+  bytes.SetUInt8Value(
+      0, static_cast<unsigned char>(std::get<NumberValue>(value).raw & 0x07));
+  *group = GroupValue(bytes, 3);
+}
+
 // --- flags -----------------------------------------------------------------
 
-template <typename T, T (GroupValue::*Get)() const>
-Value DecodeFlags(const DatapointType& type, const GroupValue& group) {
-  const long long bits = static_cast<long long>((group.*Get)());
-  for (int bit = 0; bit < std::numeric_limits<T>::digits; ++bit) {
+Value CheckedFlags(const DatapointType& type, long long bits, int width) {
+  for (int bit = 0; bit < width; ++bit) {
     if ((bits >> bit & 1) != 0 && type.names.Find(bit) == nullptr) {
       throw DataError("bit " + std::to_string(bit) +
                       " is set but reserved in " + type.id);
     }
   }
   return NumberValue{bits};
+}
+
+template <typename T, T (GroupValue::*Get)() const>
+Value DecodeFlags(const DatapointType& type, const GroupValue& group) {
+  return CheckedFlags(type, static_cast<long long>((group.*Get)()),
+                      std::numeric_limits<T>::digits);
+}
+
+// 24 and 32 flags: the bytes, most significant first, through BinaryData.
+template <unsigned int kBits>
+Value DecodeFlagBytes(const DatapointType& type, const GroupValue& group) {
+  const BinaryData& bytes = group.GetRawData();
+  long long bits = 0;
+  for (unsigned int i = 0; i < kBits / 8; ++i) {
+    bits = bits << 8 | bytes.GetUInt8Value(i);
+  }
+  return CheckedFlags(type, bits, kBits);
+}
+
+template <unsigned int kBits>
+void EncodeFlagBytes(const DatapointType&, const Value& value,
+                     GroupValue* group) {
+  const long long bits = std::get<NumberValue>(value).raw;
+  BinaryData bytes;
+  for (unsigned int i = 0; i < kBits / 8; ++i) {
+    bytes.SetUInt8Value(
+        i, static_cast<unsigned char>(bits >> (kBits - 8 * (i + 1))));
+  }
+  *group = GroupValue(bytes, kBits);
 }
 
 void FlagsText(const DatapointType& type, const Value& value,
@@ -149,6 +190,9 @@ const FormatRow kEnum8Format = {
     CodeText,
     ParseCode<255>,
     CodeJson};
+const FormatRow kEnum3Format = {Format::kEnum3, 3,        DecodeCode3,
+                                EncodeCode3,    CodeText, ParseCode<7>,
+                                CodeJson};
 const FormatRow kFlags8Format = {
     Format::kFlags8,
     8,
@@ -165,5 +209,19 @@ const FormatRow kFlags16Format = {
     FlagsText,
     ParseFlags,
     FlagsJson};
+const FormatRow kFlags24Format = {Format::kFlags24,
+                                  24,
+                                  DecodeFlagBytes<24>,
+                                  EncodeFlagBytes<24>,
+                                  FlagsText,
+                                  ParseFlags,
+                                  FlagsJson};
+const FormatRow kFlags32Format = {Format::kFlags32,
+                                  32,
+                                  DecodeFlagBytes<32>,
+                                  EncodeFlagBytes<32>,
+                                  FlagsText,
+                                  ParseFlags,
+                                  FlagsJson};
 
 }  // namespace morvane_value

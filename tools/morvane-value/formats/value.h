@@ -90,7 +90,7 @@ struct DateTimeValue {
 
 // Multi-field formats (RGB, tariff energy, scene control ...): each field's
 // number as stored, in the order of the format's field layout.
-inline constexpr std::size_t kMaxFields = 8;
+inline constexpr std::size_t kMaxFields = 16;
 struct FieldsValue {
   std::array<long long, kMaxFields> raw = {};
 };

@@ -59,6 +59,39 @@ TEST(CatalogueTest, HasTheWidelyKnownTypes) {
   }
 }
 
+TEST(CatalogueTest, HasTheOtherTypesTheOpenLibrariesKnow) {
+  // The rest of the real ids the open KNX libraries know, laid out as the
+  // KNX datapoint-type document (275.100: application note 188) has them.
+  for (const char* item :
+       {"20.021",          "20.022",          "20.611",
+        "20.1004",         "20.1005",         "20.1200",
+        "20.1202-20.1209", "21.100-21.106",   "21.601",
+        "21.1000-21.1002", "21.1200",         "21.1201",
+        "22.100",          "22.1000",         "25.1000",
+        "27.001",          "30.1010",         "31.101",
+        "200.100",         "200.101",         "201.100",
+        "201.102",         "201.104",         "201.105",
+        "201.107-201.109", "202.001",         "202.002",
+        "203.002-203.007", "203.011-203.015", "203.017",
+        "203.100-203.102", "203.104",         "204.001",
+        "205.002-205.007", "205.017",         "205.100-205.102",
+        "206.100",         "206.102",         "206.104",
+        "206.105",         "207.100-207.102", "207.104",
+        "207.105",         "207.600",         "209.100-209.103",
+        "210.100",         "211.100",         "212.100",
+        "212.101",         "213.100-213.102", "214.100",
+        "214.101",         "215.100",         "215.101",
+        "216.100",         "218.001",         "218.002",
+        "219.001",         "220.100",         "222.100",
+        "222.101",         "223.100",         "224.100",
+        "225.001-225.003", "229.001",         "230.1000",
+        "231.001",         "234.001",         "234.002",
+        "236.001",         "238.001",         "239.001",
+        "240.800",         "241.800",         "275.100"}) {
+    ExpectRange(item);
+  }
+}
+
 TEST(CatalogueTest, IdsAreParsedStrictly) {
   static const struct {
     const char* id;
@@ -96,6 +129,22 @@ TEST(CatalogueTest, RowsAreConsistent) {
     EXPECT_LE(t->min, t->max);
     EXPECT_NE(t->scale.den, 0);
     EXPECT_NE(*t->name, '\0');
+    // A name is taken back from text, the words of a field's value joined
+    // by single blanks, the value ending where NAME= begins.
+    for (const EnumName& n : t->names) {
+      const std::string name = n.name;
+      EXPECT_FALSE(name.empty());
+      EXPECT_EQ(name.find('='), std::string::npos) << name;
+      EXPECT_EQ(name.find("  "), std::string::npos) << name;
+      EXPECT_NE(name.front(), ' ') << name;
+      EXPECT_NE(name.back(), ' ') << name;
+    }
+    // Field names are single words.
+    for (std::size_t i = 0; i < t->fields.count; ++i) {
+      const std::string field = t->fields.items[i];
+      EXPECT_FALSE(field.empty());
+      EXPECT_EQ(field.find_first_of(" =,"), std::string::npos) << field;
+    }
     // Text names a state by its name alone, so no two may be equal.
     for (const EnumName& a : t->names) {
       for (const EnumName& b : t->names) {

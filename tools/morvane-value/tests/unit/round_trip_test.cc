@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <set>
@@ -16,10 +17,10 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "text/errors.h"
 #include "formats/codec.h"
 #include "formats/format.h"
 #include "gtest/gtest.h"
+#include "text/errors.h"
 #include "text/numbers.h"
 
 namespace morvane_value {
@@ -40,8 +41,10 @@ std::string Json(const DatapointType& type, const Value& value) {
 }
 
 // Every payload of a type up to 8 bits, and of the first type of each
-// 16-bit format; every 17th of the other 16-bit types; else the edges and
-// seeded random ones. A variable-length type gets short zero-terminated
+// 16-bit format; every 17th of the other 16-bit types; else the edges,
+// seeded random ones and seeded ones of bytes at the edges of common
+// ranges (0 and 1, ASCII letters, 7F and 80, FE and FF), which fields of
+// narrow ranges need. A variable-length type gets short zero-terminated
 // ones.
 std::vector<Bytes> Samples(const DatapointType& type) {
   static std::set<Format> exhausted;
@@ -79,6 +82,13 @@ std::vector<Bytes> Samples(const DatapointType& type) {
   for (int i = 0; i < 1000; ++i) {
     Bytes p(size);
     for (unsigned char& b : p) b = static_cast<unsigned char>(random());
+    samples.push_back(p);
+  }
+  static const unsigned char kEdges[] = {0x00, 0x01, 0x41, 0x5A, 0x61,
+                                         0x7A, 0x7F, 0x80, 0xFE, 0xFF};
+  for (int i = 0; i < 500; ++i) {
+    Bytes p(size);
+    for (unsigned char& b : p) b = kEdges[random() % std::size(kEdges)];
     samples.push_back(p);
   }
   return samples;
