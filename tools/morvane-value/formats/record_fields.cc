@@ -372,13 +372,11 @@ void StatusCommandText(const Field&, long long raw, std::string* out) {
 }
 
 void StatusCommandJson(const Field&, long long raw, std::string* out) {
-  out->push_back('{');
+  JsonObject object(out);
   for (const EnumName& bit : kStatusBits) {
-    if (bit.code != 0) out->push_back(',');
-    AppendJsonString(bit.name, out);
-    out->append((raw >> bit.code & 1) != 0 ? ":true" : ":false");
+    object.Bool(bit.name, (raw >> bit.code & 1) != 0);
   }
-  out->push_back('}');
+  object.Close();
 }
 
 // "none", status bits joined by commas, one command, or the octet as a
