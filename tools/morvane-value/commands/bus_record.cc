@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "catalogue/catalogue.h"
+#include "commands/keyring_option.h"
 #include "telegrams/apdu.h"
 
 namespace morvane_value {
@@ -41,7 +42,9 @@ std::string ArrivalTime(std::chrono::system_clock::time_point arrival) {
 }  // namespace
 
 BusRecorder::BusRecorder(const Invocation& invocation)
-    : _map(LoadMap(invocation)), _json(invocation.json) {}
+    : _map(LoadMap(invocation)),
+      _keyring(LoadKeyringOption(invocation)),
+      _json(invocation.json) {}
 
 const DatapointType* BusRecorder::TypeOf(std::uint16_t address) const {
   const GroupAddressEntry* entry = _map.Find(address);

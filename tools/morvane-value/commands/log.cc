@@ -8,10 +8,12 @@
 
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/keyring_option.h"
 #include "records/telegram_record.h"
 #include "text/errors.h"
 #include "text/escape.h"
@@ -82,6 +84,9 @@ Outcome RunLog(const Invocation& invocation, Streams& streams) {
   source.map_path = invocation.map;
   source.password_file = invocation.password_file;
   const AddressMap map = LoadAddressMap(source);
+  // Read and its password checked; its keys are not used yet.
+  [[maybe_unused]] const std::optional<Keyring> keyring =
+      LoadKeyringOption(invocation);
   const TelegramRecordWriter writer(map, invocation.json);
   const std::string& path = invocation.operands[0];
   if (path == "-") {
