@@ -13,7 +13,7 @@ ci_stage fuzz
 
 build=build/fuzz
 seconds=${MORVANE_FUZZ_SECONDS:-60}
-targets=(binary_data group_value frames)
+targets=(binary_data group_value frames secure_apdu keyring)
 
 command -v clang++ >/dev/null || ci_fail "clang++ not found (Debian: clang)"
 [ -f "$(clang++ -print-file-name="libclang_rt.fuzzer-$(uname -m).a")" ] ||
@@ -30,6 +30,10 @@ echo "-- replay of the committed seeds"
 for name in "${targets[@]}"; do
   seeds=(fuzz/corpus/"$name"/*)
   [ -f "${seeds[0]}" ] || ci_fail "no seeds in fuzz/corpus/$name"
+  # The keyring reader also on the keyrings of the shared fixtures.
+  if [ "$name" = keyring ] && [ -d ../shared/fixtures/keyrings ]; then
+    seeds+=(../shared/fixtures/keyrings/*.knxkeys)
+  fi
   "$build/fuzz/fuzz_$name" "${seeds[@]}" >"$build/replay-$name.log" 2>&1 ||
     { tail -40 "$build/replay-$name.log"; ci_fail "fuzz_$name fails on a committed seed"; }
   echo "fuzz_$name: ${#seeds[@]} seeds pass"
