@@ -67,6 +67,7 @@ Keyring LoadKeyring(const std::string& path, const std::string& password_file);
 // of a keyring, checking replays across them.
 class KeyringDecryptor {
  public:
+  // keyring must outlive the decryptor.
   explicit KeyringDecryptor(const Keyring& keyring);
 
   // Takes the devices' sequence numbers of the keyring as the last valid
