@@ -45,7 +45,7 @@ constexpr Option kTimeout =
 constexpr Option kKeyring = WithValue(
     "--keyring", "FILE", "a file name", &Invocation::keyring,
     "an ETS keyring export (.knxkeys) with the keys of KNX Data Secure; "
-    "read and its password checked");
+    "read and its password checked, its keys not used yet");
 constexpr Option kKeyringPasswordFile = WithValue(
     "--keyring-password-file", "FILE", "a file name",
     &Invocation::keyring_password_file,
