@@ -31,7 +31,8 @@ using morvane_value::KeyringKey;
 const std::vector<KeyringKey>& Keys() {
   static const std::vector<KeyringKey> keys = [] {
     std::vector<KeyringKey> k;
-    for (const char* password : {"test", "pwd", "password", "passwordprogetto"}) {
+    for (const char* password :
+         {"test", "pwd", "password", "passwordprogetto"}) {
       k.push_back(morvane_value::DeriveKeyringKey(password));
     }
     return k;
@@ -51,8 +52,8 @@ void CheckMessage(const char* message) {
 template <typename Entry>
 void CheckSorted(const std::vector<Entry>& entries, const char* what) {
   for (std::size_t i = 1; i < entries.size(); ++i) {
-    FUZZ_CHECK(entries[i - 1].address < entries[i].address,
-               "%s %u after %u", what, entries[i].address, entries[i - 1].address);
+    FUZZ_CHECK(entries[i - 1].address < entries[i].address, "%s %u after %u",
+               what, entries[i].address, entries[i - 1].address);
   }
 }
 
@@ -63,13 +64,13 @@ void CheckKeyring(const Keyring& keyring) {
     FUZZ_CHECK(keyring.FindGroup(group.address) == &group, "group %u not found",
                group.address);
     for (std::size_t i = 1; i < group.senders.size(); ++i) {
-      FUZZ_CHECK(group.senders[i - 1] < group.senders[i], "senders of %u unsorted",
-                 group.address);
+      FUZZ_CHECK(group.senders[i - 1] < group.senders[i],
+                 "senders of %u unsorted", group.address);
     }
   }
   for (const morvane_value::KeyringDevice& device : keyring.devices) {
-    FUZZ_CHECK(keyring.FindDevice(device.address) == &device, "device %u not found",
-               device.address);
+    FUZZ_CHECK(keyring.FindDevice(device.address) == &device,
+               "device %u not found", device.address);
     FUZZ_CHECK(!device.sequence_number ||
                    *device.sequence_number <= morvane_value::kMaxSequenceNumber,
                "sequence number beyond 48 bits");
@@ -78,7 +79,8 @@ void CheckKeyring(const Keyring& keyring) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   const std::vector<KeyringKey>& keys = Keys();
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   KeyringFile file;
@@ -93,12 +95,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (morvane_value::SignatureMatches(file, key)) matching = &key;
   }
   try {
-    const Keyring keyring = morvane_value::OpenKeyring(file, matching ? *matching : keys[0]);
+    const Keyring keyring =
+        morvane_value::OpenKeyring(file, matching ? *matching : keys[0]);
     FUZZ_CHECK(matching != nullptr, "opened without a matching signature");
     CheckKeyring(keyring);
   } catch (const DataError& e) {
-    FUZZ_CHECK(matching == nullptr, "refused with a matching signature: %s", e.what());
-    FUZZ_CHECK(std::string(e.what()) == "k: wrong password, or the keyring was changed",
+    FUZZ_CHECK(matching == nullptr, "refused with a matching signature: %s",
+               e.what());
+    FUZZ_CHECK(std::string(e.what()) ==
+                   "k: wrong password, or the keyring was changed",
                "refused with %s", e.what());
   }
   CheckKeyring(morvane_value::DecryptKeyring(file, keys[0]));

@@ -60,8 +60,8 @@ void CheckResult(const std::vector<unsigned char>& apdu, const SecureKey* key,
                  const SecureResult& result) {
   const std::string bytes = Hex(apdu);
   const bool secure = morvane_value::IsSecureApdu(apdu.data(), apdu.size());
-  FUZZ_CHECK((result.status == SecureStatus::kNotSecure) == !secure,
-             "%s: %s", bytes.c_str(), SecureStatusText(result.status));
+  FUZZ_CHECK((result.status == SecureStatus::kNotSecure) == !secure, "%s: %s",
+             bytes.c_str(), SecureStatusText(result.status));
   FUZZ_CHECK((result.status == SecureStatus::kTooShort) ==
                  (secure && apdu.size() < morvane_value::kSecureOverhead),
              "%s: %s", bytes.c_str(), SecureStatusText(result.status));
@@ -71,8 +71,9 @@ void CheckResult(const std::vector<unsigned char>& apdu, const SecureKey* key,
   switch (result.status) {
     case SecureStatus::kOpened: {
       FUZZ_CHECK(key != nullptr, "%s opened without a key", bytes.c_str());
-      FUZZ_CHECK(result.apdu.size() + morvane_value::kSecureOverhead == apdu.size(),
-                 "%s opened to %s", bytes.c_str(), Hex(result.apdu).c_str());
+      FUZZ_CHECK(
+          result.apdu.size() + morvane_value::kSecureOverhead == apdu.size(),
+          "%s opened to %s", bytes.c_str(), Hex(result.apdu).c_str());
       morvane_value::Telegram telegram;
       std::string error;
       if (!morvane_value::ParseApdu(result.apdu.data(), result.apdu.size(),
@@ -82,8 +83,8 @@ void CheckResult(const std::vector<unsigned char>& apdu, const SecureKey* key,
       break;
     }
     case SecureStatus::kAuthenticatedOnly:
-      FUZZ_CHECK(result.apdu ==
-                     std::vector<unsigned char>(apdu.begin() + 9, apdu.end() - 4),
+      FUZZ_CHECK(result.apdu == std::vector<unsigned char>(apdu.begin() + 9,
+                                                           apdu.end() - 4),
                  "%s: authenticated only as %s", bytes.c_str(),
                  Hex(result.apdu).c_str());
       break;
@@ -112,8 +113,8 @@ void CheckAny(Input& in) {
   const SecureKey* key = ChooseKey(in);
   const std::vector<unsigned char> apdu = Rest(in);
   morvane_value::SequenceNumbers numbers;
-  const SecureResult result =
-      morvane_value::OpenSecureApdu(frame, apdu.data(), apdu.size(), key, &numbers);
+  const SecureResult result = morvane_value::OpenSecureApdu(
+      frame, apdu.data(), apdu.size(), key, &numbers);
   CheckResult(apdu, key, result);
 }
 
@@ -127,26 +128,28 @@ void CheckSealed(Input& in) {
   const unsigned int flip = in.Byte();
   std::vector<unsigned char> plain = Rest(in);
   if (plain.size() > 255) plain.resize(255);
-  const std::vector<unsigned char> sealed =
-      morvane_value::SealSecureApdu(frame, plain, sequence, kKey, control, tpci);
+  const std::vector<unsigned char> sealed = morvane_value::SealSecureApdu(
+      frame, plain, sequence, kKey, control, tpci);
   morvane_value::SequenceNumbers numbers;
-  const SecureResult first =
-      morvane_value::OpenSecureApdu(frame, sealed.data(), sealed.size(), &kKey, &numbers);
+  const SecureResult first = morvane_value::OpenSecureApdu(
+      frame, sealed.data(), sealed.size(), &kKey, &numbers);
   FUZZ_CHECK(first.status == SecureStatus::kOpened && first.apdu == plain &&
                  first.parts.sequence_number == sequence && !first.replay,
              "%s sealed as %s: %s", Hex(plain).c_str(), Hex(sealed).c_str(),
              SecureStatusText(first.status));
-  const SecureResult again =
-      morvane_value::OpenSecureApdu(frame, sealed.data(), sealed.size(), &kKey, &numbers);
+  const SecureResult again = morvane_value::OpenSecureApdu(
+      frame, sealed.data(), sealed.size(), &kKey, &numbers);
   FUZZ_CHECK(again.status == SecureStatus::kOpened && again.replay,
              "%s opened again: %s, replay %d", Hex(sealed).c_str(),
              SecureStatusText(again.status), again.replay ? 1 : 0);
   std::vector<unsigned char> changed = sealed;
-  changed[changed.size() - 4 + (flip >> 3) % 4] ^= static_cast<unsigned char>(1u << (flip & 7));
-  const SecureResult forged =
-      morvane_value::OpenSecureApdu(frame, changed.data(), changed.size(), &kKey);
-  FUZZ_CHECK(forged.status == SecureStatus::kMacMismatch, "%s with its MAC changed: %s",
-             Hex(changed).c_str(), SecureStatusText(forged.status));
+  changed[changed.size() - 4 + (flip >> 3) % 4] ^=
+      static_cast<unsigned char>(1u << (flip & 7));
+  const SecureResult forged = morvane_value::OpenSecureApdu(
+      frame, changed.data(), changed.size(), &kKey);
+  FUZZ_CHECK(forged.status == SecureStatus::kMacMismatch,
+             "%s with its MAC changed: %s", Hex(changed).c_str(),
+             SecureStatusText(forged.status));
 }
 
 void CheckThroughKeyring(Input& in) {
@@ -162,7 +165,8 @@ void CheckThroughKeyring(Input& in) {
   }();
   SecureFrame frame = ReadFrame(in);
   // Destinations fall on the keyring's groups often enough.
-  frame.destination = static_cast<std::uint16_t>(0x0400 | (frame.destination & 3));
+  frame.destination =
+      static_cast<std::uint16_t>(0x0400 | (frame.destination & 3));
   const bool seed = in.Bool();
   const std::vector<unsigned char> apdu = Rest(in);
   morvane_value::KeyringDecryptor decryptor(keyring);
@@ -176,15 +180,17 @@ void CheckThroughKeyring(Input& in) {
              "%s: %s through the keyring, %s directly", Hex(apdu).c_str(),
              SecureStatusText(through.status), SecureStatusText(direct.status));
   if (through.status == SecureStatus::kOpened) {
-    FUZZ_CHECK(through.replay == (seed && frame.source == 0x4009 &&
-                                  through.parts.sequence_number <= 155806854915u),
-               "%s: replay %d", Hex(apdu).c_str(), through.replay ? 1 : 0);
+    FUZZ_CHECK(
+        through.replay == (seed && frame.source == 0x4009 &&
+                           through.parts.sequence_number <= 155806854915u),
+        "%s: replay %d", Hex(apdu).c_str(), through.replay ? 1 : 0);
   }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   if (size == 0) return 0;
   Input in(data + 1, size - 1);
   switch (data[0] % 3) {

@@ -57,8 +57,8 @@ constexpr Option kShowKeys =
 
 // Every option of every command, in the order --help lists them.
 constexpr std::initializer_list<const Option*> kOptions = {
-    &kJson,    &kProject, &kMap, &kPasswordFile, &kTimeout, &kKeyring,
-    &kKeyringPasswordFile, &kShowKeys};
+    &kJson, &kProject, &kMap, &kPasswordFile, &kTimeout,
+    &kKeyring, &kKeyringPasswordFile, &kShowKeys};
 
 // --- the commands -------------------------------------------------------
 constexpr UsageNote kLinesNote = {
@@ -97,7 +97,8 @@ const CommandRow kCommands[] = {
      "with the devices that send to them, the devices with their sequence "
      "numbers; keys only with --show-keys",
      {&kJson, &kShowKeys, &kKeyringPasswordFile}, nullptr, false},
-    {"log", RunLog, {"[--project FILE | --map FILE] [--keyring FILE] RECORDING"},
+    {"log", RunLog,
+     {"[--project FILE | --map FILE] [--keyring FILE] RECORDING"},
      "decode every telegram of a recording (- for standard input): an ETS "
      "group or bus monitor export (XML), knxd's bus monitor text (knxtool "
      "vbusmonitor1), or lines of cEMI or TP1 frame hex; types and names "

@@ -8,11 +8,12 @@
 // printed only with --show-keys. Nothing is printed unless the whole
 // keyring was read and its signature matched.
 
+#include "projects/keyring.h"
+
 #include <ostream>
 #include <string>
 
 #include "commands/commands.h"
-#include "projects/keyring.h"
 #include "records/record_text.h"
 #include "telegrams/address.h"
 #include "text/errors.h"
@@ -40,8 +41,8 @@ void AppendText(const Keyring& keyring, bool show_keys, std::string& out) {
          EscapeForTerminal(keyring.created) + '\t' +
          EscapeForTerminal(keyring.created_by) + '\n';
   for (const KeyringGroup& group : keyring.groups) {
-    out += "group\t" + FormatGroupAddress(group.address, AddressStyle::kThreeLevel) +
-           '\t';
+    out += "group\t" +
+           FormatGroupAddress(group.address, AddressStyle::kThreeLevel) + '\t';
     if (!group.key) {
       out += "no key";
     } else {
@@ -60,8 +61,9 @@ void AppendText(const Keyring& keyring, bool show_keys, std::string& out) {
            (device.sequence_number ? std::to_string(*device.sequence_number)
                                    : std::string("-")) +
            '\t' +
-           (device.serial_number.empty() ? std::string("-")
-                                         : EscapeForTerminal(device.serial_number)) +
+           (device.serial_number.empty()
+                ? std::string("-")
+                : EscapeForTerminal(device.serial_number)) +
            '\n';
   }
 }

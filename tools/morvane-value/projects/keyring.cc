@@ -23,10 +23,13 @@ namespace morvane_value {
 namespace {
 
 template <typename Entry>
-const Entry* FindByAddress(const std::vector<Entry>& entries, std::uint16_t raw) {
-  const auto it = std::lower_bound(
-      entries.begin(), entries.end(), raw,
-      [](const Entry& entry, std::uint16_t address) { return entry.address < address; });
+const Entry* FindByAddress(const std::vector<Entry>& entries,
+                           std::uint16_t raw) {
+  const auto it =
+      std::lower_bound(entries.begin(), entries.end(), raw,
+                       [](const Entry& entry, std::uint16_t address) {
+                         return entry.address < address;
+                       });
   return it != entries.end() && it->address == raw ? &*it : nullptr;
 }
 
@@ -48,7 +51,8 @@ Keyring LoadKeyring(const std::string& path, const std::string& password_file) {
   const KeyringFile file = ReadKeyringFile(in, label);
   std::optional<std::string> password = KeyringPassword(password_file);
   if (!password) {
-    throw DataError(label + ": give the keyring's password with "
+    throw DataError(label +
+                    ": give the keyring's password with "
                     "--keyring-password-file FILE or " +
                     std::string(kKeyringPasswordVariable));
   }
@@ -65,7 +69,8 @@ Keyring LoadKeyring(const std::string& path, const std::string& password_file) {
 }
 
 #if MORVANE_VALUE_SECURE
-KeyringDecryptor::KeyringDecryptor(const Keyring& keyring) : _keyring(keyring) {}
+KeyringDecryptor::KeyringDecryptor(const Keyring& keyring)
+    : _keyring(keyring) {}
 
 void KeyringDecryptor::SeedFromDevices() {
   for (const KeyringDevice& device : _keyring.devices) {
@@ -76,9 +81,11 @@ void KeyringDecryptor::SeedFromDevices() {
 }
 
 SecureResult KeyringDecryptor::Open(const SecureFrame& frame,
-                                    const unsigned char* apdu, std::size_t size) {
+                                    const unsigned char* apdu,
+                                    std::size_t size) {
   const KeyringGroup* group = _keyring.FindGroup(frame.destination);
-  const SecureKey* key = group != nullptr && group->key ? &*group->key : nullptr;
+  const SecureKey* key =
+      group != nullptr && group->key ? &*group->key : nullptr;
   return OpenSecureApdu(frame, apdu, size, key, &_sequence_numbers);
 }
 #endif

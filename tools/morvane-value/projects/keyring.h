@@ -44,9 +44,9 @@ struct KeyringDevice {
 };
 
 struct Keyring {
-  std::string project;     // the project's name (UTF-8)
-  std::string created_by;  // "ETS 5.7.7 (Build 1428)", "6.3.1"
-  std::string created;     // "2023-01-30T19:17:06"
+  std::string project;                 // the project's name (UTF-8)
+  std::string created_by;              // "ETS 5.7.7 (Build 1428)", "6.3.1"
+  std::string created;                 // "2023-01-30T19:17:06"
   std::vector<KeyringGroup> groups;    // sorted by address, each once
   std::vector<KeyringDevice> devices;  // sorted by address, each once
 

@@ -25,7 +25,8 @@ int ValueOf(char c) {
 
 }  // namespace
 
-std::string DecodeBase64(std::string_view text, std::vector<unsigned char>& bytes) {
+std::string DecodeBase64(std::string_view text,
+                         std::vector<unsigned char>& bytes) {
   bytes.clear();
   std::size_t padding = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -36,8 +36,7 @@ std::optional<std::string> KeyringPassword(const std::string& password_file) {
   if (!file) throw DataError("cannot read the keyring password file " + label);
   // One byte more than a password may have, to tell a longer line.
   std::string bytes(kMaxKeyringPassword + 1, '\0');
-  const std::size_t got =
-      std::fread(&bytes[0], 1, bytes.size(), file.get());
+  const std::size_t got = std::fread(&bytes[0], 1, bytes.size(), file.get());
   if (std::ferror(file.get())) {
     throw DataError("cannot read the keyring password file " + label);
   }

@@ -45,13 +45,17 @@ std::array<unsigned char, 16> Sha256Head(const void* data, std::size_t size) {
 }
 
 struct CipherFree {
-  void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+  void operator()(EVP_CIPHER_CTX* context) const {
+    EVP_CIPHER_CTX_free(context);
+  }
 };
 
 // One key of the keyring: AES-128-CBC, no padding.
-SecureKey DecryptKey(const KeyringKey& key, const std::array<unsigned char, 16>& iv,
+SecureKey DecryptKey(const KeyringKey& key,
+                     const std::array<unsigned char, 16>& iv,
                      const std::array<unsigned char, 16>& encrypted) {
-  const std::unique_ptr<EVP_CIPHER_CTX, CipherFree> context(EVP_CIPHER_CTX_new());
+  const std::unique_ptr<EVP_CIPHER_CTX, CipherFree> context(
+      EVP_CIPHER_CTX_new());
   SecureKey plain{};
   int written = 0, last = 0;
   if (!context ||
@@ -118,7 +122,8 @@ class KeyringXml : public XmlHandler {
     AppendSigned(name, out);
     for (const auto& [attribute, value] : _sorted) {
       CheckLength(name, attribute, "attribute name");
-      CheckLength(name, value, std::string("attribute ") + std::string(attribute));
+      CheckLength(name, value,
+                  std::string("attribute ") + std::string(attribute));
       AppendSigned(attribute, out);
       AppendSigned(value, out);
     }
@@ -127,9 +132,8 @@ class KeyringXml : public XmlHandler {
   void CheckLength(std::string_view element, std::string_view text,
                    const std::string& what) const {
     if (text.size() <= 255) return;
-    throw DataError(At() + "the " + what + " of " +
-                    EscapeForTerminal(element) + " has " +
-                    std::to_string(text.size()) +
+    throw DataError(At() + "the " + what + " of " + EscapeForTerminal(element) +
+                    " has " + std::to_string(text.size()) +
                     " bytes, more than the 255 a keyring's signature covers");
   }
 
@@ -212,13 +216,13 @@ class KeyringXml : public XmlHandler {
 
   void KeyedGroup(const char** attributes) {
     const std::uint16_t group = GroupAddress(attributes);
-    const std::string name = FormatGroupAddress(group, AddressStyle::kThreeLevel);
+    const std::string name =
+        FormatGroupAddress(group, AddressStyle::kThreeLevel);
     if (!_keyed.insert(group).second) {
       throw DataError(At() + "Group " + name + " is listed twice");
     }
-    _file.keys.push_back(
-        {group, Bytes16(Required(attributes, "Group", "Key"),
-                        "the Key of Group " + name)});
+    _file.keys.push_back({group, Bytes16(Required(attributes, "Group", "Key"),
+                                         "the Key of Group " + name)});
   }
 
   void Device(const char** attributes) {
@@ -234,7 +238,8 @@ class KeyringXml : public XmlHandler {
     }
     if (const char* number = FindAttribute(attributes, "SequenceNumber")) {
       unsigned long long value = 0;
-      if (ParseUnsigned(number, kMaxSequenceNumber, &value) != NumberStatus::kOk) {
+      if (ParseUnsigned(number, kMaxSequenceNumber, &value) !=
+          NumberStatus::kOk) {
         throw DataError(At() + "Device " + name + " has SequenceNumber " +
                         QuoteForTerminal(number) + ", not a number 0 to " +
                         std::to_string(kMaxSequenceNumber));
@@ -326,9 +331,11 @@ KeyringFile ReadKeyringFile(std::istream& in, const std::string& label) {
 bool SignatureMatches(const KeyringFile& file, const KeyringKey& key) {
   std::string bytes = file.signed_bytes;
   AppendSigned(EncodeBase64(key.bytes.data(), key.bytes.size()), bytes);
-  const std::array<unsigned char, 16> digest = Sha256Head(bytes.data(), bytes.size());
+  const std::array<unsigned char, 16> digest =
+      Sha256Head(bytes.data(), bytes.size());
   OPENSSL_cleanse(&bytes[bytes.size() - 24], 24);
-  return CRYPTO_memcmp(digest.data(), file.signature.data(), digest.size()) == 0;
+  return CRYPTO_memcmp(digest.data(), file.signature.data(), digest.size()) ==
+         0;
 }
 
 Keyring DecryptKeyring(const KeyringFile& file, const KeyringKey& key) {
@@ -357,7 +364,8 @@ Keyring DecryptKeyring(const KeyringFile& file, const KeyringKey& key) {
 
 Keyring OpenKeyring(const KeyringFile& file, const KeyringKey& key) {
   if (!SignatureMatches(file, key)) {
-    throw DataError(file.label + ": wrong password, or the keyring was changed");
+    throw DataError(file.label +
+                    ": wrong password, or the keyring was changed");
   }
   return DecryptKeyring(file, key);
 }

@@ -66,7 +66,8 @@ const char* SecureStatusText(SecureStatus status) {
   return "unknown";
 }
 
-void SequenceNumbers::Seed(std::uint16_t sender, std::uint64_t sequence_number) {
+void SequenceNumbers::Seed(std::uint16_t sender,
+                           std::uint64_t sequence_number) {
   _last[sender] = sequence_number;
 }
 
@@ -97,7 +98,9 @@ constexpr std::size_t kMacSize = 4;
 constexpr std::size_t kMaxMacInput = kBlock + 3 + 255 + kBlock;
 
 struct CipherFree {
-  void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+  void operator()(EVP_CIPHER_CTX* context) const {
+    EVP_CIPHER_CTX_free(context);
+  }
 };
 using Cipher = std::unique_ptr<EVP_CIPHER_CTX, CipherFree>;
 
@@ -194,7 +197,8 @@ SecureResult OpenSecureApdu(const SecureFrame& frame, const unsigned char* apdu,
   unsigned char sealed[kMacSize + 255];
   unsigned char plain[kMacSize + 255];
   std::copy(parts.mac, parts.mac + kMacSize, sealed);
-  std::copy(parts.payload, parts.payload + parts.payload_size, sealed + kMacSize);
+  std::copy(parts.payload, parts.payload + parts.payload_size,
+            sealed + kMacSize);
   Aes(EVP_aes_128_ctr(), *key, counter, sealed, kMacSize + parts.payload_size,
       plain);
 
@@ -217,7 +221,8 @@ SecureResult OpenSecureApdu(const SecureFrame& frame, const unsigned char* apdu,
   }
   result.status = SecureStatus::kOpened;
   result.apdu.assign(plain + kMacSize, plain + kMacSize + parts.payload_size);
-  if (sequence_numbers != nullptr) sequence_numbers->Check(frame.source, result);
+  if (sequence_numbers != nullptr)
+    sequence_numbers->Check(frame.source, result);
   return result;
 }
 #endif

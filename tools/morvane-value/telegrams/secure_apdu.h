@@ -33,7 +33,8 @@ namespace morvane_value {
 using SecureKey = std::array<unsigned char, 16>;
 
 // The largest sequence number: 48 bits.
-inline constexpr std::uint64_t kMaxSequenceNumber = (std::uint64_t{1} << 48) - 1;
+inline constexpr std::uint64_t kMaxSequenceNumber =
+    (std::uint64_t{1} << 48) - 1;
 
 // What of the frame the MAC covers besides the APDU. Priority, repeat flag
 // and hop count are not covered; a standard frame counts as an extended one

@@ -59,7 +59,8 @@ inline std::vector<unsigned char> SealSecureApdu(
   std::vector<unsigned char> input(sequence, sequence + 6);
   input.insert(input.end(), addresses, addresses + 4);
   input.push_back(0x00);
-  input.push_back(static_cast<unsigned char>(0x80 | (frame.frame_format & 0x0F)));
+  input.push_back(
+      static_cast<unsigned char>(0x80 | (frame.frame_format & 0x0F)));
   input.push_back(static_cast<unsigned char>((tpci << 2) | 0x03));
   input.push_back(0xF1);
   input.push_back(0x00);

@@ -8,6 +8,8 @@
 // password file read within bounds; keys opening the fixtures' secured
 // telegrams.
 
+#include "projects/keyring.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -19,7 +21,6 @@
 #include <vector>
 
 #include "hex_bytes.h"
-#include "projects/keyring.h"
 #include "projects/keyring_base64.h"
 #include "projects/keyring_password.h"
 #include "projects/keyring_reader.h"
@@ -39,13 +40,13 @@ std::string FixturePath(const std::string& name) {
 }
 
 // The bytes of a fixture; the test is skipped without the fixtures.
-#define READ_FIXTURE(name, into)                                      \
-  std::string into;                                                   \
-  do {                                                                \
-    std::ifstream file(FixturePath(name), std::ios::binary);          \
-    if (!file) GTEST_SKIP() << FixturePath(name) << " not found";     \
-    into.assign(std::istreambuf_iterator<char>(file),                 \
-                std::istreambuf_iterator<char>());                    \
+#define READ_FIXTURE(name, into)                                  \
+  std::string into;                                               \
+  do {                                                            \
+    std::ifstream file(FixturePath(name), std::ios::binary);      \
+    if (!file) GTEST_SKIP() << FixturePath(name) << " not found"; \
+    into.assign(std::istreambuf_iterator<char>(file),             \
+                std::istreambuf_iterator<char>());                \
   } while (false)
 
 Keyring OpenText(const std::string& text, const std::string& password,
@@ -110,38 +111,55 @@ const std::vector<ExpectedKeyring>& Fixtures() {
         {"0/4/3", "182C0B0764D29D7A9D58618C4760A80F", "4.0.9"},
         {"0/4/4", "528C737E67CEC46FFB3EF057978EBFFF", "4.0.9"},
         {"0/4/5", "57D4A72E9C69AE061F420022B1E69CAC", ""}},
-       {{"4.0.0", 155806720116}, {"4.0.9", 155806854915}, {"5.0.0", 146212262858}}},
+       {{"4.0.0", 155806720116},
+        {"4.0.9", 155806854915},
+        {"5.0.0", 146212262858}}},
       {"keyring.knxkeys",
        "pwd",
        "KeyringTest",
        {{"1/1/1", "E14343050F4377E3159B90AFE0228216", "1.1.1 1.1.12"}},
        {{"1.1.0", 108}, {"1.1.10", -1}, {"1.1.11", -1}}},
-      {"testcase.knxkeys", "password", "Why do you care?", {}, {{"1.0.0", 133294561196}}},
+      {"testcase.knxkeys",
+       "password",
+       "Why do you care?",
+       {},
+       {{"1.0.0", 133294561196}}},
       {"special_chars_secure_tunnel.knxkeys",
        "test",
-       "Project name with special chars \xC3\xA4\xC3\xBC\xC3\xB6\xC3\x84\xC3\x9C"
+       "Project name with special chars "
+       "\xC3\xA4\xC3\xBC\xC3\xB6\xC3\x84\xC3\x9C"
        "\xC3\x96\xC3\x9F\xC3\xA1\xC3\xA2\xC3\xA9\xC3\xA8\xC3\xAA?()|{}",
        {},
        {{"1.0.1", -1}}},
       {"DataSecure_only_one_interface.knxkeys",
        "test",
        "DataSecure_only",
-       {{"0/0/1", "", "1.0.1 1.0.2"}, {"0/0/3", "", "1.0.1 1.0.2"}, {"31/7/255", "", ""}},
+       {{"0/0/1", "", "1.0.1 1.0.2"},
+        {"0/0/3", "", "1.0.1 1.0.2"},
+        {"31/7/255", "", ""}},
        {}},
-      {"DataSecure_usb.knxkeys", "test", "DataSecure_only", {{"31/7/255", "", "1.0.4"}}, {}},
+      {"DataSecure_usb.knxkeys",
+       "test",
+       "DataSecure_only",
+       {{"31/7/255", "", "1.0.4"}},
+       {}},
       {"knxultimate-secure-test.knxkeys",
        "passwordprogetto",
        "Secure Test",
-       {{"1/1/1", "512AC68AF6B1E7ECA66D1B45944D74E9", "1.1.1 1.1.252 1.1.253 1.1.254 1.1.255"},
-        {"1/1/2", "DCB605A08E721A3E67F466BEE35BAF5B", "1.1.1 1.1.252 1.1.253 1.1.254 1.1.255"}},
+       {{"1/1/1", "512AC68AF6B1E7ECA66D1B45944D74E9",
+         "1.1.1 1.1.252 1.1.253 1.1.254 1.1.255"},
+        {"1/1/2", "DCB605A08E721A3E67F466BEE35BAF5B",
+         "1.1.1 1.1.252 1.1.253 1.1.254 1.1.255"}},
        {{"1.1.0", 242724394462}, {"1.1.1", 240662586791}}},
       {"knxultimate-secure-test-enertex.knxkeys",
        "passwordprogetto",
        "Secure Test",
        {{"1/1/1", "512AC68AF6B1E7ECA66D1B45944D74E9",
-         "1.1.1 1.1.248 1.1.249 1.1.250 1.1.251 1.1.252 1.1.253 1.1.254 1.1.255"},
+         "1.1.1 1.1.248 1.1.249 1.1.250 1.1.251 1.1.252 1.1.253 1.1.254 "
+         "1.1.255"},
         {"1/1/2", "DCB605A08E721A3E67F466BEE35BAF5B",
-         "1.1.1 1.1.248 1.1.249 1.1.250 1.1.251 1.1.252 1.1.253 1.1.254 1.1.255"}},
+         "1.1.1 1.1.248 1.1.249 1.1.250 1.1.251 1.1.252 1.1.253 1.1.254 "
+         "1.1.255"}},
        {{"1.1.0", 0}, {"1.1.1", 240662586460}}},
   };
   return kFixtures;
@@ -169,12 +187,14 @@ TEST(Keyring, FixturesHoldTheirKeysSendersAndSequenceNumbers) {
     ASSERT_EQ(keyring.devices.size(), expected.devices.size());
     for (std::size_t i = 0; i < expected.devices.size(); ++i) {
       const KeyringDevice& device = keyring.devices[i];
-      EXPECT_EQ(FormatIndividualAddress(device.address), expected.devices[i].address);
+      EXPECT_EQ(FormatIndividualAddress(device.address),
+                expected.devices[i].address);
       if (expected.devices[i].sequence_number < 0) {
         EXPECT_FALSE(device.sequence_number);
       } else {
-        EXPECT_EQ(device.sequence_number,
-                  static_cast<std::uint64_t>(expected.devices[i].sequence_number));
+        EXPECT_EQ(
+            device.sequence_number,
+            static_cast<std::uint64_t>(expected.devices[i].sequence_number));
       }
       EXPECT_EQ(keyring.FindDevice(device.address), &device);
     }
@@ -200,7 +220,8 @@ TEST(Keyring, WrongPasswordsAreRefused) {
     const KeyringFile file = ReadKeyringFile(in, "k.knxkeys");
     EXPECT_TRUE(SignatureMatches(file, DeriveKeyringKey(expected.password)));
     for (const std::string& wrong :
-         {std::string(), std::string("wrong"), std::string(expected.password) + " ",
+         {std::string(), std::string("wrong"),
+          std::string(expected.password) + " ",
           std::string(expected.password).substr(1), std::string("TEST")}) {
       SCOPED_TRACE("'" + wrong + "'");
       EXPECT_FALSE(SignatureMatches(file, DeriveKeyringKey(wrong)));
@@ -222,15 +243,18 @@ TEST(Keyring, ChangesTheSignatureCoversAreRefused) {
       {"Senders=\"4.0.9 5.0.1\"", "Senders=\"4.0.9  5.0.1\""},
       {"SequenceNumber=\"155806854915\"", "SequenceNumber=\"155806854916\""},
       {"Project=\"SecureTest\"", "Project=\"SecureTesT\""},
-      {"CreatedBy=\"ETS 5.7.7 (Build 1428)\"", "CreatedBy=\"ETS 5.7.8 (Build 1428)\""},
+      {"CreatedBy=\"ETS 5.7.7 (Build 1428)\"",
+       "CreatedBy=\"ETS 5.7.8 (Build 1428)\""},
       {"Created=\"2023-01-30T19:17:06\"", "Created=\"2023-01-30T19:17:07\""},
       {"Key=\"B8nWiBBMs/wH3I3aYKmHlw==\"", "Key=\"B8nWiBBMs/wH3I3aYKmHlA==\""},
       {"<Group Address=\"1029\" Key=\"+OAsRnyeACX+bUeja9r6mg==\" />", ""},
       {"<Device IndividualAddress=\"4.0.9\" ToolKey",
        "<Device IndividualAddress=\"4.0.9\" Extra=\"\" ToolKey"},
       {"<Devices>", "<Devices><Device IndividualAddress=\"4.0.10\" />"},
-      {"Signature=\"4SLrRPMpwFql5ytGzPjeBw==\"", "Signature=\"4SLrRPMpwFql5ytGzPjeBA==\""},
-      {"<Interface IndividualAddress=\"5.0.2\"", "<Interface IndividualAddress=\"5.0.12\""},
+      {"Signature=\"4SLrRPMpwFql5ytGzPjeBw==\"",
+       "Signature=\"4SLrRPMpwFql5ytGzPjeBA==\""},
+      {"<Interface IndividualAddress=\"5.0.2\"",
+       "<Interface IndividualAddress=\"5.0.12\""},
   };
   for (const auto& c : kChanges) {
     SCOPED_TRACE(c.from);
@@ -251,14 +275,17 @@ TEST(Keyring, ChangesOutsideTheSignatureAreAccepted) {
     const char* from;
     const char* to;
   } kChanges[] = {
-      {"<Device IndividualAddress=\"4.0.9\" ToolKey=\"Ov+HnCVh/87jokTrsRnlfw==\" "
+      {"<Device IndividualAddress=\"4.0.9\" "
+       "ToolKey=\"Ov+HnCVh/87jokTrsRnlfw==\" "
        "SequenceNumber=\"155806854915\" />",
-       "<Device SequenceNumber=\"155806854915\"   ToolKey=\"Ov+HnCVh/87jokTrsRnlfw==\"\n"
+       "<Device SequenceNumber=\"155806854915\"   "
+       "ToolKey=\"Ov+HnCVh/87jokTrsRnlfw==\"\n"
        " IndividualAddress=\"4.0.9\"></Device>"},
       {"<GroupAddresses>", "<GroupAddresses>text <!-- a comment -->"},
       {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", ""},
       {"\xEF\xBB\xBF", ""},
-      {"xmlns=\"http://knx.org/xml/keyring/1\"", "xmlns=\"http://knx.org/xml/keyring/2\""},
+      {"xmlns=\"http://knx.org/xml/keyring/1\"",
+       "xmlns=\"http://knx.org/xml/keyring/2\""},
       {"Signature=\"4SLrRPMpwFql5ytGzPjeBw==\" ", ""},
   };
   for (const auto& c : kChanges) {
@@ -275,19 +302,23 @@ TEST(Keyring, ChangesOutsideTheSignatureAreAccepted) {
     const Keyring keyring = OpenText(changed, "test");
     ASSERT_NE(keyring.FindDevice(0x4009), nullptr);
     EXPECT_EQ(keyring.FindDevice(0x4009)->sequence_number, 155806854915u);
-    EXPECT_EQ(Hex(*keyring.FindGroup(0x0400)->key), "DFDF23A59FBB40404091D1C162087E8B");
+    EXPECT_EQ(Hex(*keyring.FindGroup(0x0400)->key),
+              "DFDF23A59FBB40404091D1C162087E8B");
   }
 }
 
 // A keyring of one group around the given parts, with whatever signature.
-std::string Minimal(const std::string& root_attributes, const std::string& body) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Keyring " + root_attributes +
-         " xmlns=\"http://knx.org/xml/keyring/1\">" + body + "</Keyring>";
+std::string Minimal(const std::string& root_attributes,
+                    const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Keyring " +
+         root_attributes + " xmlns=\"http://knx.org/xml/keyring/1\">" + body +
+         "</Keyring>";
 }
 
 TEST(Keyring, MalformedFilesAreRefusedWithTheirCause) {
   const std::string good_root =
-      "Project=\"P\" Created=\"2023-01-30T19:17:06\" Signature=\"4SLrRPMpwFql5ytGzPjeBw==\"";
+      "Project=\"P\" Created=\"2023-01-30T19:17:06\" "
+      "Signature=\"4SLrRPMpwFql5ytGzPjeBw==\"";
   const std::string key = "B8nWiBBMs/wH3I3aYKmHlw==";
   static const std::string kLong(256, 'x');
   const struct {
@@ -296,19 +327,24 @@ TEST(Keyring, MalformedFilesAreRefusedWithTheirCause) {
   } kCases[] = {
       {"", "k.knxkeys: line 1: malformed XML: no element found"},
       {"not XML at all", "k.knxkeys: line 1: malformed XML: syntax error"},
-      {"\x89PNG\r\n\x1A\n", "k.knxkeys: line 1: malformed XML: not well-formed (invalid token)"},
-      {"<?xml version=\"1.0\"?>\n<!DOCTYPE Keyring [<!ENTITY a \"aaaa\">]>\n<Keyring/>",
+      {"\x89PNG\r\n\x1A\n",
+       "k.knxkeys: line 1: malformed XML: not well-formed (invalid token)"},
+      {"<?xml version=\"1.0\"?>\n<!DOCTYPE Keyring [<!ENTITY a "
+       "\"aaaa\">]>\n<Keyring/>",
        "k.knxkeys: line 2: document type declarations are not accepted"},
       {"<KNX xmlns=\"http://knx.org/xml/project/20\"/>",
-       "k.knxkeys: line 1: not a keyring (the root element is 'KNX', not Keyring)"},
+       "k.knxkeys: line 1: not a keyring (the root element is 'KNX', not "
+       "Keyring)"},
       // Cut off inside a tag, and with a tag inside a value.
-      {"<?xml version=\"1.0\"?>\n<Keyring " + good_root + "><GroupAddresses><Group Address=\"1",
+      {"<?xml version=\"1.0\"?>\n<Keyring " + good_root +
+           "><GroupAddresses><Group Address=\"1",
        "k.knxkeys: line 2: malformed XML: unclosed token"},
       {Minimal(good_root, "<GroupAddresses><Group Address=\"1"),
        "k.knxkeys: line 2: malformed XML: not well-formed (invalid token)"},
       {Minimal(good_root, "<Devices>"),
        "k.knxkeys: line 2: malformed XML: mismatched tag"},
-      {Minimal("Created=\"x\"", ""), "k.knxkeys: line 2: Keyring has no Signature"},
+      {Minimal("Created=\"x\"", ""),
+       "k.knxkeys: line 2: Keyring has no Signature"},
       {Minimal("Signature=\"4SLrRPMpwFql5ytGzPjeBw==\"", ""),
        "k.knxkeys: line 2: Keyring has no Created"},
       {Minimal("Created=\"x\" Signature=\"4SLrRPMpwFql5ytGzPjeB\"", ""),
@@ -317,33 +353,46 @@ TEST(Keyring, MalformedFilesAreRefusedWithTheirCause) {
        "k.knxkeys: line 2: the Signature is cut-short Base64 (22 characters)"},
       {Minimal("Created=\"x\" Signature=\"4SLrRPMpwFql5ytGzPje\"", ""),
        "k.knxkeys: line 2: the Signature has 15 bytes, not 16"},
-      {Minimal(good_root, "<GroupAddresses><Group Address=\"1024\" /></GroupAddresses>"),
+      {Minimal(good_root,
+               "<GroupAddresses><Group Address=\"1024\" /></GroupAddresses>"),
        "k.knxkeys: line 2: Group has no Key"},
-      {Minimal(good_root, "<GroupAddresses><Group Key=\"" + key + "\" /></GroupAddresses>"),
+      {Minimal(good_root, "<GroupAddresses><Group Key=\"" + key +
+                              "\" /></GroupAddresses>"),
        "k.knxkeys: line 2: Group has no Address"},
       {Minimal(good_root,
-               "<GroupAddresses><Group Address=\"1024\" Key=\"B8nWiBBMs/wH3I3aYKmHl\" />"
+               "<GroupAddresses><Group Address=\"1024\" "
+               "Key=\"B8nWiBBMs/wH3I3aYKmHl\" />"
                "</GroupAddresses>"),
-       "k.knxkeys: line 2: the Key of Group 0/4/0 is cut-short Base64 (21 characters)"},
+       "k.knxkeys: line 2: the Key of Group 0/4/0 is cut-short Base64 (21 "
+       "characters)"},
       {Minimal(good_root,
-               "<GroupAddresses><Group Address=\"1024\" Key=\"B8nWiBBMs/wH3I3aYKmHlw\" />"
+               "<GroupAddresses><Group Address=\"1024\" "
+               "Key=\"B8nWiBBMs/wH3I3aYKmHlw\" />"
                "</GroupAddresses>"),
-       "k.knxkeys: line 2: the Key of Group 0/4/0 is cut-short Base64 (22 characters)"},
+       "k.knxkeys: line 2: the Key of Group 0/4/0 is cut-short Base64 (22 "
+       "characters)"},
       {Minimal(good_root,
-               "<GroupAddresses><Group Address=\"1024\" Key=\"B8nWiBBMs/wH3I3aYKmH%w==\" />"
+               "<GroupAddresses><Group Address=\"1024\" "
+               "Key=\"B8nWiBBMs/wH3I3aYKmH%w==\" />"
                "</GroupAddresses>"),
-       "k.knxkeys: line 2: the Key of Group 0/4/0 is not Base64 ('%' is no Base64 character)"},
+       "k.knxkeys: line 2: the Key of Group 0/4/0 is not Base64 ('%' is no "
+       "Base64 character)"},
       {Minimal(good_root,
-               "<GroupAddresses><Group Address=\"1024\" Key=\"B8nWiBBMs/wH3I3aYKmH\r\nlw==\" />"
+               "<GroupAddresses><Group Address=\"1024\" "
+               "Key=\"B8nWiBBMs/wH3I3aYKmH\r\nlw==\" />"
                "</GroupAddresses>"),
-       "k.knxkeys: line 2: the Key of Group 0/4/0 is not Base64 (' ' is no Base64 character)"},
+       "k.knxkeys: line 2: the Key of Group 0/4/0 is not Base64 (' ' is no "
+       "Base64 character)"},
       {Minimal(good_root,
-               "<GroupAddresses><Group Address=\"1\" Key=\"AAAAAAAAAAAAAAAAAAAAAA==\" />"
+               "<GroupAddresses><Group Address=\"1\" "
+               "Key=\"AAAAAAAAAAAAAAAAAAAAAA==\" />"
                "<Group Address=\"1024\" Key=\"B8nWiBBMs/wH3I3aYKmHl\" />"
                "</GroupAddresses>"),
-       "k.knxkeys: line 2: the Key of Group 0/4/0 is cut-short Base64 (21 characters)"},
+       "k.knxkeys: line 2: the Key of Group 0/4/0 is cut-short Base64 (21 "
+       "characters)"},
       {Minimal(good_root,
-               "<GroupAddresses><Group Address=\"1024\" Key=\"AAAAAAAAAAAAAAAAAAAA\" />"
+               "<GroupAddresses><Group Address=\"1024\" "
+               "Key=\"AAAAAAAAAAAAAAAAAAAA\" />"
                "</GroupAddresses>"),
        "k.knxkeys: line 2: the Key of Group 0/4/0 has 15 bytes, not 16"},
       {Minimal(good_root,
@@ -352,44 +401,59 @@ TEST(Keyring, MalformedFilesAreRefusedWithTheirCause) {
                "</GroupAddresses>"),
        "k.knxkeys: line 2: the Key of Group 0/4/0 has 32 bytes, not 16"},
       {Minimal(good_root,
-               "<GroupAddresses><Group Address=\"1024\" Key=\"B8nWiBBMs/wH3I3aYKmHl===\" />"
+               "<GroupAddresses><Group Address=\"1024\" "
+               "Key=\"B8nWiBBMs/wH3I3aYKmHl===\" />"
                "</GroupAddresses>"),
        "k.knxkeys: line 2: the Key of Group 0/4/0 is malformed Base64 padding"},
-      {Minimal(good_root,
-               "<GroupAddresses><Group Address=\"70000\" Key=\"" + key + "\" /></GroupAddresses>"),
+      {Minimal(good_root, "<GroupAddresses><Group Address=\"70000\" Key=\"" +
+                              key + "\" /></GroupAddresses>"),
        "k.knxkeys: line 2: Group has Address '70000', not a group address"},
-      {Minimal(good_root,
-               "<GroupAddresses><Group Address=\"1024\" Key=\"" + key + "\" />"
-               "<Group Address=\"0/4/0\" Key=\"" + key + "\" /></GroupAddresses>"),
+      {Minimal(good_root, "<GroupAddresses><Group Address=\"1024\" Key=\"" +
+                              key +
+                              "\" />"
+                              "<Group Address=\"0/4/0\" Key=\"" +
+                              key + "\" /></GroupAddresses>"),
        "k.knxkeys: line 2: Group 0/4/0 is listed twice"},
       {Minimal(good_root,
-               "<Interface><Group Address=\"1024\" Senders=\"4.0.9 4.0.x\" /></Interface>"),
-       "k.knxkeys: line 2: the Senders of Group 0/4/0 hold '4.0.x', not an individual address"},
+               "<Interface><Group Address=\"1024\" Senders=\"4.0.9 4.0.x\" "
+               "/></Interface>"),
+       "k.knxkeys: line 2: the Senders of Group 0/4/0 hold '4.0.x', not an "
+       "individual address"},
       {Minimal(good_root, "<Interface><Group Senders=\"4.0.9\" /></Interface>"),
        "k.knxkeys: line 2: Group has no Address"},
       {Minimal(good_root, "<Devices><Device SequenceNumber=\"1\" /></Devices>"),
        "k.knxkeys: line 2: Device has no IndividualAddress"},
-      {Minimal(good_root, "<Devices><Device IndividualAddress=\"16.0.0\" /></Devices>"),
-       "k.knxkeys: line 2: Device has IndividualAddress '16.0.0', not an individual address"},
       {Minimal(good_root,
-               "<Devices><Device IndividualAddress=\"1.1.1\" SequenceNumber=\"281474976710656\" />"
+               "<Devices><Device IndividualAddress=\"16.0.0\" /></Devices>"),
+       "k.knxkeys: line 2: Device has IndividualAddress '16.0.0', not an "
+       "individual address"},
+      {Minimal(good_root,
+               "<Devices><Device IndividualAddress=\"1.1.1\" "
+               "SequenceNumber=\"281474976710656\" />"
                "</Devices>"),
-       "k.knxkeys: line 2: Device 1.1.1 has SequenceNumber '281474976710656', not a number 0 "
+       "k.knxkeys: line 2: Device 1.1.1 has SequenceNumber '281474976710656', "
+       "not a number 0 "
        "to 281474976710655"},
       {Minimal(good_root,
-               "<Devices><Device IndividualAddress=\"1.1.1\" SequenceNumber=\"-1\" /></Devices>"),
-       "k.knxkeys: line 2: Device 1.1.1 has SequenceNumber '-1', not a number 0 to "
+               "<Devices><Device IndividualAddress=\"1.1.1\" "
+               "SequenceNumber=\"-1\" /></Devices>"),
+       "k.knxkeys: line 2: Device 1.1.1 has SequenceNumber '-1', not a number "
+       "0 to "
        "281474976710655"},
       {Minimal(good_root,
-               "<Devices><Device IndividualAddress=\"1.1.1\" /><Device IndividualAddress=\"1.1.1\" />"
+               "<Devices><Device IndividualAddress=\"1.1.1\" /><Device "
+               "IndividualAddress=\"1.1.1\" />"
                "</Devices>"),
        "k.knxkeys: line 2: Device 1.1.1 is listed twice"},
-      {Minimal(good_root, "<Interface><Group Address=\"1\" Senders=\"" + kLong + "\" /></Interface>"),
-       "k.knxkeys: line 2: the attribute Senders of Group has 256 bytes, more than the 255 a "
+      {Minimal(good_root, "<Interface><Group Address=\"1\" Senders=\"" + kLong +
+                              "\" /></Interface>"),
+       "k.knxkeys: line 2: the attribute Senders of Group has 256 bytes, more "
+       "than the 255 a "
        "keyring's signature covers"},
       {Minimal(good_root, "<" + kLong + " />"),
-       "k.knxkeys: line 2: the name of " + kLong + " has 256 bytes, more than the 255 a "
-       "keyring's signature covers"},
+       "k.knxkeys: line 2: the name of " + kLong +
+           " has 256 bytes, more than the 255 a "
+           "keyring's signature covers"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -400,7 +464,9 @@ TEST(Keyring, MalformedFilesAreRefusedWithTheirCause) {
 // A keyring that never ends: its root, then blanks without end.
 class EndlessKeyring : public std::streambuf {
  public:
-  EndlessKeyring() : _head("<Keyring Created=\"c\" Signature=\"AAAAAAAAAAAAAAAAAAAAAA==\">") {
+  EndlessKeyring()
+      : _head(
+            "<Keyring Created=\"c\" Signature=\"AAAAAAAAAAAAAAAAAAAAAA==\">") {
     setg(&_head[0], &_head[0], &_head[0] + _head.size());
   }
   std::uint64_t given = 0;
@@ -438,9 +504,10 @@ TEST(Keyring, LongestValuesAndInterfaceOnlyGroups) {
   ASSERT_EQ(senders.size(), 255u);
   const std::string text = Minimal(
       "Created=\"c\" Signature=\"AAAAAAAAAAAAAAAAAAAAAA==\"",
-      "<Interface><Group Address=\"2\" Senders=\"" + senders + "\" /></Interface>"
-      "<Interface><Group Address=\"2\" Senders=\"1.1.1 15.15.25\" />"
-      "<Group Address=\"3\" Senders=\"\" /></Interface>");
+      "<Interface><Group Address=\"2\" Senders=\"" + senders +
+          "\" /></Interface>"
+          "<Interface><Group Address=\"2\" Senders=\"1.1.1 15.15.25\" />"
+          "<Group Address=\"3\" Senders=\"\" /></Interface>");
   std::istringstream in(text);
   const KeyringFile file = ReadKeyringFile(in, "k");
   const Keyring keyring = DecryptKeyring(file, DeriveKeyringKey("test"));
@@ -458,15 +525,21 @@ TEST(Keyring, TheKeysOpenTheSecuredTelegrams) {
   const std::vector<unsigned char> response =
       Bytes("03f110002446cfef4ac085e7092ab062b44d");
   const SecureFrame from_409{0x4009, 0x0400, 0};
-  SecureResult result = decryptor.Open(from_409, response.data(), response.size());
+  SecureResult result =
+      decryptor.Open(from_409, response.data(), response.size());
   ASSERT_EQ(result.status, SecureStatus::kOpened);
   EXPECT_EQ(result.apdu, Bytes("00 40 74 29 29"));
   // The same bytes to a group without its key, and to one without key.
-  EXPECT_EQ(decryptor.Open({0x4009, 0x0403, 0}, response.data(), response.size()).status,
-            SecureStatus::kMacMismatch);
-  EXPECT_EQ(decryptor.Open({0x4009, 0x0401, 0}, response.data(), response.size()).status,
-            SecureStatus::kNoKey);
-  EXPECT_TRUE(decryptor.Open(from_409, response.data(), response.size()).replay);
+  EXPECT_EQ(
+      decryptor.Open({0x4009, 0x0403, 0}, response.data(), response.size())
+          .status,
+      SecureStatus::kMacMismatch);
+  EXPECT_EQ(
+      decryptor.Open({0x4009, 0x0401, 0}, response.data(), response.size())
+          .status,
+      SecureStatus::kNoKey);
+  EXPECT_TRUE(
+      decryptor.Open(from_409, response.data(), response.size()).replay);
 
   // Seeded with the keyring's sequence numbers, 4.0.9 must go above its
   // 155806854915: the response does, a telegram with that number does not.
@@ -475,8 +548,8 @@ TEST(Keyring, TheKeysOpenTheSecuredTelegrams) {
   EXPECT_FALSE(live.Open(from_409, response.data(), response.size()).replay);
   KeyringDecryptor seeded(keyring);
   seeded.SeedFromDevices();
-  const std::vector<unsigned char> old =
-      SealSecureApdu(from_409, Bytes("00 80 01"), 155806854915, *keyring.groups[0].key);
+  const std::vector<unsigned char> old = SealSecureApdu(
+      from_409, Bytes("00 80 01"), 155806854915, *keyring.groups[0].key);
   result = seeded.Open(from_409, old.data(), old.size());
   EXPECT_EQ(result.status, SecureStatus::kOpened);
   EXPECT_TRUE(result.replay);
@@ -489,10 +562,12 @@ TEST(Keyring, IndividualAddresses) {
     const char* text;
     int raw;  // -1: refused
   } kCases[] = {
-      {"1.1.1", 0x1101}, {"15.15.255", 0xFFFF}, {"0.0.0", 0}, {"4.0.9", 0x4009},
-      {"001.01.009", 0x1109}, {"16.0.0", -1}, {"0.16.0", -1}, {"0.0.256", -1},
-      {"1.1", -1}, {"1.1.1.1", -1}, {"1..1", -1}, {"", -1}, {"a.b.c", -1},
-      {"1.1.1 ", -1}, {"+1.1.1", -1}, {"0001.1.1", -1}, {"1.1.", -1},
+      {"1.1.1", 0x1101}, {"15.15.255", 0xFFFF},  {"0.0.0", 0},
+      {"4.0.9", 0x4009}, {"001.01.009", 0x1109}, {"16.0.0", -1},
+      {"0.16.0", -1},    {"0.0.256", -1},        {"1.1", -1},
+      {"1.1.1.1", -1},   {"1..1", -1},           {"", -1},
+      {"a.b.c", -1},     {"1.1.1 ", -1},         {"+1.1.1", -1},
+      {"0001.1.1", -1},  {"1.1.", -1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -515,7 +590,8 @@ TEST(Keyring, Base64) {
       {"AAE=", "00 01", ""},
       {"AAEC", "00 01 02", ""},
       {"+/+/", "FB FF BF", ""},
-      {"B8nWiBBMs/wH3I3aYKmHlw==", "07 C9 D6 88 10 4C B3 FC 07 DC 8D DA 60 A9 87 97", ""},
+      {"B8nWiBBMs/wH3I3aYKmHlw==",
+       "07 C9 D6 88 10 4C B3 FC 07 DC 8D DA 60 A9 87 97", ""},
       {"AA=", "", "cut-short Base64 (3 characters)"},
       {"AAA", "", "cut-short Base64 (3 characters)"},
       {"A===", "", "malformed Base64 padding"},
@@ -616,8 +692,10 @@ TEST_F(KeyringPasswordTest, LoadKeyringNeedsAPassword) {
     LoadKeyring(path, "");
     ADD_FAILURE() << "loaded without a password";
   } catch (const DataError& e) {
-    EXPECT_EQ(e.what(), path + ": give the keyring's password with "
-                               "--keyring-password-file FILE or MORVANE_KEYRING_PASSWORD");
+    EXPECT_EQ(e.what(),
+              path +
+                  ": give the keyring's password with "
+                  "--keyring-password-file FILE or MORVANE_KEYRING_PASSWORD");
   }
   setenv(kKeyringPasswordVariable, "pwd", 1);
   EXPECT_EQ(LoadKeyring(path, "").project, "KeyringTest");

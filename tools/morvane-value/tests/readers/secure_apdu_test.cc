@@ -35,7 +35,8 @@ CemiTelegram FromCemi(const char* hex) {
   const std::size_t at = 2 + bytes.at(1);  // message code, additional info
   CemiTelegram t;
   t.frame.frame_format = bytes.at(at + 1) & 0x0F;
-  t.frame.source = static_cast<std::uint16_t>(bytes.at(at + 2) << 8 | bytes.at(at + 3));
+  t.frame.source =
+      static_cast<std::uint16_t>(bytes.at(at + 2) << 8 | bytes.at(at + 3));
   t.frame.destination =
       static_cast<std::uint16_t>(bytes.at(at + 4) << 8 | bytes.at(at + 5));
   t.apdu.assign(bytes.begin() + static_cast<long>(at) + 7, bytes.end());
@@ -52,7 +53,8 @@ constexpr const char* kResponse =
     "29003ce0400904001103f110002446cfef4ac085e7092ab062b44d";
 constexpr const char* kWrite =
     "29003ce0500104001103f11000254ae1cb67cd98e577b519be47bb";
-constexpr const char* kRead = "2900bce0500104000e03f11000254ae1cb67cd184afe5744";
+constexpr const char* kRead =
+    "2900bce0500104000e03f11000254ae1cb67cd184afe5744";
 
 TEST(SecureApdu, TheFramesOfSecureTestOpen) {
   static const struct {
@@ -65,8 +67,8 @@ TEST(SecureApdu, TheFramesOfSecureTestOpen) {
   } kCases[] = {
       {kResponse, 0x4009, 155806854986, "00 40 74 29 29",
        Telegram::Service::kResponse, "74 29 29"},
-      {kWrite, 0x5001, 160170101607, "00 80 FF 00 05", Telegram::Service::kWrite,
-       "FF 00 05"},
+      {kWrite, 0x5001, 160170101607, "00 80 FF 00 05",
+       Telegram::Service::kWrite, "FF 00 05"},
       {kRead, 0x5001, 160170101607, "00 00", Telegram::Service::kRead, ""},
   };
   for (const auto& c : kCases) {
@@ -76,7 +78,8 @@ TEST(SecureApdu, TheFramesOfSecureTestOpen) {
     EXPECT_EQ(t.frame.destination, 0x0400);
     ASSERT_TRUE(IsSecureApdu(t.apdu.data(), t.apdu.size()));
     const SecureResult result = Open(t);
-    ASSERT_EQ(result.status, SecureStatus::kOpened) << SecureStatusText(result.status);
+    ASSERT_EQ(result.status, SecureStatus::kOpened)
+        << SecureStatusText(result.status);
     EXPECT_EQ(result.parts.sequence_number, c.sequence_number);
     EXPECT_EQ(result.parts.Algorithm(), 1u);
     EXPECT_FALSE(result.parts.ToolAccess());
@@ -85,15 +88,18 @@ TEST(SecureApdu, TheFramesOfSecureTestOpen) {
     // The plain APDU is an ordinary one.
     Telegram telegram;
     std::string error;
-    ASSERT_TRUE(ParseApdu(result.apdu.data(), result.apdu.size(), telegram, error))
+    ASSERT_TRUE(
+        ParseApdu(result.apdu.data(), result.apdu.size(), telegram, error))
         << error;
     EXPECT_EQ(telegram.service, c.service);
-    EXPECT_EQ(telegram.data, *c.data ? Bytes(c.data) : std::vector<unsigned char>());
+    EXPECT_EQ(telegram.data,
+              *c.data ? Bytes(c.data) : std::vector<unsigned char>());
   }
 }
 
 TEST(SecureApdu, ARaisedSequenceNumberFailsTheMac) {
-  CemiTelegram t = FromCemi("29003ce0500104001103f11000254ae1cb68cd98e577b519be47bb");
+  CemiTelegram t =
+      FromCemi("29003ce0500104001103f11000254ae1cb68cd98e577b519be47bb");
   EXPECT_EQ(Open(t).status, SecureStatus::kMacMismatch);
   EXPECT_TRUE(Open(t).apdu.empty());
   // Read as it is, the sequence number is the raised one.
@@ -157,7 +163,8 @@ TEST(SecureApdu, ReplaysAreOpenedAndMarked) {
 
   // A telegram that fails its MAC leaves the last valid number alone.
   SequenceNumbers fresh;
-  CemiTelegram forged = FromCemi("29003ce0500104001103f11000254ae1cb68cd98e577b519be47bb");
+  CemiTelegram forged =
+      FromCemi("29003ce0500104001103f11000254ae1cb68cd98e577b519be47bb");
   EXPECT_EQ(Open(forged, &kKey040, &fresh).status, SecureStatus::kMacMismatch);
   EXPECT_FALSE(fresh.Last(0x5001));
   EXPECT_FALSE(Open(read, &kKey040, &fresh).replay);
@@ -179,34 +186,44 @@ TEST(SecureApdu, WhyItIsNotOpened) {
   } kCases[] = {
       // Not APCI 0x3F1: a group write, another APCI, a control TPCI.
       {"00 80 01", true, SecureStatus::kNotSecure},
-      {"03 F0 10 00 00 00 00 00 01 00 00 00 00 00", true, SecureStatus::kNotSecure},
-      {"83 F1 10 00 00 00 00 00 01 00 00 00 00 00", true, SecureStatus::kNotSecure},
+      {"03 F0 10 00 00 00 00 00 01 00 00 00 00 00", true,
+       SecureStatus::kNotSecure},
+      {"83 F1 10 00 00 00 00 00 01 00 00 00 00 00", true,
+       SecureStatus::kNotSecure},
       {"03", true, SecureStatus::kNotSecure},
       {"", true, SecureStatus::kNotSecure},
       // Shorter than header and MAC: 12 bytes.
       {"03 F1 10 00 00 00 00 00 01 00 00 00", true, SecureStatus::kTooShort},
       {"03 F1", true, SecureStatus::kTooShort},
       // Services other than S-A_Data, whatever the algorithm.
-      {"03 F1 12 00 00 00 00 00 01 AA BB CC DD EE", true, SecureStatus::kUnknownService},
-      {"03 F1 07 00 00 00 00 00 01 AA BB CC DD EE", true, SecureStatus::kUnknownService},
+      {"03 F1 12 00 00 00 00 00 01 AA BB CC DD EE", true,
+       SecureStatus::kUnknownService},
+      {"03 F1 07 00 00 00 00 00 01 AA BB CC DD EE", true,
+       SecureStatus::kUnknownService},
       // Algorithms 2 to 7.
-      {"03 F1 20 00 00 00 00 00 01 AA BB CC DD EE", true, SecureStatus::kUnknownAlgorithm},
-      {"03 F1 F8 00 00 00 00 00 01 AA BB CC DD EE", true, SecureStatus::kUnknownAlgorithm},
+      {"03 F1 20 00 00 00 00 00 01 AA BB CC DD EE", true,
+       SecureStatus::kUnknownAlgorithm},
+      {"03 F1 F8 00 00 00 00 00 01 AA BB CC DD EE", true,
+       SecureStatus::kUnknownAlgorithm},
       // Algorithm 0 is taken as it travels, with or without a key.
-      {"03 F1 00 00 00 00 00 00 01 00 80 AA BB CC DD", false, SecureStatus::kAuthenticatedOnly},
-      {"03 F1 08 00 00 00 00 00 01 00 80 AA BB CC DD", true, SecureStatus::kAuthenticatedOnly},
+      {"03 F1 00 00 00 00 00 00 01 00 80 AA BB CC DD", false,
+       SecureStatus::kAuthenticatedOnly},
+      {"03 F1 08 00 00 00 00 00 01 00 80 AA BB CC DD", true,
+       SecureStatus::kAuthenticatedOnly},
       // Encrypted without a key.
-      {"03 F1 10 00 00 00 00 00 01 AA BB CC DD EE", false, SecureStatus::kNoKey},
+      {"03 F1 10 00 00 00 00 00 01 AA BB CC DD EE", false,
+       SecureStatus::kNoKey},
       // Header and MAC alone: opened by nothing but the right MAC.
-      {"03 F1 10 00 00 00 00 00 01 00 00 00 00", true, SecureStatus::kMacMismatch},
+      {"03 F1 10 00 00 00 00 00 01 00 00 00 00", true,
+       SecureStatus::kMacMismatch},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.apdu);
     const std::vector<unsigned char> apdu =
         *c.apdu ? Bytes(c.apdu) : std::vector<unsigned char>();
-    const SecureResult result = OpenSecureApdu(
-        SecureFrame{0x1101, 0x0901, 0}, apdu.data(), apdu.size(),
-        c.key ? &kKey040 : nullptr);
+    const SecureResult result =
+        OpenSecureApdu(SecureFrame{0x1101, 0x0901, 0}, apdu.data(), apdu.size(),
+                       c.key ? &kKey040 : nullptr);
     EXPECT_EQ(result.status, c.status) << SecureStatusText(result.status);
     EXPECT_FALSE(result.replay);
     if (c.status == SecureStatus::kAuthenticatedOnly) {
@@ -224,8 +241,9 @@ TEST(SecureApdu, WhyItIsNotOpened) {
   apdu[0] = 0x03;
   apdu[1] = 0xF1;
   apdu[2] = 0x10;
-  EXPECT_EQ(OpenSecureApdu(SecureFrame{}, apdu.data(), apdu.size(), &kKey040).status,
-            SecureStatus::kTooLong);
+  EXPECT_EQ(
+      OpenSecureApdu(SecureFrame{}, apdu.data(), apdu.size(), &kKey040).status,
+      SecureStatus::kTooLong);
 }
 
 TEST(SecureApdu, ControlFieldAndSequenceNumber) {
@@ -241,7 +259,8 @@ TEST(SecureApdu, ControlFieldAndSequenceNumber) {
   EXPECT_EQ(parts.payload, apdu.data() + 9);
   EXPECT_EQ(parts.payload_size, 2u);
   EXPECT_EQ(parts.mac, apdu.data() + 11);
-  const std::vector<unsigned char> largest = Bytes("03 F1 10 FF FF FF FF FF FF 00 00 00 00");
+  const std::vector<unsigned char> largest =
+      Bytes("03 F1 10 FF FF FF FF FF FF 00 00 00 00");
   ASSERT_TRUE(ParseSecureApdu(largest.data(), largest.size(), parts));
   EXPECT_EQ(parts.sequence_number, kMaxSequenceNumber);
   EXPECT_FALSE(ParseSecureApdu(largest.data(), largest.size() - 1, parts));
@@ -269,8 +288,9 @@ TEST(SecureApdu, SealedApdusOfEveryLengthOpen) {
     // The last byte of the APDU changed: its MAC no longer fits.
     std::vector<unsigned char> changed = sealed;
     changed[changed.size() - 5] ^= 0x01;
-    EXPECT_EQ(OpenSecureApdu(frame, changed.data(), changed.size(), &kKey040).status,
-              SecureStatus::kMacMismatch);
+    EXPECT_EQ(
+        OpenSecureApdu(frame, changed.data(), changed.size(), &kKey040).status,
+        SecureStatus::kMacMismatch);
   }
   // An extended frame format, a numbered TPCI and tool access go into the
   // MAC as they are.
