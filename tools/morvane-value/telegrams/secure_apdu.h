@@ -94,8 +94,8 @@ const char* SecureStatusText(SecureStatus status);
 
 struct SecureResult {
   SecureStatus status = SecureStatus::kNotSecure;
-  // From kUnknownService on: the parts as read (pointing into the bytes
-  // given).
+  // Unless kNotSecure or kTooShort: the parts as read (pointing into the
+  // bytes given).
   SecureApdu parts;
   // kOpened: the plain APDU (TPCI first, for ParseApdu). kAuthenticatedOnly:
   // the APDU as it travels, its MAC not checked. Else empty.
