@@ -13,7 +13,8 @@ if(NOT status EQUAL 0)
 endif()
 file(READ "${PAGE}" page)
 
-string(REGEX MATCHALL "morvane-value( \\[--json\\])? [a-z][a-z0-9-]*" uses "${help}")
+# The flags a command takes stand before its name: [--json] [--show-keys].
+string(REGEX MATCHALL "morvane-value( \\[--[a-z-]+\\])* [a-z][a-z0-9-]*" uses "${help}")
 set(missing "")
 set(commands "")
 foreach(use IN LISTS uses)
@@ -33,7 +34,7 @@ foreach(command IN LISTS commands)
   execute_process(COMMAND ${EMULATOR} "${TOOL}" "${command}" --help
     OUTPUT_VARIABLE own RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR
-     NOT own MATCHES "^Usage: morvane-value( \\[--json\\])? ${command}[ \n]")
+     NOT own MATCHES "^Usage: morvane-value( \\[--[a-z-]+\\])* ${command}[ \n]")
     message(FATAL_ERROR "${TOOL} ${command} --help exited with ${status} "
                         "and printed no usage of ${command}:\n${own}")
   endif()

@@ -14,7 +14,7 @@ ci_stage fuzz
 
 build=build/fuzz
 seconds=${MORVANE_FUZZ_SECONDS:-60}
-targets=(binary_data group_value frames map project)
+targets=(binary_data group_value frames map project secure_apdu keyring)
 fixtures=../shared/fixtures/knxproj
 
 command -v clang++ >/dev/null || ci_fail "clang++ not found (Debian: clang)"
@@ -34,6 +34,10 @@ for name in "${targets[@]}"; do
   [ -f "${seeds[0]}" ] || ci_fail "no seeds in fuzz/corpus/$name"
   # The project fixtures are seeds of the project reader too.
   if [ "$name" = project ] && [ -d "$fixtures" ]; then seeds+=("$fixtures"/*); fi
+  # The keyring reader also on the keyrings of the shared fixtures.
+  if [ "$name" = keyring ] && [ -d ../shared/fixtures/keyrings ]; then
+    seeds+=(../shared/fixtures/keyrings/*.knxkeys)
+  fi
   "$build/fuzz/fuzz_$name" "${seeds[@]}" >"$build/replay-$name.log" 2>&1 ||
     { tail -40 "$build/replay-$name.log"; ci_fail "fuzz_$name fails on a committed seed"; }
   echo "fuzz_$name: ${#seeds[@]} seeds pass"

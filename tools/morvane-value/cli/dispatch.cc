@@ -27,8 +27,8 @@ namespace {
 constexpr Option kJson =
     Flag("--json", &Invocation::json,
          "one JSON object per value (with \"line\" for lines of standard "
-         "input), per datapoint type for list, per line for project, log, "
-         "monitor and read");
+         "input), per datapoint type for list, per line for project, "
+         "keyring, log, monitor and read");
 constexpr Option kCsv =
     Flag("--csv", &Invocation::csv,
          "CSV (RFC 4180) with a header row and the columns of text, plus "
@@ -56,11 +56,23 @@ constexpr Option kPasswordFile = WithValue(
 constexpr Option kTimeout =
     WithValue("--timeout", "SECONDS", "one value in seconds",
               &Invocation::timeout, "how long read waits for the response (3)");
+constexpr Option kKeyring = WithValue(
+    "--keyring", "FILE", "a file name", &Invocation::keyring,
+    "an ETS keyring export (.knxkeys) with the keys of KNX Data Secure; "
+    "read and its password checked, its keys not used yet");
+constexpr Option kKeyringPasswordFile = WithValue(
+    "--keyring-password-file", "FILE", "a file name",
+    &Invocation::keyring_password_file,
+    "the password of the keyring, on the first line of FILE; else the "
+    "environment variable MORVANE_KEYRING_PASSWORD");
+constexpr Option kShowKeys =
+    Flag("--show-keys", &Invocation::show_keys,
+         "print the keys of the keyring too, in hex");
 
 // Every option of every command, in the order --help lists them.
 constexpr std::initializer_list<const Option*> kOptions = {
     &kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile,
-    &kTimeout};
+    &kTimeout, &kKeyring, &kKeyringPasswordFile, &kShowKeys};
 
 // --- the commands -------------------------------------------------------
 constexpr UsageNote kLinesNote = {
@@ -94,19 +106,27 @@ const CommandRow kCommands[] = {
      "print the group addresses of an ETS 4, 5 or 6 project export: "
      "address in the project's style, datapoint type (- for none) and name",
      {&kJson, &kCsv, &kMap, &kPasswordFile}, nullptr, false},
+    {"keyring", RunKeyring, {"[--keyring-password-file FILE] FILE.knxkeys"},
+     "print what an ETS keyring export holds: the secured group addresses "
+     "with the devices that send to them, the devices with their sequence "
+     "numbers; keys only with --show-keys",
+     {&kJson, &kShowKeys, &kKeyringPasswordFile}, nullptr, false},
     {"log", RunLog,
-     {"[--project FILE | --map FILE] [--filter PATTERNS] RECORDING"},
+     {"[--project FILE | --map FILE] [--keyring FILE] [--filter PATTERNS] "
+      "RECORDING"},
      "decode every telegram of a recording (- for standard input): an ETS "
      "group or bus monitor export (XML), knxd's bus monitor text (knxtool "
      "vbusmonitor1), or lines of cEMI or TP1 frame hex; types and names "
      "from --project or --map",
-     {&kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile},
+     {&kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile,
+      &kKeyring, &kKeyringPasswordFile},
      nullptr, false},
     {"monitor", RunMonitor,
-     {"URL [--project FILE | --map FILE] [--filter PATTERNS]"},
+     {"URL [--project FILE | --map FILE] [--keyring FILE] [--filter PATTERNS]"},
      "print every group telegram on knxd's bus as it arrives, as log does, "
      "until SIGINT or SIGTERM (exit status 0)",
-     {&kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile},
+     {&kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile,
+      &kKeyring, &kKeyringPasswordFile},
      &kBusNote, true},
     {"write", RunWrite,
      {"URL ADDRESS [DPT] VALUE... [--project FILE | --map FILE]"},
@@ -114,11 +134,13 @@ const CommandRow kCommands[] = {
      "with the payload encode gives",
      {&kProject, &kMap, &kPasswordFile}, &kBusNote, true},
     {"read", RunRead,
-     {"URL ADDRESS [DPT] [--timeout SECONDS] [--project FILE | --map FILE]"},
+     {"URL ADDRESS [DPT] [--timeout SECONDS] [--project FILE | --map FILE] "
+      "[--keyring FILE]"},
      "send a group value read to ADDRESS and print the first response as "
      "monitor does",
-     {&kJson, &kCsv, &kProject, &kMap, &kPasswordFile, &kTimeout}, &kBusNote,
-     true},
+     {&kJson, &kCsv, &kProject, &kMap, &kPasswordFile, &kTimeout, &kKeyring,
+      &kKeyringPasswordFile},
+     &kBusNote, true},
 };
 
 constexpr CommandTable kTable = {std::begin(kCommands), std::end(kCommands),

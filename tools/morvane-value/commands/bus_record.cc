@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue.h"
 #include "commands/record_options.h"
+#include "commands/keyring_option.h"
 #include "telegrams/apdu.h"
 #include "text/record_time.h"
 
@@ -24,7 +25,9 @@ AddressMap LoadMap(const Invocation& invocation) {
 }  // namespace
 
 BusRecorder::BusRecorder(const Invocation& invocation)
-    : _map(LoadMap(invocation)), _options(RecordOptionsOf(invocation, _map)) {}
+    : _map(LoadMap(invocation)),
+      _keyring(LoadKeyringOption(invocation)),
+      _options(RecordOptionsOf(invocation, _map)) {}
 
 const DatapointType* BusRecorder::TypeOf(std::uint16_t address) const {
   const GroupAddressEntry* entry = _map.Find(address);

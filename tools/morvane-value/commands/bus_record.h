@@ -15,6 +15,7 @@
 #include <string>
 
 #include "commands/invocation.h"
+#include "projects/keyring.h"
 #include "records/telegram_output.h"
 #include "projects/address_map.h"
 #include "telegrams/knxd_link.h"
@@ -25,7 +26,8 @@ struct DatapointType;
 
 class BusRecorder {
  public:
-  // Loads the --project or --map file of invocation; throws DataError.
+  // Loads the --project or --map file and the --keyring of invocation;
+  // throws DataError.
   explicit BusRecorder(const Invocation& invocation);
   BusRecorder(const BusRecorder&) = delete;
   BusRecorder& operator=(const BusRecorder&) = delete;
@@ -63,6 +65,7 @@ class BusRecorder {
 
  private:
   AddressMap _map;
+  std::optional<Keyring> _keyring;  // read and checked, its keys not used yet
   RecordOptions _options;
   std::optional<TelegramRecordWriter> _writer;  // made by the first Append
   TelegramRecord _record;

@@ -53,6 +53,10 @@ Outcome RunProject(const Invocation& invocation, Streams& streams);
 // log [--project FILE | --map FILE] RECORDING|-: the decoded telegrams.
 Outcome RunLog(const Invocation& invocation, Streams& streams);
 
+// keyring FILE.knxkeys: the secured group addresses and the devices of an
+// ETS keyring; keys with --show-keys only.
+Outcome RunKeyring(const Invocation& invocation, Streams& streams);
+
 }  // namespace morvane_value
 
 #endif  // MORVANE_VALUE_COMMANDS_COMMANDS_H_

@@ -30,6 +30,11 @@ struct Invocation {
   std::string password_file;
   // --timeout SECONDS of read, as given; empty when not given.
   std::string timeout;
+  // --keyring FILE of log, monitor and read, --keyring-password-file FILE
+  // of those and keyring; empty when not given. --show-keys of keyring.
+  std::string keyring;
+  std::string keyring_password_file;
+  bool show_keys = false;
 };
 
 }  // namespace morvane_value

@@ -8,10 +8,12 @@
 
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/keyring_option.h"
 #include "commands/record_options.h"
 #include "records/telegram_output.h"
 #include "text/errors.h"
@@ -83,6 +85,9 @@ Outcome RunLog(const Invocation& invocation, Streams& streams) {
   source.map_path = invocation.map;
   source.password_file = invocation.password_file;
   const AddressMap map = LoadAddressMap(source);
+  // Read and its password checked; its keys are not used yet.
+  [[maybe_unused]] const std::optional<Keyring> keyring =
+      LoadKeyringOption(invocation);
   TelegramRecordWriter writer(map, RecordOptionsOf(invocation, map));
   const std::string& path = invocation.operands[0];
   if (path == "-") {
