@@ -109,11 +109,11 @@ morvane_value_case(keyring:wrong-password:SecureTest STATUS 1
 
 # --- --keyring of log, monitor and read: read and its password checked ----
 morvane_value_case(log:keyring STDIN "BC 00 06 0A 05 E3 00 80 0C 1A 3F\n"
-  STDOUT "0.0.6	1/2/5	write	21.00 °C	Living room temperature"
+  STDOUT "-	0.0.6	1/2/5	write	9.001	21.00 °C	Living room temperature"
   ARGS log --map "${CMAKE_CURRENT_SOURCE_DIR}/data/map.csv"
        --keyring "${keyrings}/SecureTest.knxkeys" --keyring-password-file "${password}" -)
 morvane_value_case(log:keyring-environment STDIN "BC 00 06 0A 05 E3 00 80 0C 1A 3F\n"
-  STDOUT "0.0.6	1/2/5	write	0C 1A	" ENV MORVANE_KEYRING_PASSWORD=pwd
+  STDOUT "-	0.0.6	1/2/5	write	-	0C 1A	-" ENV MORVANE_KEYRING_PASSWORD=pwd
   ARGS log --keyring "${keyrings}/keyring.knxkeys" -)
 
 # --- refusals: STATUS | one line of standard error | arguments... ---------
