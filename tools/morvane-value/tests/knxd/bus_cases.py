@@ -13,12 +13,15 @@
 # Exits 77 (skipped) when knxd is not installed.
 
 import argparse
+import csv
+import io
 import json
 import os
 import queue
 import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -122,7 +125,7 @@ def skip_if_left_out(status, err):
 PROBE = "31/7/255"
 # The probe's address as monitor writes it in each style of a project.
 PROBE_SHOWN = ("\t31/7/255\t", "\t31/2047\t", "\t65535\t",
-               '"31/7/255"', '"31/2047"', '"65535"')
+               '"31/7/255"', '"31/2047"', '"65535"', ",31/7/255,")
 
 
 def is_probe(line):
@@ -526,6 +529,120 @@ def burst(env):
           f"{arrived - start:.3f} s, {BURST / (arrived - start):.0f} "
           f"telegrams per second ({sender.stdout.read().strip()})")
 
+
+# --- every telegram --------------------------------------------------------
+
+# Telegrams of every kind to the addresses of bus.csv: values that fit
+# their type and values that do not (after the APCI for a 1-bit type, its
+# long form, too short, out of range, month 13, hour 30, not ASCII), and a
+# read. Each must be one record, whatever the output form.
+TEXT_14 = ["48", "65", "6c", "6c", "6f"] + ["00"] * 9
+EVERY_KIND = [
+    ["groupswrite", "1/1/1", "1"],
+    ["groupwrite", "1/1/1", "01", "ff"],
+    ["groupwrite", "1/1/1", "01"],
+    ["groupwrite", "1/1/2", "0c", "1a"],
+    ["groupwrite", "1/1/2", "0c"],
+    ["groupwrite", "1/1/2", "c0", "00"],
+    ["groupread", "1/1/2"],
+    ["groupwrite", "1/1/3", "80"],
+    ["groupwrite", "1/1/4", "18", "0c", "1a"],
+    ["groupwrite", "1/1/4", "01", "0d", "1a"],
+    ["groupwrite", "1/1/5", "0e", "1e", "05"],
+    ["groupwrite", "1/1/5", "1e", "3c", "3c"],
+    ["groupwrite", "1/1/6"] + TEXT_14,
+    ["groupwrite", "1/1/6", "ff"] + TEXT_14[1:],
+]
+NOT_FITTING = 7
+
+
+def to_hall(destination):
+    return destination.startswith("1/1/")
+
+
+@case
+def every_telegram(env):
+    """monitor prints as many records as knxd's bus monitor saw, in text,
+    JSON and CSV; log prints the same seven columns of those telegrams
+    recorded as knxd text, frame hex and an ETS export."""
+    bus = env.data("bus.csv")
+    with tempfile.TemporaryDirectory() as folder:
+        capture_path = os.path.join(folder, "knxd.txt")
+        with open(capture_path, "w") as capture:
+            listener = subprocess.Popen(
+                [env.args.knxtool, "vbusmonitor1time", env.url],
+                stdout=capture)
+        try:
+            monitors = {form: start_monitor(env, *options, "--map", bus)
+                        for form, options in (("text", []),
+                                              ("json", ["--json"]),
+                                              ("csv", ["--csv"]))}
+            for words in EVERY_KIND:
+                env.knxtool(words[0], env.url, *words[1:])
+            for form, (process, out) in monitors.items():
+                expect(out.wait_for(lambda line: "1/1/6" in line and
+                                    "not ASCII" in line, 10),
+                       f"monitor ({form}) printed no last telegram")
+            seen = []
+            for _ in range(100):
+                with open(capture_path) as f:
+                    seen = [line for line in f if "L_Busmon:" in line and
+                            " to 1/1/" in line]
+                if len(seen) >= len(EVERY_KIND):
+                    break
+                time.sleep(0.1)
+        finally:
+            listener.kill()
+            listener.wait()
+        expect(len(seen) == len(EVERY_KIND),
+               f"vbusmonitor1 saw {len(seen)} of {len(EVERY_KIND)} telegrams")
+        printed = {}
+        for form, (process, out) in monitors.items():
+            status, lines, err = stop_monitor(process, out)
+            expect(status == 0, f"monitor ({form}) exited {status}: {err}")
+            expect(err == f"morvane-value: {NOT_FITTING} telegrams did not "
+                   "fit the type of their address\n",
+                   f"monitor ({form}) said {err!r}")
+            if form == "json":
+                records = [json.loads(line) for line in lines]
+                records = [r for r in records if to_hall(r["destination"])]
+            elif form == "csv":
+                rows = list(csv.reader(io.StringIO("".join(lines))))
+                expect(rows[0][:3] == ["time", "source", "destination"],
+                       f"monitor --csv began with {rows[0]}")
+                records = [r for r in rows[1:] if to_hall(r[2])]
+            else:
+                records = [fields(line) for line in lines
+                           if to_hall(fields(line)[2])]
+            expect(len(records) == len(seen),
+                   f"monitor ({form}) printed {len(records)} records of "
+                   f"{len(seen)} telegrams")
+            printed[form] = records
+        shown = [f[1:] for f in printed["text"]]
+
+        # The same telegrams recorded three ways, read back by log.
+        frames_path = os.path.join(folder, "frames.hex")
+        with open(frames_path, "w") as f:
+            for line in seen:
+                f.write(line.split("L_Busmon:", 1)[1].split(":", 1)[0]
+                        .strip() + "\n")
+        ets_path = os.path.join(folder, "ets.xml")
+        with open(ets_path, "w") as f:
+            subprocess.run([sys.executable,
+                            os.path.join(env.args.data, "..", "data",
+                                         "ets_log_from_knxd.py"),
+                            "group", capture_path], stdout=f, check=True)
+        for recording in (capture_path, frames_path, ets_path):
+            result = env.run_tool("log", "--map", bus, "--filter", "1/1/*",
+                                  recording)
+            name = os.path.basename(recording)
+            expect(result.returncode == 0,
+                   f"log of {name} exited {result.returncode}: "
+                   f"{result.stderr}")
+            got = [fields(line)[1:] for line in
+                   result.stdout.splitlines(keepends=True)]
+            expect(got == shown, f"log of {name} printed {got}, monitor "
+                   f"printed {shown}")
 
 def main():
     parser = argparse.ArgumentParser()
