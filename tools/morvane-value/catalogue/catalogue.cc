@@ -7,6 +7,8 @@
 
 #include "catalogue/catalogue.h"
 
+#include "formats/application_areas.h"
+
 #include <iterator>
 
 #include "catalogue/datapoint_id.h"
@@ -87,18 +89,6 @@ constexpr EnumName kPriority[] = {
     {0, "high"}, {1, "medium"}, {2, "low"}, {3, "void"}};
 constexpr EnumName kLightApplicationMode[] = {
     {0, "normal"}, {1, "presence simulation"}, {2, "night round"}};
-constexpr EnumName kApplicationArea[] = {
-    {0, "no fault"},
-    {1, "system and functions of common interest"},
-    {10, "HVAC general FBs"},
-    {11, "HVAC hot water heating"},
-    {12, "HVAC direct electrical heating"},
-    {13, "HVAC terminal units"},
-    {14, "HVAC VAC"},
-    {20, "lighting"},
-    {30, "security"},
-    {40, "load management"},
-    {50, "shutters and blinds"}};
 constexpr EnumName kAlarmClassType[] = {
     {1, "simple alarm"}, {2, "basic alarm"}, {3, "extended alarm"}};
 constexpr EnumName kPsuMode[] = {{0, "disabled"}, {1, "enabled"}, {2, "auto"}};
@@ -1029,7 +1019,7 @@ constexpr DatapointType kCatalogue[] = {
     {"20.004", F::kEnum8, "priority", "", 0, 0, kPriority},
     {"20.005", F::kEnum8, "light application mode", "", 0, 0,
      kLightApplicationMode},
-    {"20.006", F::kEnum8, "application area", "", 0, 0, kApplicationArea},
+    {"20.006", F::kEnum8, "application area", "", 0, 0, kApplicationAreas},
     {"20.007", F::kEnum8, "alarm class type", "", 0, 0, kAlarmClassType},
     {"20.008", F::kEnum8, "PSU mode", "", 0, 0, kPsuMode},
     {"20.011", F::kEnum8, "error class system", "", 0, 0, kErrorClassSystem},

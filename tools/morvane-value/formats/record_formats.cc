@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "text/errors.h"
+#include "formats/application_areas.h"
 #include "formats/families.h"
 #include "formats/format_helpers.h"
 #include "formats/record_fields.h"
@@ -141,18 +142,6 @@ constexpr Field kDoubleNibble[] = {{"busy", 0, 4, &kNumberField, 0, 3},
 // HVAC), so the class is a number.
 constexpr EnumName kAlarmPriorities[] = {
     {0, "high"}, {1, "medium"}, {2, "low"}, {3, "void"}};
-constexpr EnumName kApplicationAreas[] = {
-    {0, "no fault"},
-    {1, "system and functions of common interest"},
-    {10, "HVAC general FBs"},
-    {11, "HVAC hot water heating"},
-    {12, "HVAC direct electrical heating"},
-    {13, "HVAC terminal units"},
-    {14, "HVAC VAC"},
-    {20, "lighting"},
-    {30, "security"},
-    {40, "load management"},
-    {50, "shutters and blinds"}};
 constexpr Field kAlarmInfo[] = {
     Byte("logNumber", 0),
     {"alarmPriority", 8, 8, &kEnumField, 0, 0, {}, "", false, kAlarmPriorities},
