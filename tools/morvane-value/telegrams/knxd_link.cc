@@ -505,6 +505,10 @@ bool KnxdLink::HasPending() {
   };
   if (!_ending.empty()) return false;
   if (whole()) return true;
+  // Reading on only while no stop is asked for: in a flood the buffer would
+  // never run dry, and Receive would never see the stop descriptor.
+  pollfd stop = {_stop_fd, POLLIN, 0};
+  if (_stop_fd >= 0 && poll(&stop, 1, 0) == 1) return false;
   ReadAvailable();
   return whole();
 }
