@@ -104,8 +104,9 @@ Outcome RunLog(const Invocation& invocation, Streams& streams) {
   std::ifstream file(path, std::ios::binary);
   const std::string label = EscapeForTerminal(path);
   if (!file) throw DataError("cannot open the recording " + label);
-  return LogRecords(file, label, writer, open, streams) ? Outcome::kDone
-                                                  : Outcome::kSomeRecordsBad;
+  return LogRecords(file, label, writer, open, streams)
+             ? Outcome::kDone
+             : Outcome::kSomeRecordsBad;
 }
 
 }  // namespace morvane_value

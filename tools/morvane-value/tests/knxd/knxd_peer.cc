@@ -150,8 +150,8 @@ int Apdus(EIBConnection* knxd, eibaddr_t group, const std::string& list) {
     return Fail("no line on standard input");
   }
   for (const std::vector<uint8_t>& apdu : apdus) {
-    if (EIBSendGroup(knxd, group, static_cast<int>(apdu.size()),
-                     apdu.data()) == -1) {
+    const int size = static_cast<int>(apdu.size());
+    if (EIBSendGroup(knxd, group, size, apdu.data()) == -1) {
       return Fail("knxd did not take an APDU");
     }
   }

@@ -564,13 +564,12 @@ TEST(Keyring, TheKeysOpenTheSecuredTelegrams) {
 std::vector<unsigned char> Cemi(unsigned char ctrl1, unsigned char ctrl2,
                                 std::uint16_t source, std::uint16_t destination,
                                 const std::vector<unsigned char>& apdu) {
-  std::vector<unsigned char> cemi = {
-      0x29, 0x00, ctrl1, ctrl2,
-      static_cast<unsigned char>(source >> 8),
-      static_cast<unsigned char>(source),
-      static_cast<unsigned char>(destination >> 8),
-      static_cast<unsigned char>(destination),
-      static_cast<unsigned char>(apdu.size() - 1)};
+  std::vector<unsigned char> cemi = {0x29, 0x00, ctrl1, ctrl2};
+  for (const std::uint16_t address : {source, destination}) {
+    cemi.push_back(static_cast<unsigned char>(address >> 8));
+    cemi.push_back(static_cast<unsigned char>(address));
+  }
+  cemi.push_back(static_cast<unsigned char>(apdu.size() - 1));
   cemi.insert(cemi.end(), apdu.begin(), apdu.end());
   return cemi;
 }
@@ -592,8 +591,8 @@ TEST(Keyring, SecureRecordsOpenedAndMarked) {
       SealSecureApdu({from, to, 0}, write, 11, key, 0x10, 0x01);
   const std::vector<unsigned char> empty =
       SealSecureApdu({from, to, 0}, {}, 12, key);
-  const std::vector<unsigned char> plain = SealSecureApdu({from, to, 0}, write,
-                                                          13, key);
+  const std::vector<unsigned char> plain =
+      SealSecureApdu({from, to, 0}, write, 13, key);
   static const struct {
     const char* what;
     std::vector<unsigned char> cemi;
@@ -615,14 +614,15 @@ TEST(Keyring, SecureRecordsOpenedAndMarked) {
       {"to an individual address", Cemi(0xBC, 0x60, from, to, plain), true,
        SecureMark::kNone, 0, ""},
       {"no plain APDU", Cemi(0xBC, 0xE0, from, to, empty), false,
-       SecureMark::kNone, 0, "secure APDU whose plain APDU is none: no TPCI byte"},
-      {"cut short", Cemi(0xBC, 0xE0, from, to, Bytes("03 F1 10 00 00 00 00 00 "
-                                                     "0E 00 00 00")),
+       SecureMark::kNone, 0,
+       "secure APDU whose plain APDU is none: no TPCI byte"},
+      {"cut short",
+       Cemi(0xBC, 0xE0, from, to, Bytes("03 F1 10 00 00 00 00 00 0E 00 00 00")),
        false, SecureMark::kNone, 0,
        "secure APDU shorter than its header and MAC"},
       {"tool access, algorithm 1, service 2",
-       Cemi(0xBC, 0xE0, from, to, Bytes("03 F1 92 00 00 00 00 00 0F 00 80 00 "
-                                        "00 00 00")),
+       Cemi(0xBC, 0xE0, from, to,
+            Bytes("03 F1 92 00 00 00 00 00 0F 00 80 00 00 00 00")),
        false, SecureMark::kNone, 0,
        "secure APDU of an unknown service (not S-A_Data)"},
   };
@@ -631,8 +631,8 @@ TEST(Keyring, SecureRecordsOpenedAndMarked) {
     SCOPED_TRACE(c.what);
     TelegramRecord record;
     std::string error;
-    ASSERT_TRUE(ParseCemiFrame(c.cemi.data(), c.cemi.size(), record.frame,
-                               error))
+    ASSERT_TRUE(
+        ParseCemiFrame(c.cemi.data(), c.cemi.size(), record.frame, error))
         << error;
     EXPECT_EQ(opener.Open(record, error), c.good);
     EXPECT_EQ(record.secure, c.mark);

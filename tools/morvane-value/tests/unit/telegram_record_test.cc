@@ -239,7 +239,8 @@ TEST(TelegramRecordTest, LinesOfEachForm) {
        ",1.1.4,1/2/4,write,1.001,on,,01"},
       // Secure telegrams: the mark in the service column, and in JSON a
       // member of its own with the sequence number.
-      {decrypted, "-\t1.1.4\t1/2/5\twrite (secure)\t9.001\t21.00 °C\tLiving room\n",
+      {decrypted,
+       "-\t1.1.4\t1/2/5\twrite (secure)\t9.001\t21.00 °C\tLiving room\n",
        R"({"time":null,"source":"1.1.4","destination":"1/2/5",)"
        R"("service":"write","dpt":"9.001","dpt_source":"map","value":21.0,)"
        R"("text":"21.00 °C","name":"Living room","bytes":"0C 1A","record":3,)"
