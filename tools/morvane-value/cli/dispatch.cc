@@ -58,8 +58,8 @@ constexpr Option kTimeout =
               &Invocation::timeout, "how long read waits for the response (3)");
 constexpr Option kKeyring = WithValue(
     "--keyring", "FILE", "a file name", &Invocation::keyring,
-    "an ETS keyring export (.knxkeys) with the keys of KNX Data Secure; "
-    "read and its password checked, its keys not used yet");
+    "an ETS keyring export (.knxkeys) with the keys of KNX Data Secure: "
+    "secured group telegrams are opened with them and marked secure");
 constexpr Option kKeyringPasswordFile = WithValue(
     "--keyring-password-file", "FILE", "a file name",
     &Invocation::keyring_password_file,

@@ -27,7 +27,9 @@ AddressMap LoadMap(const Invocation& invocation) {
 BusRecorder::BusRecorder(const Invocation& invocation)
     : _map(LoadMap(invocation)),
       _keyring(LoadKeyringOption(invocation)),
-      _options(RecordOptionsOf(invocation, _map)) {}
+      _options(RecordOptionsOf(invocation, _map)) {
+  if (_keyring) _opener.emplace(*_keyring, true);
+}
 
 const DatapointType* BusRecorder::TypeOf(std::uint16_t address) const {
   const GroupAddressEntry* entry = _map.Find(address);
@@ -49,7 +51,12 @@ bool BusRecorder::Take(const GroupApdu& apdu, std::string& error) {
   t.destination = apdu.destination;
   t.group = true;
   ++_record.number;
-  return ParseApdu(apdu.bytes.data(), apdu.bytes.size(), t, error);
+  // knxd's group socket gives no control fields (the second control byte
+  // with the extended frame format among them): the frame counts as a
+  // standard one.
+  _record.frame.control = {};
+  return ParseApdu(apdu.bytes.data(), apdu.bytes.size(), t, error) &&
+         (!_opener || _opener->Open(_record, error));
 }
 
 bool BusRecorder::IsResponseTo(std::uint16_t address) const {

@@ -16,6 +16,7 @@
 
 #include "commands/invocation.h"
 #include "projects/keyring.h"
+#include "records/secure_record.h"
 #include "records/telegram_output.h"
 #include "projects/address_map.h"
 #include "telegrams/knxd_link.h"
@@ -43,8 +44,9 @@ class BusRecorder {
   // no record appended yet (the writer looks each type up once).
   void UseType(std::uint16_t address, const DatapointType& type);
 
-  // Reads apdu as the telegram to record next; false with a message in
-  // error when the bytes are no APDU.
+  // Reads apdu as the telegram to record next, a secure one opened with
+  // the --keyring; false with a message in error when the bytes are no
+  // APDU, or no secure APDU that can be read.
   bool Take(const GroupApdu& apdu, std::string& error);
 
   // Whether the telegram taken is a response to address.
@@ -65,7 +67,10 @@ class BusRecorder {
 
  private:
   AddressMap _map;
-  std::optional<Keyring> _keyring;  // read and checked, its keys not used yet
+  std::optional<Keyring> _keyring;
+  // With --keyring: opens secure telegrams, the keyring's devices'
+  // sequence numbers taken as the last valid ones.
+  std::optional<SecureRecordOpener> _opener;
   RecordOptions _options;
   std::optional<TelegramRecordWriter> _writer;  // made by the first Append
   TelegramRecord _record;

@@ -4,7 +4,9 @@
 // log [--project FILE | --map FILE] RECORDING: every telegram of a
 // recording decoded, one line each. A bad record is reported on standard
 // error with its number and the rest still decode; the outcome is then
-// kSomeRecordsBad.
+// kSomeRecordsBad. With --keyring, secure group telegrams are opened with
+// its keys first (records/secure_record.h); a recording may be older than
+// the keyring, so its devices' sequence numbers do not count there.
 
 #include <fstream>
 #include <istream>
@@ -15,6 +17,7 @@
 #include "commands/commands.h"
 #include "commands/keyring_option.h"
 #include "commands/record_options.h"
+#include "records/secure_record.h"
 #include "records/telegram_output.h"
 #include "text/errors.h"
 #include "text/escape.h"
@@ -28,7 +31,8 @@ namespace {
 // whose bytes do not fit its address's type is a record like any other,
 // counted in one note at the end.
 bool LogRecords(std::istream& in, const std::string& label,
-                TelegramRecordWriter& writer, Streams& streams) {
+                TelegramRecordWriter& writer, SecureRecordOpener* opener,
+                Streams& streams) {
   RecordingReader reader(in);
   RawRecord raw;
   TelegramRecord record;
@@ -39,7 +43,8 @@ bool LogRecords(std::istream& in, const std::string& label,
   try {
     while (reader.Next(raw)) {
       record.number = raw.number;
-      if (!RecordingReader::ParseRecord(raw, record.frame, error)) {
+      if (!RecordingReader::ParseRecord(raw, record.frame, error) ||
+          (opener != nullptr && !opener->Open(record, error))) {
         streams.out << line;
         line.clear();
         streams.out.flush();
@@ -85,21 +90,23 @@ Outcome RunLog(const Invocation& invocation, Streams& streams) {
   source.map_path = invocation.map;
   source.password_file = invocation.password_file;
   const AddressMap map = LoadAddressMap(source);
-  // Read and its password checked; its keys are not used yet.
-  [[maybe_unused]] const std::optional<Keyring> keyring =
-      LoadKeyringOption(invocation);
+  const std::optional<Keyring> keyring = LoadKeyringOption(invocation);
+  std::optional<SecureRecordOpener> opener;
+  if (keyring) opener.emplace(*keyring, false);
+  SecureRecordOpener* const open = opener ? &*opener : nullptr;
   TelegramRecordWriter writer(map, RecordOptionsOf(invocation, map));
   const std::string& path = invocation.operands[0];
   if (path == "-") {
-    return LogRecords(streams.in, "standard input", writer, streams)
+    return LogRecords(streams.in, "standard input", writer, open, streams)
                ? Outcome::kDone
                : Outcome::kSomeRecordsBad;
   }
   std::ifstream file(path, std::ios::binary);
   const std::string label = EscapeForTerminal(path);
   if (!file) throw DataError("cannot open the recording " + label);
-  return LogRecords(file, label, writer, streams) ? Outcome::kDone
-                                                  : Outcome::kSomeRecordsBad;
+  return LogRecords(file, label, writer, open, streams)
+             ? Outcome::kDone
+             : Outcome::kSomeRecordsBad;
 }
 
 }  // namespace morvane_value

@@ -36,7 +36,13 @@ void TelegramCsvWriter::Append(const TelegramFields& f,
   out->push_back(',');
   AppendCsvField(f.destination, out);
   out->push_back(',');
-  AppendCsvField(f.service, out);
+  if (f.secure == SecureMark::kNone) {
+    AppendCsvField(f.service, out);
+  } else {
+    std::string service;
+    AppendServiceColumn(f, &service);
+    AppendCsvField(service, out);
+  }
   out->push_back(',');
   if (f.type != nullptr) AppendCsvField(f.type->id, out);
   out->push_back(',');

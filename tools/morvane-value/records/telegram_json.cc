@@ -67,6 +67,10 @@ void TelegramJsonWriter::Append(const TelegramFields& f,
         .Bool("repeated", c.repeated)
         .String("frame", c.extended ? "extended" : "standard");
   }
+  if (f.secure != SecureMark::kNone) {
+    object.String("secure", SecureMarkText(f.secure))
+        .Integer("sequence", static_cast<long long>(f.sequence));
+  }
   if (f.count != 0) object.Integer("count", static_cast<long long>(f.count));
   object.Close();
   out->push_back('\n');

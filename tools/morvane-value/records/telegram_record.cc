@@ -91,6 +91,8 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
   fields.control = frame.control.known ? &frame.control : nullptr;
   fields.dpt_source = nullptr;
   fields.count = 0;
+  fields.secure = record.secure;
+  fields.sequence = record.sequence;
   fields.entry = TelegramFields::kNoEntry;
   fields.name = {};
   fields.type = nullptr;
@@ -164,6 +166,36 @@ void TelegramDecoder::DecodeValue(const Telegram& t, std::size_t entry,
     fields.text = _text;
     fields.why = TelegramFields::Why::kDoesNotDecode;
   }
+}
+
+const char* SecureMarkText(SecureMark mark) {
+  switch (mark) {
+    case SecureMark::kNone:
+      break;
+    case SecureMark::kDecrypted:
+      return "decrypted";
+    case SecureMark::kReplay:
+      return "replay";
+    case SecureMark::kNoKey:
+      return "no key";
+    case SecureMark::kMacFailed:
+      return "MAC check failed";
+    case SecureMark::kAuthenticatedOnly:
+      return "authenticated only, not verified";
+  }
+  return nullptr;
+}
+
+void AppendServiceColumn(const TelegramFields& f, std::string* out) {
+  out->append(f.service);
+  if (f.secure == SecureMark::kNone) return;
+  out->append(" (secure");
+  // Decrypted is what secure means; the other marks say more.
+  if (f.secure != SecureMark::kDecrypted) {
+    out->append(", ");
+    out->append(SecureMarkText(f.secure));
+  }
+  out->push_back(')');
 }
 
 void AppendValueColumn(const TelegramFields& f, std::string* out) {

@@ -32,10 +32,29 @@ namespace morvane_value {
 
 struct DatapointType;
 
+// What opening a secure group telegram (APCI 0x3F1) with a keyring came
+// to; kNone for a telegram that is no secure one, or read without keyring.
+enum class SecureMark {
+  kNone,
+  kDecrypted,          // MAC checked, telegram holds the plain APDU
+  kReplay,             // decrypted, but its sequence number is not above
+                       // the sender's last valid one
+  kNoKey,              // no key for its destination: telegram holds the
+                       // secure APDU's bytes
+  kMacFailed,          // the MAC does not match: the bytes, not decoded
+  kAuthenticatedOnly,  // algorithm 0: the APDU in clear, its MAC unchecked
+};
+
+// "decrypted", "replay", "no key", "MAC check failed", "authenticated
+// only, not verified"; null for kNone.
+const char* SecureMarkText(SecureMark mark);
+
 struct TelegramRecord {
   unsigned long number = 0;  // the record's number in the input
   std::string time;          // as the recording writes it; "" for none
   Frame frame;
+  SecureMark secure = SecureMark::kNone;
+  std::uint64_t sequence = 0;  // the secure APDU's sequence number
 };
 
 // What the line of one record shows, decoded once for every format. The
@@ -80,7 +99,15 @@ struct TelegramFields {
   const Frame::Control* control = nullptr;
   // In a table of last values: the telegrams seen to the address; else 0.
   unsigned long count = 0;
+  // A secure telegram: what opening it came to, and its sequence number.
+  SecureMark secure = SecureMark::kNone;
+  std::uint64_t sequence = 0;
 };
+
+// Appends the service column of text and CSV: the service, and for a
+// secure telegram its mark: "write (secure)", "write (secure, replay)",
+// "other (secure, no key)".
+void AppendServiceColumn(const TelegramFields& fields, std::string* out);
 
 // Appends the value column of text and CSV: the value as `decode` prints
 // it; the bytes where there is no type; the bytes and why where they do not

@@ -40,7 +40,12 @@ void TelegramTextWriter::Append(const TelegramFields& f,
   }
   AppendColumn(f.source, out);
   AppendColumn(f.destination, out);
-  AppendColumn(f.service, out);
+  if (f.secure == SecureMark::kNone) {
+    AppendColumn(f.service, out);
+  } else {
+    AppendServiceColumn(f, out);
+    out->push_back('\t');
+  }
   AppendColumn(f.type != nullptr ? f.type->id : "", out);
   const std::size_t value = out->size();
   AppendValueColumn(f, out);

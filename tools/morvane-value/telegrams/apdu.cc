@@ -25,11 +25,13 @@ bool ParseApdu(const unsigned char* apdu, std::size_t size, Telegram& t,
                std::string& error) {
   t.service = Telegram::Service::kOther;
   t.value_in_apci = false;
+  t.tpci = 0;
   t.data.clear();
   if (size == 0) {
     error = "no TPCI byte";
     return false;
   }
+  t.tpci = apdu[0];
   // A control TPCI (connect, disconnect, acknowledge) has no APCI.
   const bool control = (apdu[0] & 0x80) != 0;
   if (control) {

@@ -120,6 +120,7 @@ bool ParseCemiFrame(const unsigned char* bytes, std::size_t size, Frame& frame,
   ReadControl(bytes[info_end], bytes[info_end + 1],
               (bytes[info_end] & 0x80) == 0, frame.control);
   frame.control.message_code = MessageCodeName(code);
+  frame.control.frame_format = bytes[info_end + 1] & 0x0F;
   return ReadBody(bytes, size, at, bytes[at - 1], 0, frame, error);
 }
 
@@ -173,6 +174,7 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame& frame,
   t.group = ((standard ? bytes[5] : bytes[1]) & 0x80) != 0;
   ReadControl(control, standard ? bytes[5] : bytes[1], extended,
               frame.control);
+  if (extended) frame.control.frame_format = bytes[1] & 0x0F;
   const unsigned int length = standard ? (bytes[5] & 0x0Fu) : bytes[6];
   if (!ReadBody(bytes, size, at, length, 1, frame, error)) return false;
   if (check != 0xFF) {

@@ -36,6 +36,9 @@ struct Frame {
     unsigned int hop_count = 0;
     bool repeated = false;  // the repeat flag says the frame is a repetition
     bool extended = false;  // an extended frame (else a standard one)
+    // The low four bits of the second control field (cEMI, extended TP1
+    // frames): the extended frame format; 0 for a standard TP1 frame.
+    unsigned char frame_format = 0;
   } control;
 };
 

@@ -20,6 +20,9 @@ struct Telegram {
   enum class Service { kRead, kResponse, kWrite, kOther } service =
       Service::kOther;
   bool value_in_apci = false;  // the value is the 6 low bits of the APCI
+  // The TPCI byte (the APCI's two high bits in its low bits): a secure
+  // APDU's MAC covers it.
+  unsigned char tpci = 0;
   // value_in_apci: one byte 0..63; else the data bytes after the APCI (for
   // kOther: every byte after the TPCI).
   std::vector<unsigned char> data;

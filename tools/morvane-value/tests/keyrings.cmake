@@ -116,6 +116,104 @@ morvane_value_case(log:keyring-environment STDIN "BC 00 06 0A 05 E3 00 80 0C 1A 
   STDOUT "-	0.0.6	1/2/5	write	-	0C 1A	-" ENV MORVANE_KEYRING_PASSWORD=pwd
   ARGS log --keyring "${keyrings}/keyring.knxkeys" -)
 
+# --- log --keyring: secure telegrams opened, in every recording format ----
+# The fixture frames and their variants (make_secure_recordings.py) as
+# cEMI hex, TP1 hex and an ETS group monitor export: each decrypted frame
+# decoded by the type of its address, the second with its sequence number
+# raised failing the MAC, the third after the second a replay; the bad
+# secure APDUs each a bad record with its cause, and none dropped.
+set(secure_recordings "${CMAKE_CURRENT_BINARY_DIR}/secure_recordings")
+set(secure_map "${CMAKE_CURRENT_SOURCE_DIR}/data/secure_map.csv")
+add_test(NAME morvane-value:make-secure-recordings
+  COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/make_secure_recordings.py"
+          "${secure_recordings}")
+set_tests_properties(morvane-value:make-secure-recordings PROPERTIES
+  FIXTURES_SETUP morvane_value_secure_recordings)
+# Columns after the time, one record each.
+set(secure_records
+  "4.0.9	0/4/0	response (secure)	232.600	red=116 green=41 blue=41	Secure colour"
+  "5.0.1	0/4/0	write (secure)	232.600	red=255 green=0 blue=5	Secure colour"
+  "5.0.1	0/4/0	other (secure, MAC check failed)	232.600	F1 10 00 25 4A E1 CB 68 CD 98 E5 77 B5 19 BE 47 BB	Secure colour"
+  "5.0.1	0/4/0	read (secure, replay)	232.600	-	Secure colour"
+  "5.0.1	0/4/1	other (secure, no key)	232.600	F1 10 00 25 4A E1 CB 67 CD 98 E5 77 B5 19 BE 47 BB	Colour without key"
+  "5.0.1	0/4/0	write (secure, authenticated only, not verified)	232.600	red=255 green=0 blue=5	Secure colour"
+  "5.0.1	0/4/3	write	1.001	on	Plain switch"
+)
+set(secure_bad_records
+  "^morvane-value: record 8: secure APDU shorter than its header and MAC$"
+  "^morvane-value: record 9: secure APDU of an unknown security algorithm$"
+  "^morvane-value: record 10: secure APDU of an unknown service \\(not S-A_Data\\)$")
+foreach(format IN ITEMS cemi tp1 ets)
+  set(expected)
+  set(index 0)
+  foreach(record IN LISTS secure_records)
+    if(format STREQUAL "ets")
+      set(time "2026-12-24T10:00:0${index}.000+00:00")
+    else()
+      set(time "-")
+    endif()
+    list(APPEND expected "${time}	${record}")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  string(REPLACE ";" "\n" expected "${expected}")
+  if(format STREQUAL "ets")
+    set(file "${secure_recordings}/secure_ets.xml")
+  else()
+    set(file "${secure_recordings}/secure_${format}.hex")
+  endif()
+  morvane_value_case("log:secure:${format}" STATUS 1 STDOUT "${expected}"
+    STDERR ${secure_bad_records}
+    ENV MORVANE_KEYRING_PASSWORD=test
+    ARGS log --keyring "${keyrings}/SecureTest.knxkeys" --map "${secure_map}" "${file}")
+  set_tests_properties("morvane-value:log:secure:${format}" PROPERTIES
+    FIXTURES_REQUIRED morvane_value_secure_recordings)
+endforeach()
+# JSON: the mark and the sequence number as members; the plain APDU's data
+# as the bytes of a decrypted frame, the secure APDU's where it stays shut.
+set(secure_json_lines
+  [["service":"response","dpt":"232\.600","dpt_source":"map","value":{"red":116,"green":41,"blue":41},"text":"red=116 green=41 blue=41","name":"Secure colour","bytes":"74 29 29","record":1,.*"frame":"extended","secure":"decrypted","sequence":155806854986}]]
+  [["service":"write",.*"value":{"red":255,"green":0,"blue":5},.*"bytes":"FF 00 05","record":2,.*"secure":"decrypted","sequence":160170101607}]]
+  [["service":"other",.*"value":null,"text":null,"name":"Secure colour","bytes":"F1 10 00 25 4A E1 CB 68 CD 98 E5 77 B5 19 BE 47 BB","record":3,.*"secure":"MAC check failed","sequence":160170101608}]]
+  [["service":"read",.*"record":4,.*"frame":"standard","secure":"replay","sequence":160170101607}]]
+  [["destination":"0/4/1","service":"other",.*"value":null,.*"record":5,.*"secure":"no key","sequence":160170101607}]]
+  [["service":"write",.*"value":{"red":255,"green":0,"blue":5},.*"record":6,.*"secure":"authenticated only, not verified","sequence":160170101609}]]
+  [["destination":"0/4/3","service":"write","dpt":"1\.001",.*"record":7,[^}]*"frame":"standard"}]])
+string(REPLACE ";" "\n.*" secure_json "${secure_json_lines}")
+morvane_value_case(log:secure:json STATUS 1 STDOUT_RE "${secure_json}"
+  STDERR ${secure_bad_records}
+  ENV MORVANE_KEYRING_PASSWORD=test
+  ARGS --json log --keyring "${keyrings}/SecureTest.knxkeys" --map "${secure_map}"
+       "${secure_recordings}/secure_cemi.hex")
+# CSV: the marks in the service column, as text has them.
+morvane_value_case(log:secure:csv STATUS 1
+  STDOUT_RE [[^time,source,destination,service,dpt,value,name,bytes\r
+,4\.0\.9,0/4/0,response \(secure\),232\.600,red=116 green=41 blue=41,Secure colour,74 29 29\r
+,5\.0\.1,0/4/0,write \(secure\),232\.600,red=255 green=0 blue=5,Secure colour,FF 00 05\r
+,5\.0\.1,0/4/0,"other \(secure, MAC check failed\)",232\.600,F1 10 00 25 4A E1 CB 68 CD 98 E5 77 B5 19 BE 47 BB,Secure colour,F1 10 00 25 4A E1 CB 68 CD 98 E5 77 B5 19 BE 47 BB\r
+,5\.0\.1,0/4/0,"read \(secure, replay\)",232\.600,,Secure colour,\r
+,5\.0\.1,0/4/1,"other \(secure, no key\)",]]
+  STDERR ${secure_bad_records}
+  ENV MORVANE_KEYRING_PASSWORD=test
+  ARGS --csv log --keyring "${keyrings}/SecureTest.knxkeys" --map "${secure_map}"
+       "${secure_recordings}/secure_tp1.hex")
+# Without --keyring a secure telegram is one of service other, unmarked;
+# with --last the marks stay with the last value of each address.
+morvane_value_case(log:secure:no-keyring STDIN "29003ce0500104001103f11000254ae1cb67cd98e577b519be47bb\n"
+  STDOUT "-	5.0.1	0/4/0	other	232.600	F1 10 00 25 4A E1 CB 67 CD 98 E5 77 B5 19 BE 47 BB	Secure colour"
+  ARGS log --map "${secure_map}" -)
+morvane_value_case(log:secure:last STATUS 1
+  STDOUT "-	5.0.1	0/4/0	write (secure, authenticated only, not verified)	232.600	red=255 green=0 blue=5	Secure colour	5
+-	5.0.1	0/4/1	other (secure, no key)	232.600	F1 10 00 25 4A E1 CB 67 CD 98 E5 77 B5 19 BE 47 BB	Colour without key	1
+-	5.0.1	0/4/3	write	1.001	on	Plain switch	1"
+  STDERR ${secure_bad_records}
+  ENV MORVANE_KEYRING_PASSWORD=test
+  ARGS log --last --keyring "${keyrings}/SecureTest.knxkeys" --map "${secure_map}"
+       "${secure_recordings}/secure_cemi.hex")
+foreach(name IN ITEMS json csv last)
+  set_tests_properties("morvane-value:log:secure:${name}" PROPERTIES
+    FIXTURES_REQUIRED morvane_value_secure_recordings)
+endforeach()
+
 # --- refusals: STATUS | one line of standard error | arguments... ---------
 set(keyring_refusals
   "1|SecureTest.knxkeys: wrong password, or the keyring was changed$|log|--keyring|${keyrings}/SecureTest.knxkeys|--keyring-password-file|${wrong}|-"

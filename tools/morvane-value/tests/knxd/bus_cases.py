@@ -459,6 +459,109 @@ def long_apdu(env):
     expect(status == 0, f"monitor exited {status}: {err}")
 
 
+# --- secure telegrams --------------------------------------------------------
+
+# The secured group telegrams of the shared keyring fixtures (SecureTest)
+# as raw APDUs, by sender: what monitor --keyring shows of each (source,
+# destination, service, DPT, value, name) and, in JSON, its mark.
+SECURE_SENDS = [
+    ("4.0.9", [
+        ("03F110002446CFEF4AC085E7092AB062B44D",
+         ["4.0.9", "0/4/0", "response (secure)", "232.600",
+          "red=116 green=41 blue=41", "Secure colour"], "decrypted"),
+    ]),
+    ("5.0.1", [
+        ("03F11000254AE1CB67CD98E577B519BE47BB",
+         ["5.0.1", "0/4/0", "write (secure)", "232.600",
+          "red=255 green=0 blue=5", "Secure colour"], "decrypted"),
+        # its sequence number raised by one: the MAC check fails
+        ("03F11000254AE1CB68CD98E577B519BE47BB",
+         ["5.0.1", "0/4/0", "other (secure, MAC check failed)", "232.600",
+          "F1 10 00 25 4A E1 CB 68 CD 98 E5 77 B5 19 BE 47 BB",
+          "Secure colour"], "MAC check failed"),
+        # the sequence number of the second again: a replay
+        ("03F11000254AE1CB67CD184AFE5744",
+         ["5.0.1", "0/4/0", "read (secure, replay)", "232.600", "-",
+          "Secure colour"], "replay"),
+    ]),
+]
+
+
+def start_first_client(env, *words):
+    """Starts knxd_peer as the first client of a knxd of
+    knxd_daemon.start_unprobed, trying again until it connects."""
+    for _ in range(100):
+        peer = subprocess.Popen(env.args.emulator + [env.args.peer] +
+                                list(words), stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, text=True)
+        if peer.stdout.readline() == "connected\n":
+            return peer
+        peer.wait(timeout=10)
+        time.sleep(0.05)
+    raise Failure("knxd_peer did not connect within 5 s")
+
+
+@case
+def monitor_secure(env):
+    """monitor --keyring of the fixtures' secured telegrams, sent through
+    knxd as raw APDUs by knxd_peer: each decrypted with the keyring's key
+    and decoded by the type of the map, or marked. Their MAC covers their
+    source, so each sender has a knxd of its own whose first client address
+    is the sender's, and knxd_peer connects to it first."""
+    keyring = os.path.join(os.path.dirname(env.args.fixtures), "keyrings",
+                           "SecureTest.knxkeys")
+    if not os.path.exists(keyring):
+        raise Skip(f"{keyring} not found")
+    options = ["--keyring", keyring, "--keyring-password-file",
+               env.data("../data/password.txt"),
+               "--map", env.data("../data/secure_map.csv")]
+    for json_mode in (False, True):
+        for sender, sends in SECURE_SENDS:
+            daemon = knxd_daemon.start_unprobed(env.args.knxd, sender)
+            peer = None
+            try:
+                env.url = daemon.url
+                peer = start_first_client(env, "apdus", env.url, "0/4/0",
+                                          ",".join(a for a, *_ in sends))
+                process, out = start_monitor(
+                    env, *(["--json"] if json_mode else []), *options)
+                peer.stdin.write("go\n")
+                peer.stdin.flush()
+                said = peer.stdout.read()
+                expect(peer.wait(timeout=10) == 0 and
+                       said == f"sent {len(sends)}\n",
+                       f"knxd_peer said {said!r}")
+                for _ in sends:
+                    out.wait_for(lambda line: "0/4/0" in line, 5)
+                status, lines, err = stop_monitor(process, out)
+            finally:
+                if peer is not None and peer.poll() is None:
+                    peer.kill()
+                    peer.wait()
+                knxd_daemon.stop(daemon)
+            expect(status == 0, f"monitor exited {status}: {err}")
+            expect(len(lines) == len(sends),
+                   f"monitor printed {lines}, one line per telegram expected")
+            for line, (apdu, want, mark) in zip(lines, sends):
+                if json_mode:
+                    record = json.loads(line)
+                    value = (record["text"] if record["text"] is not None
+                             else record["bytes"] or "-")
+                    got = [record["source"], record["destination"],
+                           record["service"], record["dpt"], value,
+                           record["name"], record["secure"]]
+                    service = want[2].split(" ")[0]
+                    # The sequence number: bytes 3 to 8 of the APDU.
+                    expect(got == want[:2] + [service] + want[3:] + [mark] and
+                           record["sequence"] == int(apdu[6:18], 16),
+                           f"monitor --json printed {line!r}, not {want}")
+                else:
+                    got = fields(line)[1:]
+                    expect(got == want,
+                           f"monitor printed {line!r}, not {want}")
+
+
 # --- a flood ---------------------------------------------------------------------
 
 FLOOD_SECONDS = 60  # knxd_peer floods at most this long

@@ -82,6 +82,33 @@ def _start(knxd, log, port):
     raise RuntimeError("knxd did not open its sockets within 10 s")
 
 
+def start_unprobed(knxd, first_client, log=None):
+    """A knxd on a Unix socket only whose first client gets the address
+    first_client: knxd hands its client addresses out in turn, each
+    connection the next one, so nothing connects to it before the case's
+    first client (start() does, to see that it is up). Returns once the
+    socket is there; the first client retries until it connects."""
+    folder = tempfile.mkdtemp(prefix="morvane-knxd-")
+    daemon = Daemon(None, folder)
+    out = open(log or os.path.join(folder, "knxd.log"), "ab")
+    process = subprocess.Popen(
+        [knxd, "-e", "15.15.250", "-E", f"{first_client}:8", "-u",
+         daemon.socket_path, "-b", "dummy:"],
+        stdin=subprocess.DEVNULL, stdout=out, stderr=out,
+        start_new_session=True)
+    daemon.pid = process.pid
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        if process.poll() is not None:
+            shutil.rmtree(folder, ignore_errors=True)
+            raise RuntimeError(f"knxd exited with status {process.returncode}")
+        if os.path.exists(daemon.socket_path):
+            return daemon
+        time.sleep(0.02)
+    stop(daemon)
+    raise RuntimeError("knxd did not open its socket within 10 s")
+
+
 def _port_free(port):
     with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
         try:

@@ -13,12 +13,18 @@
 //                                      values 0, 1, ... to A/B/C as fast as
 //                                      knxd takes them until SECONDS pass
 //                                      or it is ended
+//   knxd_peer apdus URL A/B/C HEX,...  connects, says "connected", waits
+//                                      for a line on standard input, then
+//                                      sends each raw APDU HEX (TPCI
+//                                      first, e.g. 03F110...) to A/B/C as
+//                                      it is, and says "sent N"
 //
 // (knxtool groupresponse of Debian 12's knxd fails before it sends.)
 
 #include <eibclient.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -107,20 +113,68 @@ int Respond(EIBConnection* knxd, eibaddr_t group, const char* hex) {
   return Fail("no group read within 10 s");
 }
 
+// The bytes of hex (pairs of hex digits), or false.
+bool ParseHex(const std::string& hex, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  if (hex.empty() || hex.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    unsigned value = 0;
+    char end = 0;
+    if (std::sscanf(hex.substr(i, 2).c_str(), "%2x%c", &value, &end) != 1) {
+      return false;
+    }
+    bytes.push_back(static_cast<uint8_t>(value));
+  }
+  return true;
+}
+
+// A secure group telegram's source takes part in its MAC, so the case
+// starts a knxd whose first client address is the sender's, and this
+// client connects before any other.
+int Apdus(EIBConnection* knxd, eibaddr_t group, const std::string& list) {
+  std::vector<std::vector<uint8_t>> apdus;
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', at), list.size());
+    std::vector<uint8_t> apdu;
+    if (!ParseHex(list.substr(at, comma - at), apdu)) {
+      return Fail("an APDU is no hex");
+    }
+    apdus.push_back(apdu);
+    at = comma + 1;
+  }
+  std::printf("connected\n");
+  std::fflush(stdout);
+  char line[16];
+  if (std::fgets(line, sizeof line, stdin) == nullptr) {
+    return Fail("no line on standard input");
+  }
+  for (const std::vector<uint8_t>& apdu : apdus) {
+    const int size = static_cast<int>(apdu.size());
+    if (EIBSendGroup(knxd, group, size, apdu.data()) == -1) {
+      return Fail("knxd did not take an APDU");
+    }
+  }
+  std::printf("sent %zu\n", apdus.size());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   eibaddr_t group = 0;
   if (argc != 5 || !ParseGroup(argv[3], group)) {
     return Fail(
-        "usage: knxd_peer burst|respond|flood URL A/B/C "
-        "COUNT|HEX|SECONDS");
+        "usage: knxd_peer burst|respond|flood|apdus URL A/B/C "
+        "COUNT|HEX|SECONDS|HEX,...");
   }
   EIBConnection* knxd = EIBSocketURL(argv[2]);
   if (knxd == nullptr) return Fail("cannot connect to knxd");
   const std::string action = argv[1];
-  // The flood reads nothing back, so knxd keeps nothing for it.
-  if (EIBOpen_GroupSocket(knxd, action == "flood") == -1) {
+  // The flood and the APDUs read nothing back, so knxd keeps nothing for
+  // them.
+  const bool write_only = action == "flood" || action == "apdus";
+  if (EIBOpen_GroupSocket(knxd, write_only) == -1) {
     EIBClose(knxd);
     return Fail("cannot open a group socket");
   }
@@ -131,6 +185,8 @@ int main(int argc, char** argv) {
     status = Respond(knxd, group, argv[4]);
   } else if (action == "flood") {
     status = Flood(knxd, group, std::atol(argv[4]));
+  } else if (action == "apdus") {
+    status = Apdus(knxd, group, argv[4]);
   } else {
     status = Fail("unknown action");
   }

@@ -24,8 +24,10 @@
 #include "projects/keyring_base64.h"
 #include "projects/keyring_password.h"
 #include "projects/keyring_reader.h"
+#include "records/secure_record.h"
 #include "secure_seal.h"
 #include "telegrams/address.h"
+#include "telegrams/frame.h"
 #include "text/errors.h"
 
 #ifndef MORVANE_KEYRING_FIXTURES
@@ -555,6 +557,110 @@ TEST(Keyring, TheKeysOpenTheSecuredTelegrams) {
   EXPECT_TRUE(result.replay);
   KeyringDecryptor unseeded(keyring);
   EXPECT_FALSE(unseeded.Open(from_409, old.data(), old.size()).replay);
+}
+
+// A cEMI L_Data.ind of apdu from source to destination (a group), ctrl1
+// and ctrl2 as given.
+std::vector<unsigned char> Cemi(unsigned char ctrl1, unsigned char ctrl2,
+                                std::uint16_t source, std::uint16_t destination,
+                                const std::vector<unsigned char>& apdu) {
+  std::vector<unsigned char> cemi = {0x29, 0x00, ctrl1, ctrl2};
+  for (const std::uint16_t address : {source, destination}) {
+    cemi.push_back(static_cast<unsigned char>(address >> 8));
+    cemi.push_back(static_cast<unsigned char>(address));
+  }
+  cemi.push_back(static_cast<unsigned char>(apdu.size() - 1));
+  cemi.insert(cemi.end(), apdu.begin(), apdu.end());
+  return cemi;
+}
+
+// Records of frames opened one after the other: what the frame's control
+// fields and TPCI give the MAC, the replay check across records, and the
+// secure APDUs that are bad records.
+TEST(Keyring, SecureRecordsOpenedAndMarked) {
+  READ_FIXTURE("SecureTest.knxkeys", text);
+  const Keyring keyring = OpenText(text, "test");
+  const SecureKey& key = *keyring.groups[0].key;  // 0/4/0
+  const std::uint16_t from = 0x1101, to = 0x0400;
+  const std::vector<unsigned char> write = Bytes("00 80 0C 1A");
+  // Extended frame format 1 in the second control field; a TPCI with its
+  // high bits set; an empty plain APDU.
+  const std::vector<unsigned char> format1 =
+      SealSecureApdu({from, to, 1}, write, 10, key);
+  const std::vector<unsigned char> tagged =
+      SealSecureApdu({from, to, 0}, write, 11, key, 0x10, 0x01);
+  const std::vector<unsigned char> empty =
+      SealSecureApdu({from, to, 0}, {}, 12, key);
+  const std::vector<unsigned char> plain =
+      SealSecureApdu({from, to, 0}, write, 13, key);
+  static const struct {
+    const char* what;
+    std::vector<unsigned char> cemi;
+    bool good;
+    SecureMark mark;
+    std::uint64_t sequence;
+    const char* error;
+  } kCases[] = {
+      {"frame format 1, as the frame says", Cemi(0x3C, 0xE1, from, to, format1),
+       true, SecureMark::kDecrypted, 10, ""},
+      {"frame format 1, the frame says 0", Cemi(0x3C, 0xE0, from, to, format1),
+       true, SecureMark::kMacFailed, 10, ""},
+      {"the TPCI's high bits", Cemi(0xBC, 0xE0, from, to, tagged), true,
+       SecureMark::kDecrypted, 11, ""},
+      {"the same sequence number again", Cemi(0xBC, 0xE0, from, to, tagged),
+       true, SecureMark::kReplay, 11, ""},
+      {"a lower one", Cemi(0x3C, 0xE1, from, to, format1), true,
+       SecureMark::kReplay, 10, ""},
+      {"to an individual address", Cemi(0xBC, 0x60, from, to, plain), true,
+       SecureMark::kNone, 0, ""},
+      {"no plain APDU", Cemi(0xBC, 0xE0, from, to, empty), false,
+       SecureMark::kNone, 0,
+       "secure APDU whose plain APDU is none: no TPCI byte"},
+      {"cut short",
+       Cemi(0xBC, 0xE0, from, to, Bytes("03 F1 10 00 00 00 00 00 0E 00 00 00")),
+       false, SecureMark::kNone, 0,
+       "secure APDU shorter than its header and MAC"},
+      {"tool access, algorithm 1, service 2",
+       Cemi(0xBC, 0xE0, from, to,
+            Bytes("03 F1 92 00 00 00 00 00 0F 00 80 00 00 00 00")),
+       false, SecureMark::kNone, 0,
+       "secure APDU of an unknown service (not S-A_Data)"},
+  };
+  SecureRecordOpener opener(keyring, false);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TelegramRecord record;
+    std::string error;
+    ASSERT_TRUE(
+        ParseCemiFrame(c.cemi.data(), c.cemi.size(), record.frame, error))
+        << error;
+    EXPECT_EQ(opener.Open(record, error), c.good);
+    EXPECT_EQ(record.secure, c.mark);
+    EXPECT_EQ(record.sequence, c.sequence);
+    if (!c.good) {
+      EXPECT_EQ(error, c.error);
+    } else if (c.mark == SecureMark::kDecrypted ||
+               c.mark == SecureMark::kReplay) {
+      EXPECT_EQ(record.frame.telegram.service, Telegram::Service::kWrite);
+      EXPECT_EQ(record.frame.telegram.data, Bytes("0C 1A"));
+    }
+  }
+
+  // A live bus: the keyring's sequence numbers count, 4.0.9's 155806854915
+  // among them.
+  const std::vector<unsigned char> old =
+      SealSecureApdu({0x4009, to, 0}, write, 155806854915, key);
+  for (bool live : {false, true}) {
+    SCOPED_TRACE(live ? "seeded" : "not seeded");
+    SecureRecordOpener seeded(keyring, live);
+    TelegramRecord record;
+    std::string error;
+    const std::vector<unsigned char> cemi = Cemi(0xBC, 0xE0, 0x4009, to, old);
+    ASSERT_TRUE(ParseCemiFrame(cemi.data(), cemi.size(), record.frame, error));
+    ASSERT_TRUE(seeded.Open(record, error));
+    EXPECT_EQ(record.secure,
+              live ? SecureMark::kReplay : SecureMark::kDecrypted);
+  }
 }
 
 TEST(Keyring, IndividualAddresses) {

@@ -150,6 +150,18 @@ TEST(TelegramRecordTest, LinesOfEachForm) {
   controlled.frame.control = {true, "L_Data.ind", "low", 6, false, false};
   TelegramRecord repeated = controlled;
   repeated.frame.control = {true, "", "urgent", 0, true, true};
+  TelegramRecord decrypted = MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A});
+  decrypted.secure = SecureMark::kDecrypted;
+  decrypted.sequence = 160170101607;
+  TelegramRecord replay = decrypted;
+  replay.secure = SecureMark::kReplay;
+  TelegramRecord shut =
+      MakeTelegram(Telegram::Service::kOther, 0x0A05, {0xF1, 0x10});
+  shut.secure = SecureMark::kMacFailed;
+  shut.sequence = 1;
+  TelegramRecord clear = MakeTelegram(kWrite, 0x0A04, {1}, true);
+  clear.secure = SecureMark::kAuthenticatedOnly;
+  clear.sequence = 2;
   static const struct {
     TelegramRecord record;
     const char* text;
@@ -225,6 +237,39 @@ TEST(TelegramRecordTest, LinesOfEachForm) {
        R"("priority":"urgent","hop_count":0,"repeated":true,)"
        R"("frame":"extended"})",
        ",1.1.4,1/2/4,write,1.001,on,,01"},
+      // Secure telegrams: the mark in the service column, and in JSON a
+      // member of its own with the sequence number.
+      {decrypted,
+       "-\t1.1.4\t1/2/5\twrite (secure)\t9.001\t21.00 °C\tLiving room\n",
+       R"({"time":null,"source":"1.1.4","destination":"1/2/5",)"
+       R"("service":"write","dpt":"9.001","dpt_source":"map","value":21.0,)"
+       R"("text":"21.00 °C","name":"Living room","bytes":"0C 1A","record":3,)"
+       R"("secure":"decrypted","sequence":160170101607})",
+       ",1.1.4,1/2/5,write (secure),9.001,21.00 °C,Living room,0C 1A"},
+      {replay,
+       "-\t1.1.4\t1/2/5\twrite (secure, replay)\t9.001\t21.00 °C\tLiving "
+       "room\n",
+       R"({"time":null,"source":"1.1.4","destination":"1/2/5",)"
+       R"("service":"write","dpt":"9.001","dpt_source":"map","value":21.0,)"
+       R"("text":"21.00 °C","name":"Living room","bytes":"0C 1A","record":3,)"
+       R"("secure":"replay","sequence":160170101607})",
+       R"x(,1.1.4,1/2/5,"write (secure, replay)",9.001,21.00 °C,Living room,0C 1A)x"},
+      {shut,
+       "-\t1.1.4\t1/2/5\tother (secure, MAC check failed)\t9.001\tF1 10\t"
+       "Living room\n",
+       R"({"time":null,"source":"1.1.4","destination":"1/2/5",)"
+       R"("service":"other","dpt":"9.001","dpt_source":"map","value":null,)"
+       R"("text":null,"name":"Living room","bytes":"F1 10","record":3,)"
+       R"("secure":"MAC check failed","sequence":1})",
+       R"x(,1.1.4,1/2/5,"other (secure, MAC check failed)",9.001,F1 10,Living room,F1 10)x"},
+      {clear,
+       "-\t1.1.4\t1/2/4\twrite (secure, authenticated only, not verified)\t"
+       "1.001\ton\t-\n",
+       R"({"time":null,"source":"1.1.4","destination":"1/2/4",)"
+       R"("service":"write","dpt":"1.001","dpt_source":"ga","value":true,)"
+       R"("text":"on","name":null,"bytes":"01","record":3,)"
+       R"("secure":"authenticated only, not verified","sequence":2})",
+       R"x(,1.1.4,1/2/4,"write (secure, authenticated only, not verified)",1.001,on,,01)x"},
   };
   const RecordForm forms[] = {RecordForm::kText, RecordForm::kJson,
                               RecordForm::kCsv};
