@@ -2,9 +2,11 @@
 # Copyright (c) libmorvaneapi developers.
 # SPDX-License-Identifier: MIT
 #
-# The tool on a machine that lacks its optional dependencies: configured
-# once without libcrypto and knxd's client library (so without ETS projects
-# and the bus commands) and once without expat as well. Each build must
+# The tool on a machine that lacks its optional dependencies, as a fresh
+# Debian machine with cmake, g++, libgtest-dev, libexpat1-dev and
+# libssl-dev does: configured once without libzip (pkg-config hidden) and
+# without knxd (so without ETS projects and the bus commands), and once
+# without expat as well. Each build must
 # still decode payloads, read knxd text and frame hex recordings with a CSV
 # map, say of each part it lacks that it was left out, and pass every test
 # it has (the cases of the parts left out skip).
