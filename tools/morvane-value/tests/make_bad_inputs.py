@@ -13,6 +13,7 @@
 #   truncated.knxproj     the first half of a valid project
 #   garbage.knxproj       random bytes
 #   garbage.rec           random bytes as a recording
+#   garbage_after_frame.rec  a line of frame hex, then random bytes
 #   links_bomb.knxproj    one object with a RefId of 64 KiB linked 8192 times
 #   too_many_links.knxproj  one object linked 65537 times
 #   too_many_addresses.knxproj  65537 group addresses
@@ -228,7 +229,9 @@ def main():
     open(out("truncated.knxproj"), "wb").write(whole[: len(whole) // 2])
     rng = random.Random(16)
     open(out("garbage.knxproj"), "wb").write(bytes(rng.randrange(256) for _ in range(4096)))
-    open(out("garbage.rec"), "wb").write(bytes(rng.randrange(256) for _ in range(4096)))
+    garbage = bytes(rng.randrange(256) for _ in range(4096))
+    open(out("garbage.rec"), "wb").write(garbage)
+    open(out("garbage_after_frame.rec"), "wb").write(b"CC\n" + garbage)
     write_project(out("links_bomb.knxproj"), lambda z: z.writestr(
         "P-0001/0.xml", installation(linked_device(b"O-" + b"x" * (64 << 10),
                                                    b" ".join([b"GA-1"] * 8192)),

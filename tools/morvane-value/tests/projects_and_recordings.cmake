@@ -45,6 +45,25 @@ morvane_value_case(log:knxd STDOUT_RE "${expected_untimed_re}" STDERR "${not_fit
 morvane_value_case(log:knxd-stdin STDIN_FILE "${data}/knxd_vbusmonitor1.txt"
   STDOUT_RE "${expected_untimed_re}" STDERR "${not_fitting}"
   ARGS log --map "${data}/map.csv" -)
+# knxtool groupsocketlisten, recorded from the same telegrams (knxd numbers
+# its clients as it likes: any source), holds no frames; JSON says nothing
+# of control fields. A value in the APCI is two hex digits with nothing
+# after them, a data byte has a blank after it.
+string(REGEX REPLACE "0\\\\\\.0\\\\\\.[0-9]" "0\\\\.0\\\\.[0-9]" any_source_re "${expected_untimed_re}")
+morvane_value_case(log:groupsocketlisten STDOUT_RE "${any_source_re}" STDERR "${not_fitting}"
+  ARGS log --map "${data}/map.csv" "${data}/knxd_groupsocketlisten.txt")
+morvane_value_case(log:groupsocketlisten-json
+  STDOUT_RE [[^{"time":null,"source":"0\.0\.[0-9]","destination":"1/2/5","service":"write","dpt":"9\.001","dpt_source":"map","value":21\.0,"text":"21\.00 °C","name":"Living room temperature","bytes":"0C 1A","record":3}$]]
+  STDERR "${not_fitting}"
+  ARGS --json log --map "${data}/map.csv" "${data}/knxd_groupsocketlisten.txt")
+morvane_value_case(log:groupsocketlisten-apci
+  STDIN "Write from 1.1.1 to 1/2/4: 01\nWrite from 1.1.1 to 1/2/4: 01 \nWrite from 1.1.1 to 1/2/7: 80 \n"
+  STDOUT_RE [[\A-	1\.1\.1	1/2/4	write	1\.001	on	Kitchen light
+-	1\.1\.1	1/2/4	write	1\.001	01 \(does not fit 1\.001: value of 1 byte after the APCI. 1\.001 takes 1 bit in the APCI\)	Kitchen light
+-	1\.1\.1	1/2/7	write	5\.001	50\.2 %	Blind position
+\Z]]
+  STDERR "^morvane-value: 1 telegram did not fit the type of its address$"
+  ARGS log --map "${data}/map.csv" -)
 # The ETS exports and the *time recording carry the time in front, with
 # the date and the offset.
 set(time_re "2026-12-23T[0-9:]+\\.[0-9][0-9][0-9]\\+00:00\t")
@@ -266,15 +285,20 @@ set_tests_properties(morvane-value:project:links-bomb morvane-value:project:mark
   morvane-value:project:long-password PROPERTIES
   FIXTURES_REQUIRED morvane_value_bad_inputs)
 
-# Garbage as a recording: every line reported, nothing printed, no crash.
+# Garbage as a recording: one message naming the formats read, nothing
+# printed, no crash; after a first good line, every bad line reported.
 morvane_value_case(log:garbage STATUS 1
-  STDERR_EACH "^morvane-value: record [0-9]+: [^\\x00-\\x1f\\x7f]+$"
+  STDERR_EACH "^morvane-value: [^ ]*/garbage.rec: line [0-9]+ is of no recording format morvane-value reads: ETS group or bus monitor exports .CommunicationLog XML., knxd bus monitor text .knxtool busmonitor1, vbusmonitor1., knxtool groupsocketlisten and lines of cEMI or TP1 frame hex$"
   ARGS log "${bad}/garbage.rec")
+morvane_value_case(log:garbage-after-frame STATUS 1
+  STDOUT "-	-	-	ack	-	-	-"
+  STDERR_EACH "^morvane-value: record [0-9]+: [^\\x00-\\x1f\\x7f]+$"
+  ARGS log "${bad}/garbage_after_frame.rec")
 
 add_test(NAME morvane-value:make-bad-inputs
   COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/make_bad_inputs.py"
           "${bad}" "${fixtures}/xknx_test_project_no_password.knxproj")
 set_tests_properties(morvane-value:make-bad-inputs PROPERTIES
   FIXTURES_SETUP morvane_value_bad_inputs)
-set_tests_properties(morvane-value:log:garbage PROPERTIES
+set_tests_properties(morvane-value:log:garbage morvane-value:log:garbage-after-frame PROPERTIES
   FIXTURES_REQUIRED morvane_value_bad_inputs)
