@@ -6,6 +6,7 @@
 // error with its number and the rest still decode; the outcome is then
 // kSomeRecordsBad.
 
+#include <cerrno>
 #include <fstream>
 #include <istream>
 #include <optional>
@@ -97,7 +98,9 @@ Outcome RunLog(const Invocation& invocation, Streams& streams) {
   }
   std::ifstream file(path, std::ios::binary);
   const std::string label = EscapeForTerminal(path);
-  if (!file) throw DataError("cannot open the recording " + label);
+  if (!file) {
+    throw DataError("cannot open the recording " + label + SystemCause(errno));
+  }
   return LogRecords(file, label, writer, streams) ? Outcome::kDone
                                                   : Outcome::kSomeRecordsBad;
 }

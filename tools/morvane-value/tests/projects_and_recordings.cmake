@@ -172,6 +172,27 @@ morvane_value_case(log:map-1000s-json
   STDOUT_RE [[^{"time":null,"source":"1\.1\.1","destination":"1/2/3","service":"write","dpt":"20\.1000",]]
   ARGS --json log --map "${data}/map_1000s.csv" -)
 
+# --- maps read with doubts: a warning each on standard error ---------------
+# An address given twice names both lines; each type the tool does not know
+# is named once, with its first address, and its values show as bytes.
+set(doubts_warnings
+  "^morvane-value: warning: [^ ]*/map_doubts.csv line 5: 1/2/3 is given on line 2 too .the later counts.$"
+  "^morvane-value: warning: [^ ]*/map_doubts.csv: datapoint type 99.001 of 1/2/4 and 1 more address is unknown to morvane-value: values shown as bytes$"
+  "^morvane-value: warning: [^ ]*/map_doubts.csv: datapoint type 77.001 of 1/2/6 is unknown to morvane-value: values shown as bytes$")
+morvane_value_case(project:map-doubts
+  STDOUT "1/2/3	9.001	Hall temperature again
+1/2/4	99.001	Unknown one
+1/2/5	99.001	Unknown two
+1/2/6	77.001	Unknown three
+1/2/7	1.001	Light"
+  STDERR ${doubts_warnings}
+  ARGS project --map "${data}/map_doubts.csv")
+morvane_value_case(log:map-doubts
+  STDIN "BC 11 01 0A 04 E2 00 80 01 3E\n"
+  STDOUT "-	1.1.1	1/2/4	write	-	01	Unknown one"
+  STDERR ${doubts_warnings}
+  ARGS log --map "${data}/map_doubts.csv" -)
+
 # --- project: every fixture, text and JSON ---------------------------------
 if(NOT IS_DIRECTORY "${fixtures}")
   message(WARNING "${fixtures} not found: the project fixture cases are skipped")
@@ -190,12 +211,19 @@ morvane_value_case(project:json STDOUT_FILE "${data}/projects/xknx_test_project.
 morvane_value_case(log:project STDIN "BC 11 01 00 1F E3 00 80 0C 1A 39\n"
   STDOUT "-	1.1.1	0/0/31	write	9.001	21.00 °C	GA 24" ENV MORVANE_PROJECT_PASSWORD=test
   ARGS log --project "${fixtures}/smart_linking.knxproj" -)
-morvane_value_case(project:empty ARGS project "${fixtures}/knx-core-empty-project-no-group-addresses.knxproj")
+morvane_value_case(project:empty
+  STDERR "^morvane-value: note: [^ ]*/knx-core-empty-project-no-group-addresses.knxproj has no group addresses$"
+  ARGS project "${fixtures}/knx-core-empty-project-no-group-addresses.knxproj")
 # What the listing does not need is not checked.
 foreach(name grouprange-id grouprange-name grouprange-rangeend grouprange-rangestart
              groupaddress-name groupaddress-id project-id projectinformation-name)
+  # Those that list no address say so.
+  set(note)
+  if(name MATCHES "^project")
+    set(note STDERR "^morvane-value: note: [^ ]*/knx-core-corrupted-project-no-${name}.knxproj has no group addresses$")
+  endif()
   morvane_value_case("project:corrupted-but-listable:${name}" STDOUT_RE "^(1\t-\t(Group Address)?)?$"
-    ARGS project "${fixtures}/knx-core-corrupted-project-no-${name}.knxproj")
+    ${note} ARGS project "${fixtures}/knx-core-corrupted-project-no-${name}.knxproj")
 endforeach()
 
 # --- project and log: refusals, one line on standard error -----------------
@@ -209,9 +237,9 @@ set(refusals
   "1|xknx_test_project.knxproj: wrong password$|project|--password-file|${data}/wrong_password.txt|${fixtures}/xknx_test_project.knxproj"
   "1|smart_linking.knxproj: wrong password$|project|--password-file|${data}/wrong_password.txt|${fixtures}/smart_linking.knxproj"
   "1|testprojekt-ets6.knxproj: wrong password$|log|--project|${fixtures}/testprojekt-ets6.knxproj|--password-file|${data}/wrong_password.txt|${data}/frames.hex"
-  "1|cannot read the password file|project|--password-file|${data}/none.txt|${fixtures}/smart_linking.knxproj"
-  "1|cannot open the recording|log|${data}/none.txt"
-  "1|cannot open the map|log|--map|${data}/none.csv|${data}/frames.hex"
+  "1|cannot read the password file [^ ]*/none.txt: No such file or directory$|project|--password-file|${data}/none.txt|${fixtures}/smart_linking.knxproj"
+  "1|cannot open the recording [^ ]*/none.txt: No such file or directory$|log|${data}/none.txt"
+  "1|cannot open the map [^ ]*/none.csv: No such file or directory$|log|--map|${data}/none.csv|${data}/frames.hex"
   "1|zip_bomb.knxproj: P-0001/0.xml would be 300 MiB uncompressed, more than the 256 MiB accepted$|project|${bad}/zip_bomb.knxproj"
   "1|lying_bomb.knxproj: P-0001/0.xml holds more than the 256 MiB accepted uncompressed$|project|${bad}/lying_bomb.knxproj"
   "1|entity_bomb.knxproj: P-0001/0.xml line 2: document type declarations are not accepted$|project|${bad}/entity_bomb.knxproj"
@@ -235,11 +263,15 @@ set(refusals
   "1|^morvane-value: cannot read [^ ]*none.knxproj: [^:]+$|project|${bad}/none.knxproj"
   # A folder where a file is wanted.
   "1|^morvane-value: cannot read [^ ]*/data: [^:]+$|project|${data}"
-  "1|^morvane-value: cannot read [^ ]*/data$|project|--map|${data}"
-  "1|^morvane-value: cannot read the password file [^ ]*/data$|project|--password-file|${data}|${bad}/zipcrypto.knxproj"
+  "1|^morvane-value: cannot read [^ ]*/data: Is a directory$|project|--map|${data}"
+  "1|^morvane-value: cannot read the password file [^ ]*/data: Is a directory$|project|--password-file|${data}|${bad}/zipcrypto.knxproj"
   # Stored members of traditional encryption and a wrong password that
   # passes its check byte: garbage that only the CRC shows as such.
   "1|zipcrypto.knxproj: wrong password$|project|--password-file|${bad}/zipcrypto_wrong.txt|${bad}/zipcrypto.knxproj"
+  # What is no file of its kind says what it is.
+  "1|^morvane-value: /dev/null: not an ETS project export .not a regular file.$|project|/dev/null"
+  "1|^morvane-value: [^ ]*/smart_linking.knxproj: this is an ETS project: use --project$|log|--map|${fixtures}/smart_linking.knxproj|-"
+  "1|^morvane-value: [^ ]*/smart_linking.knxproj: this is an ETS project: use --project$|project|--map|${fixtures}/smart_linking.knxproj"
   "2|give --project or --map, not both|log|--map|a.csv|--project|b.knxproj|-"
   "2|log needs one RECORDING|log"
   "2|project needs one FILE.knxproj|project"

@@ -363,7 +363,10 @@ def unreachable(env):
                                              "on"],
                           ["read", url, "1/1/1", "1.001"]):
                 result = env.run_tool(*words)
-                expect(result.returncode == 1 and not result.stdout,
+                # What names no bus is a usage error; one that does not
+                # answer, a failure.
+                status = 2 if url == "nonsense" else 1
+                expect(result.returncode == status and not result.stdout,
                        f"{words} exited {result.returncode}, printed "
                        f"{result.stdout!r}")
                 lines = result.stderr.splitlines()
