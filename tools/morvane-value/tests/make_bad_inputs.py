@@ -25,6 +25,7 @@
 #                         (those that they may hold), around
 #                         three group addresses in descending order
 #   shared_address.knxproj  two group addresses at 1/2/3
+#   unknown_types.knxproj  group addresses of types the tool does not know
 #   huge_claim.knxproj    a member whose headers claim 4 GiB
 #   same_names.knxproj    two members named P-0001/0.xml
 #   zipcrypto.knxproj     a protected ETS 4 project, its members stored
@@ -257,6 +258,11 @@ def main():
     write_project(out("shared_address.knxproj"), lambda z: z.writestr(
         "P-0001/0.xml", installation(b"", ga(1, 0x0A03, b"Kitchen") + ga(2, 0x0A04) +
                                      ga(3, 0x0A03, b"Hall", b"DPST-1-1"))))
+    write_project(out("unknown_types.knxproj"), lambda z: z.writestr(
+        "P-0001/0.xml", installation(b"", ga(1, 0x0A03, b"a", b"DPST-99-1") +
+                                     ga(2, 0x0A04, b"b", b"DPST-9-1") +
+                                     ga(3, 0x0A05, b"c", b"DPST-99-1") +
+                                     ga(4, 0x0A06, b"d", b"DPST-9-99"))))
     with zipfile.ZipFile(out("huge_claim.knxproj"), "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("P-0001/project.xml", PROJECT_XML)
         z.writestr("P-0001/0.xml", b"<KNX/>")

@@ -262,7 +262,7 @@ set(refusals
   "1|same_names.knxproj: not a usable zip archive: two of its members have the same name$|project|${bad}/same_names.knxproj"
   "1|^morvane-value: cannot read [^ ]*none.knxproj: [^:]+$|project|${bad}/none.knxproj"
   # A folder where a file is wanted.
-  "1|^morvane-value: cannot read [^ ]*/data: [^:]+$|project|${data}"
+  "1|^morvane-value: cannot read [^ ]*/data: Is a directory$|project|${data}"
   "1|^morvane-value: cannot read [^ ]*/data: Is a directory$|project|--map|${data}"
   "1|^morvane-value: cannot read the password file [^ ]*/data: Is a directory$|project|--password-file|${data}|${bad}/zipcrypto.knxproj"
   # Stored members of traditional encryption and a wrong password that
@@ -306,6 +306,13 @@ morvane_value_case(project:markup STDOUT "1/2/3	-	<1>\n1/2/4	-	n\n1/2/5	-	n"
 morvane_value_case(project:shared-address STDOUT "1/2/3	1.001	Hall\n1/2/4	-	n"
   STDERR "^morvane-value: warning: [^ ]*shared_address.knxproj: P-0001/0.xml: group addresses 'Kitchen' .P-0001-0_GA-1. and 'Hall' .P-0001-0_GA-3. are both 1/2/3 .the later counts.$"
   ARGS project "${bad}/shared_address.knxproj")
+# Types the tool does not know: one warning each, naming the first address.
+morvane_value_case(project:unknown-types STDOUT "1/2/3	99.001	a\n1/2/4	9.001	b\n1/2/5	99.001	c\n1/2/6	9.099	d"
+  STDERR "^morvane-value: warning: [^ ]*/unknown_types.knxproj: datapoint type 99.001 of 1/2/3 and 1 more address is unknown to morvane-value: values shown as bytes$"
+         "^morvane-value: warning: [^ ]*/unknown_types.knxproj: datapoint type 9.099 of 1/2/6 is unknown to morvane-value: values shown as bytes$"
+  ARGS project "${bad}/unknown_types.knxproj")
+set_tests_properties(morvane-value:project:unknown-types PROPERTIES
+  FIXTURES_REQUIRED morvane_value_bad_inputs)
 morvane_value_case(project:zipcrypto-stored STDOUT "1/2/3	1.001	Light"
   ARGS project --password-file "${bad}/zipcrypto_password.txt" "${bad}/zipcrypto.knxproj")
 # A password of 64 MiB is refused having read no more of it than 1 KiB.
