@@ -193,6 +193,13 @@ morvane_value_case(log:map-doubts
   STDERR ${doubts_warnings}
   ARGS log --map "${data}/map_doubts.csv" -)
 
+# Files the tool may not read: the reason named (skipped where root reads
+# them all the same).
+add_test(NAME morvane-value:unreadable-files
+  COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/unreadable_files.py"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} "$<TARGET_FILE:morvane-value>")
+set_tests_properties(morvane-value:unreadable-files PROPERTIES SKIP_RETURN_CODE 77)
+
 # --- project: every fixture, text and JSON ---------------------------------
 if(NOT IS_DIRECTORY "${fixtures}")
   message(WARNING "${fixtures} not found: the project fixture cases are skipped")
