@@ -8,6 +8,7 @@
 // its keys first (records/secure_record.h); a recording may be older than
 // the keyring, so its devices' sequence numbers do not count there.
 
+#include <cerrno>
 #include <fstream>
 #include <istream>
 #include <optional>
@@ -103,7 +104,9 @@ Outcome RunLog(const Invocation& invocation, Streams& streams) {
   }
   std::ifstream file(path, std::ios::binary);
   const std::string label = EscapeForTerminal(path);
-  if (!file) throw DataError("cannot open the recording " + label);
+  if (!file) {
+    throw DataError("cannot open the recording " + label + SystemCause(errno));
+  }
   return LogRecords(file, label, writer, open, streams)
              ? Outcome::kDone
              : Outcome::kSomeRecordsBad;

@@ -60,6 +60,13 @@ Outcome RunProject(const Invocation& invocation, Streams& streams) {
     }
   }
   streams.out << out;
+  if (map.Entries().empty()) {
+    streams.err << "morvane-value: note: "
+                << EscapeForTerminal(source.project_path.empty()
+                                         ? source.map_path
+                                         : source.project_path)
+                << " has no group addresses\n";
+  }
   return Outcome::kDone;
 }
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 //
 // read URL ADDRESS [DPT]: a group read through knxd, and the first
-// response to it.
+// response to it; without a type from the operands or the file, its bytes.
 
 #include <chrono>
 #include <ostream>
@@ -22,13 +22,13 @@ namespace morvane_value {
 Outcome RunRead(const Invocation& invocation, Streams& streams) {
   const BusOperands operands = ParseBusOperands(invocation, "read");
   if (operands.words.empty()) {
-    throw UsageError("read needs a group address and a datapoint type");
+    throw UsageError("read needs a group address");
   }
   const std::string& address_text = operands.words[0];
   const std::uint16_t address = ParseGroupAddressOperand(address_text);
   BusRecorder recorder(invocation);
   const BusType target = ResolveBusType(operands, recorder, address, false);
-  recorder.UseType(address, *target.type);
+  if (target.type != nullptr) recorder.UseType(address, *target.type);
   // One deadline for all of it: connecting, opening, sending the read and
   // waiting for the response, whatever knxd sends meanwhile.
   const KnxdDeadline deadline = KnxdDeadline::In(operands.timeout_ms);

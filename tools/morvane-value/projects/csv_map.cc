@@ -5,6 +5,8 @@
 
 #include "projects/csv_map.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <ios>
 #include <string_view>
@@ -188,8 +190,13 @@ class RecordReader {
 
 }  // namespace
 
-AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
+AddressMap ReadCsvMap(std::istream& in, const std::string& label,
+                      std::vector<std::string>* warnings) {
   AddressMap map;
+  // The line of each address seen so far (0: none), for the warnings about
+  // an address given twice.
+  std::vector<std::uint32_t> line_of;
+  unsigned long twice = 0;
   bool style_known = false;
   bool first = true;
   char separator = ',';
@@ -206,6 +213,10 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
     if (number == 1 && (line.rfind("\xFF\xFE", 0) == 0 || line.rfind("\xFE\xFF", 0) == 0)) {
       throw DataError(EscapeForTerminal(label) +
                       " is UTF-16 text; export the map as UTF-8");
+    }
+    if (number == 1 && line.rfind("PK\x03\x04", 0) == 0) {
+      throw DataError(EscapeForTerminal(label) +
+                      ": this is an ETS project: use --project");
     }
     const std::string where =
         EscapeForTerminal(label) + " line " + std::to_string(number) + ": ";
@@ -254,6 +265,15 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
         break;
       }
     }
+    if (line_of.empty()) line_of.assign(std::size_t{1} << 16, 0);
+    if (line_of[entry.raw] != 0 && warnings != nullptr &&
+        ++twice <= kMaxMapWarnings) {
+      warnings->push_back(where + EscapeForTerminal(address) +
+                          " is given on line " +
+                          std::to_string(line_of[entry.raw]) +
+                          " too (the later counts)");
+    }
+    line_of[entry.raw] = static_cast<std::uint32_t>(number);
     batch.push_back(std::move(entry));
     if (batch.size() == kBatch) {
       map.AddAll(std::move(batch));
@@ -262,17 +282,28 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label) {
   }
   if (in.bad()) throw DataError("cannot read " + EscapeForTerminal(label));
   map.AddAll(std::move(batch));
+  if (warnings != nullptr && twice > kMaxMapWarnings) {
+    warnings->push_back(EscapeForTerminal(label) + ": " +
+                        std::to_string(twice - kMaxMapWarnings) +
+                        " more lines give an address given before");
+  }
   return map;
 }
 
-AddressMap LoadCsvMap(const std::string& path) {
+AddressMap LoadCsvMap(const std::string& path,
+                      std::vector<std::string>* warnings) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw DataError("cannot open the map " + EscapeForTerminal(path));
+  if (!file) {
+    throw DataError("cannot open the map " + EscapeForTerminal(path) +
+                    SystemCause(errno));
+  }
   try {
-    return ReadCsvMap(file, path);
+    return ReadCsvMap(file, path, warnings);
   } catch (const std::ios_base::failure&) {
     // The file buffer throws for a read that fails (a folder, say).
-    throw DataError("cannot read " + EscapeForTerminal(path));
+    const int cause = errno;
+    throw DataError("cannot read " + EscapeForTerminal(path) +
+                    SystemCause(cause));
   }
 }
 

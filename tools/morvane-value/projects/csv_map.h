@@ -15,6 +15,7 @@
 
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "projects/address_map.h"
 
@@ -22,11 +23,20 @@ namespace morvane_value {
 
 // Throws DataError naming the line and the cause for a bad line: an
 // address that is none, a type that is unknown, an unterminated quote, a
-// record over kMaxMapRecordBytes; and past kMaxMapLines. A later line for
-// an address replaces an earlier.
-AddressMap ReadCsvMap(std::istream& in, const std::string& label);
+// record over kMaxMapRecordBytes; and past kMaxMapLines; and for a zip
+// archive (an ETS project given as a map). A later line for an address
+// replaces an earlier, with a warning naming both lines appended to
+// warnings (the first kMaxMapWarnings, then one that counts the rest).
+AddressMap ReadCsvMap(std::istream& in, const std::string& label,
+                      std::vector<std::string>* warnings = nullptr);
 
-AddressMap LoadCsvMap(const std::string& path);
+// The same for a file; throws DataError naming the cause when it cannot be
+// opened or read.
+AddressMap LoadCsvMap(const std::string& path,
+                      std::vector<std::string>* warnings = nullptr);
+
+// The most warnings about lines of one map.
+inline constexpr unsigned long kMaxMapWarnings = 10;
 
 }  // namespace morvane_value
 

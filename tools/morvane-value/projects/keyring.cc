@@ -7,6 +7,7 @@
 #include "projects/keyring.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 
 #include "text/errors.h"
@@ -47,7 +48,9 @@ Keyring LoadKeyring(const std::string& path, const std::string& password_file) {
   const std::string label = EscapeForTerminal(path);
 #if MORVANE_VALUE_SECURE
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError("cannot open the keyring " + label);
+  if (!in) {
+    throw DataError("cannot open the keyring " + label + SystemCause(errno));
+  }
   const KeyringFile file = ReadKeyringFile(in, label);
   std::optional<std::string> password = KeyringPassword(password_file);
   if (!password) {

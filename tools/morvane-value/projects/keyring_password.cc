@@ -6,6 +6,7 @@
 #include "projects/keyring_password.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -33,12 +34,16 @@ std::optional<std::string> KeyringPassword(const std::string& password_file) {
   const std::string label = EscapeForTerminal(password_file);
   const std::unique_ptr<std::FILE, FileClose> file(
       std::fopen(password_file.c_str(), "rb"));
-  if (!file) throw DataError("cannot read the keyring password file " + label);
+  if (!file) {
+    throw DataError("cannot read the keyring password file " + label +
+                    SystemCause(errno));
+  }
   // One byte more than a password may have, to tell a longer line.
   std::string bytes(kMaxKeyringPassword + 1, '\0');
   const std::size_t got = std::fread(&bytes[0], 1, bytes.size(), file.get());
   if (std::ferror(file.get())) {
-    throw DataError("cannot read the keyring password file " + label);
+    throw DataError("cannot read the keyring password file " + label +
+                    SystemCause(errno));
   }
   bytes.resize(got);
   const std::size_t end = bytes.find('\n');

@@ -8,6 +8,7 @@
 
 #include <openssl/evp.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
@@ -69,7 +70,7 @@ std::optional<std::string> ProjectPassword(const std::string& password_file) {
     std::ifstream file(password_file, std::ios::binary);
     if (!file) {
       throw DataError("cannot read the password file " +
-                      EscapeForTerminal(password_file));
+                      EscapeForTerminal(password_file) + SystemCause(errno));
     }
     // The first line, read no further than a password may reach (and its
     // CR).
@@ -83,7 +84,7 @@ std::optional<std::string> ProjectPassword(const std::string& password_file) {
     }
     if (file.bad()) {
       throw DataError("cannot read the password file " +
-                      EscapeForTerminal(password_file));
+                      EscapeForTerminal(password_file) + SystemCause(errno));
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kMaxPasswordBytes) {

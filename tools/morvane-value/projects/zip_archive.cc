@@ -82,6 +82,13 @@ ZipArchive ZipArchive::OpenFile(const std::string& path) {
     throw DataError("cannot read " + EscapeForTerminal(path) + ": " +
                     std::strerror(EISDIR));
   }
+  // A device or a pipe (/dev/null, a shell's <(...)) cannot be an
+  // archive libzip reads: it seeks to the directory at the end.
+  if (fstat(fileno(file), &status) == 0 && !S_ISREG(status.st_mode)) {
+    std::fclose(file);
+    throw DataError(EscapeForTerminal(path) +
+                    ": not an ETS project export (not a regular file)");
+  }
   int code = 0;
   zip_error_t error;
   zip_error_init(&error);

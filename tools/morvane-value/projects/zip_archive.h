@@ -26,8 +26,9 @@ class ZipArchive {
   static constexpr std::uint64_t kMemberCap = kMaxMemberBytes;
 
   // label names the archive in messages. Throws DataError when the file
-  // cannot be read ("cannot read ..."), and when it is no zip archive, cut
-  // short or damaged (two members of one name among them).
+  // cannot be read ("cannot read ..."), is no regular file, and when it is
+  // no zip archive, cut short or damaged (two members of one name among
+  // them).
   static ZipArchive OpenFile(const std::string& path);
   static ZipArchive OpenBytes(std::vector<unsigned char> bytes,
                               const std::string& label);

@@ -99,9 +99,11 @@ bool IsPort(const std::string& text) {
   return value >= 1 && value <= 65535;
 }
 
+// A usage error: the command line names no bus.
 [[noreturn]] void NotAUrl(const std::string& url) {
-  throw DataError("not a knxd URL: " + QuoteForTerminal(url) +
-                  " (local:/run/knx or ip:HOST[:PORT])");
+  throw UsageError("not a knxd URL: " + QuoteForTerminal(url),
+                   "give local:PATH such as local:/run/knx, ip:HOST[:PORT] "
+                   "or ip:[IPV6]:PORT");
 }
 
 // knxd's forms: local:PATH (/run/knx when empty), ip:HOST[:PORT]

@@ -101,6 +101,12 @@ bool RecordingReader::ParseRecord(const RawRecord& record, Frame& frame,
     error = record.error;
     return false;
   }
+  if (record.whole_telegram) {
+    frame.kind = Frame::Kind::kTelegram;
+    frame.control = {};
+    frame.telegram = record.telegram;
+    return true;
+  }
   return record.cemi
              ? ParseCemiFrame(record.bytes.data(), record.bytes.size(), frame, error)
              : ParseAnyFrame(record.bytes.data(), record.bytes.size(), frame, error);

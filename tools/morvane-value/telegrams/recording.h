@@ -9,7 +9,11 @@
 //   - knxd's bus monitor text (knxtool vbusmonitor1, busmonitor1 and their
 //     *time variants): "[TIME ]L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data
 //     ..." with the TP1 frame in hex; a record is a line;
+//   - what knxtool groupsocketlisten prints: "Write from 1.1.1 to 1/2/3:
+//     0C 1A", a telegram without its frame; a record is a line;
 //   - plain lines of cEMI or TP1 frame hex; a record is a line.
+// A text recording whose first record line is of none of these formats is
+// refused as a whole, naming the formats read.
 // Blank lines, lines starting with #, and the date line the *time variants
 // of knxtool print first are no records. A build without expat tells an
 // XML recording apart but reads none of it.
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "telegrams/frame.h"
+#include "telegrams/telegram.h"
 
 namespace morvane_value {
 
@@ -34,6 +39,10 @@ struct RawRecord {
   std::vector<unsigned char> bytes;
   bool cemi = false;  // the bytes are a cEMI message (else cEMI or TP1)
   std::string error;  // why the record could not be read; bytes empty
+  // The recording holds the telegram itself, not its frame (knxtool
+  // groupsocketlisten): telegram holds it, bytes are empty.
+  bool whole_telegram = false;
+  Telegram telegram;
 };
 
 class RecordingReader {
@@ -50,7 +59,8 @@ class RecordingReader {
   // when it has none, the caller flushes its output before Next may wait.
   bool HasBuffered() const;
 
-  // The record's frame; false with a message in error.
+  // The record's frame (for a whole telegram: the telegram, its control
+  // fields unknown); false with a message in error.
   static bool ParseRecord(const RawRecord& record, Frame& frame,
                           std::string& error);
 

@@ -61,16 +61,20 @@ enum class LineRead {
 // What the lines of one recording tell about the next: the date the *time
 // monitors of knxd print first, and the last time of day seen, so that a
 // time of day before it is on the next day.
+// blank_after_line: whether the line at hand had blanks after its last
+// character, which the line formats do not see.
 struct LineContext {
   bool dated = false;
   WallTime last;
+  bool blank_after_line = false;
 };
 
 struct LineFormat {
   const char* name;
   // Reads line (no CR or blanks around it, not empty, no # comment) if it
-  // is of this format: record.time, bytes and error are filled in for
-  // kRecord (number, cemi = false, time and error cleared already), and
+  // is of this format: record.time, bytes (or telegram and
+  // whole_telegram) and error are filled in for kRecord (number, cemi =
+  // false, whole_telegram = false, time and error cleared already), and
   // left as they are otherwise.
   LineRead (*read)(std::string_view line, LineContext& context,
                    RawRecord& record);
@@ -78,6 +82,7 @@ struct LineFormat {
 
 // The rows of kLineFormats, in the order they are asked.
 extern const LineFormat kKnxdBusMonitorLine;  // recording_knxd.cc
+extern const LineFormat kGroupListenLine;     // recording_group_listen.cc
 extern const LineFormat kFrameHexLine;        // recording_frame_hex.cc: any
 
 // Helpers of the formats (recording.cc).

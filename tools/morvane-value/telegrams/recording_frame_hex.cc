@@ -20,6 +20,7 @@ LineRead ReadFrameHexLine(std::string_view line, LineContext&,
 
 }  // namespace
 
-const LineFormat kFrameHexLine = {"frame hex", ReadFrameHexLine};
+const LineFormat kFrameHexLine = {"lines of cEMI or TP1 frame hex",
+                                 ReadFrameHexLine};
 
 }  // namespace morvane_value

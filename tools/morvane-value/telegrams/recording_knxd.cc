@@ -66,6 +66,7 @@ LineRead ReadKnxdLine(std::string_view line, LineContext& context,
 
 }  // namespace
 
-const LineFormat kKnxdBusMonitorLine = {"knxd bus monitor", ReadKnxdLine};
+const LineFormat kKnxdBusMonitorLine = {
+    "knxd bus monitor text (knxtool busmonitor1, vbusmonitor1)", ReadKnxdLine};
 
 }  // namespace morvane_value

@@ -3,7 +3,10 @@
 //
 // Text recordings: read through a 64 KiB buffer of their own, a record per
 // line. Blank lines and # comments are no records; any other line is
-// offered to the line formats in turn, so one recording may mix them.
+// offered to the line formats in turn, so one recording may mix them. A
+// first record line that is of none of them (not even frame hex) makes the
+// recording one of a format the tool does not know: refused as a whole,
+// rather than as a bad record on every line.
 
 #include <cstring>
 #include <memory>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "telegrams/recording_format.h"
+#include "text/errors.h"
 #include "text/words.h"
 
 namespace morvane_value {
@@ -20,8 +24,21 @@ namespace {
 // Asked in order; the last takes any line.
 const LineFormat* const kLineFormats[] = {
     &kKnxdBusMonitorLine,
+    &kGroupListenLine,
     &kFrameHexLine,
 };
+
+std::string UnknownFormat(unsigned long line) {
+  std::string message = "line " + std::to_string(line) +
+                        " is of no recording format morvane-value reads: "
+                        "ETS group or bus monitor exports (CommunicationLog "
+                        "XML)";
+  for (const LineFormat* format : kLineFormats) {
+    message += format == &kFrameHexLine ? " and " : ", ";
+    message += format->name;
+  }
+  return message;
+}
 
 constexpr std::size_t kLineBuffer = 64 * 1024;
 
@@ -49,6 +66,7 @@ class LineSource final : public RecordSource {
   std::size_t _begin = 0, _end = 0;
   bool _eof = false;
   bool _overlong = false;  // a line is being dropped for its length
+  bool _known = false;     // a record line of a known format was read
   LineContext _context;
 };
 
@@ -95,6 +113,7 @@ bool LineSource::Next(RawRecord& record) {
     record.time.clear();
     record.error.clear();
     record.cemi = false;
+    record.whole_telegram = false;
     if (_overlong) {
       _overlong = false;
       record.bytes.clear();
@@ -103,11 +122,19 @@ bool LineSource::Next(RawRecord& record) {
       return true;
     }
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    _context.blank_after_line =
+        !line.empty() && (line.back() == ' ' || line.back() == '\t');
     line = TrimBlanks(line);
     if (line.empty() || line[0] == '#') continue;
     for (const LineFormat* format : kLineFormats) {
       const LineRead read = format->read(line, _context, record);
-      if (read == LineRead::kRecord) return true;
+      if (read == LineRead::kRecord) {
+        if (!_known && format == &kFrameHexLine && !record.error.empty()) {
+          throw DataError(UnknownFormat(_line));
+        }
+        _known = true;
+        return true;
+      }
       if (read == LineRead::kNoRecord) break;
     }
   }

@@ -220,9 +220,9 @@ set(keyring_refusals
   "1|SecureTest.knxkeys: wrong password, or the keyring was changed$|monitor|URL|--keyring|${keyrings}/SecureTest.knxkeys|--keyring-password-file|${wrong}"
   "1|SecureTest.knxkeys: wrong password, or the keyring was changed$|read|URL|1/2/3|1.001|--keyring|${keyrings}/SecureTest.knxkeys|--keyring-password-file|${wrong}"
   "1|SecureTest.knxkeys: give the keyring's password with --keyring-password-file FILE or MORVANE_KEYRING_PASSWORD$|keyring|${keyrings}/SecureTest.knxkeys"
-  "1|cannot read the keyring password file [^ ]*/none.txt$|keyring|--keyring-password-file|${CMAKE_CURRENT_SOURCE_DIR}/data/none.txt|${keyrings}/SecureTest.knxkeys"
-  "1|cannot open the keyring [^ ]*/none.knxkeys$|keyring|--keyring-password-file|${password}|${keyrings}/none.knxkeys"
-  "1|cannot open the keyring [^ ]*/none.knxkeys$|log|--keyring|${keyrings}/none.knxkeys|-"
+  "1|cannot read the keyring password file [^ ]*/none.txt: No such file or directory$|keyring|--keyring-password-file|${CMAKE_CURRENT_SOURCE_DIR}/data/none.txt|${keyrings}/SecureTest.knxkeys"
+  "1|cannot open the keyring [^ ]*/none.knxkeys: No such file or directory$|keyring|--keyring-password-file|${password}|${keyrings}/none.knxkeys"
+  "1|cannot open the keyring [^ ]*/none.knxkeys: No such file or directory$|log|--keyring|${keyrings}/none.knxkeys|-"
   # Copies changed after signing, like a wrong password.
   "1|changed_senders.knxkeys: wrong password, or the keyring was changed$|keyring|--keyring-password-file|${password}|${bad_keyrings}/changed_senders.knxkeys"
   "1|changed_sequence.knxkeys: wrong password, or the keyring was changed$|keyring|--keyring-password-file|${password}|${bad_keyrings}/changed_sequence.knxkeys"

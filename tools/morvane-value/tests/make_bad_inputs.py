@@ -13,6 +13,7 @@
 #   truncated.knxproj     the first half of a valid project
 #   garbage.knxproj       random bytes
 #   garbage.rec           random bytes as a recording
+#   garbage_after_frame.rec  a line of frame hex, then random bytes
 #   links_bomb.knxproj    one object with a RefId of 64 KiB linked 8192 times
 #   too_many_links.knxproj  one object linked 65537 times
 #   too_many_addresses.knxproj  65537 group addresses
@@ -24,6 +25,7 @@
 #                         (those that they may hold), around
 #                         three group addresses in descending order
 #   shared_address.knxproj  two group addresses at 1/2/3
+#   unknown_types.knxproj  group addresses of types the tool does not know
 #   huge_claim.knxproj    a member whose headers claim 4 GiB
 #   same_names.knxproj    two members named P-0001/0.xml
 #   zipcrypto.knxproj     a protected ETS 4 project, its members stored
@@ -228,7 +230,9 @@ def main():
     open(out("truncated.knxproj"), "wb").write(whole[: len(whole) // 2])
     rng = random.Random(16)
     open(out("garbage.knxproj"), "wb").write(bytes(rng.randrange(256) for _ in range(4096)))
-    open(out("garbage.rec"), "wb").write(bytes(rng.randrange(256) for _ in range(4096)))
+    garbage = bytes(rng.randrange(256) for _ in range(4096))
+    open(out("garbage.rec"), "wb").write(garbage)
+    open(out("garbage_after_frame.rec"), "wb").write(b"CC\n" + garbage)
     write_project(out("links_bomb.knxproj"), lambda z: z.writestr(
         "P-0001/0.xml", installation(linked_device(b"O-" + b"x" * (64 << 10),
                                                    b" ".join([b"GA-1"] * 8192)),
@@ -254,6 +258,11 @@ def main():
     write_project(out("shared_address.knxproj"), lambda z: z.writestr(
         "P-0001/0.xml", installation(b"", ga(1, 0x0A03, b"Kitchen") + ga(2, 0x0A04) +
                                      ga(3, 0x0A03, b"Hall", b"DPST-1-1"))))
+    write_project(out("unknown_types.knxproj"), lambda z: z.writestr(
+        "P-0001/0.xml", installation(b"", ga(1, 0x0A03, b"a", b"DPST-99-1") +
+                                     ga(2, 0x0A04, b"b", b"DPST-9-1") +
+                                     ga(3, 0x0A05, b"c", b"DPST-99-1") +
+                                     ga(4, 0x0A06, b"d", b"DPST-9-99"))))
     with zipfile.ZipFile(out("huge_claim.knxproj"), "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("P-0001/project.xml", PROJECT_XML)
         z.writestr("P-0001/0.xml", b"<KNX/>")

@@ -45,6 +45,25 @@ morvane_value_case(log:knxd STDOUT_RE "${expected_untimed_re}" STDERR "${not_fit
 morvane_value_case(log:knxd-stdin STDIN_FILE "${data}/knxd_vbusmonitor1.txt"
   STDOUT_RE "${expected_untimed_re}" STDERR "${not_fitting}"
   ARGS log --map "${data}/map.csv" -)
+# knxtool groupsocketlisten, recorded from the same telegrams (knxd numbers
+# its clients as it likes: any source), holds no frames; JSON says nothing
+# of control fields. A value in the APCI is two hex digits with nothing
+# after them, a data byte has a blank after it.
+string(REGEX REPLACE "0\\\\\\.0\\\\\\.[0-9]" "0\\\\.0\\\\.[0-9]" any_source_re "${expected_untimed_re}")
+morvane_value_case(log:groupsocketlisten STDOUT_RE "${any_source_re}" STDERR "${not_fitting}"
+  ARGS log --map "${data}/map.csv" "${data}/knxd_groupsocketlisten.txt")
+morvane_value_case(log:groupsocketlisten-json
+  STDOUT_RE [[^{"time":null,"source":"0\.0\.[0-9]","destination":"1/2/5","service":"write","dpt":"9\.001","dpt_source":"map","value":21\.0,"text":"21\.00 °C","name":"Living room temperature","bytes":"0C 1A","record":3}$]]
+  STDERR "${not_fitting}"
+  ARGS --json log --map "${data}/map.csv" "${data}/knxd_groupsocketlisten.txt")
+morvane_value_case(log:groupsocketlisten-apci
+  STDIN "Write from 1.1.1 to 1/2/4: 01\nWrite from 1.1.1 to 1/2/4: 01 \nWrite from 1.1.1 to 1/2/7: 80 \n"
+  STDOUT_RE [[\A-	1\.1\.1	1/2/4	write	1\.001	on	Kitchen light
+-	1\.1\.1	1/2/4	write	1\.001	01 \(does not fit 1\.001: value of 1 byte after the APCI. 1\.001 takes 1 bit in the APCI\)	Kitchen light
+-	1\.1\.1	1/2/7	write	5\.001	50\.2 %	Blind position
+\Z]]
+  STDERR "^morvane-value: 1 telegram did not fit the type of its address$"
+  ARGS log --map "${data}/map.csv" -)
 # The ETS exports and the *time recording carry the time in front, with
 # the date and the offset.
 set(time_re "2026-12-23T[0-9:]+\\.[0-9][0-9][0-9]\\+00:00\t")
@@ -153,6 +172,34 @@ morvane_value_case(log:map-1000s-json
   STDOUT_RE [[^{"time":null,"source":"1\.1\.1","destination":"1/2/3","service":"write","dpt":"20\.1000",]]
   ARGS --json log --map "${data}/map_1000s.csv" -)
 
+# --- maps read with doubts: a warning each on standard error ---------------
+# An address given twice names both lines; each type the tool does not know
+# is named once, with its first address, and its values show as bytes.
+set(doubts_warnings
+  "^morvane-value: warning: [^ ]*/map_doubts.csv line 5: 1/2/3 is given on line 2 too .the later counts.$"
+  "^morvane-value: warning: [^ ]*/map_doubts.csv: datapoint type 99.001 of 1/2/4 and 1 more address is unknown to morvane-value: values shown as bytes$"
+  "^morvane-value: warning: [^ ]*/map_doubts.csv: datapoint type 77.001 of 1/2/6 is unknown to morvane-value: values shown as bytes$")
+morvane_value_case(project:map-doubts
+  STDOUT "1/2/3	9.001	Hall temperature again
+1/2/4	99.001	Unknown one
+1/2/5	99.001	Unknown two
+1/2/6	77.001	Unknown three
+1/2/7	1.001	Light"
+  STDERR ${doubts_warnings}
+  ARGS project --map "${data}/map_doubts.csv")
+morvane_value_case(log:map-doubts
+  STDIN "BC 11 01 0A 04 E2 00 80 01 3E\n"
+  STDOUT "-	1.1.1	1/2/4	write	-	01	Unknown one"
+  STDERR ${doubts_warnings}
+  ARGS log --map "${data}/map_doubts.csv" -)
+
+# Files the tool may not read: the reason named (skipped where root reads
+# them all the same).
+add_test(NAME morvane-value:unreadable-files
+  COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/unreadable_files.py"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} "$<TARGET_FILE:morvane-value>")
+set_tests_properties(morvane-value:unreadable-files PROPERTIES SKIP_RETURN_CODE 77)
+
 # --- project: every fixture, text and JSON ---------------------------------
 if(NOT IS_DIRECTORY "${fixtures}")
   message(WARNING "${fixtures} not found: the project fixture cases are skipped")
@@ -171,12 +218,19 @@ morvane_value_case(project:json STDOUT_FILE "${data}/projects/xknx_test_project.
 morvane_value_case(log:project STDIN "BC 11 01 00 1F E3 00 80 0C 1A 39\n"
   STDOUT "-	1.1.1	0/0/31	write	9.001	21.00 °C	GA 24" ENV MORVANE_PROJECT_PASSWORD=test
   ARGS log --project "${fixtures}/smart_linking.knxproj" -)
-morvane_value_case(project:empty ARGS project "${fixtures}/knx-core-empty-project-no-group-addresses.knxproj")
+morvane_value_case(project:empty
+  STDERR "^morvane-value: note: [^ ]*/knx-core-empty-project-no-group-addresses.knxproj has no group addresses$"
+  ARGS project "${fixtures}/knx-core-empty-project-no-group-addresses.knxproj")
 # What the listing does not need is not checked.
 foreach(name grouprange-id grouprange-name grouprange-rangeend grouprange-rangestart
              groupaddress-name groupaddress-id project-id projectinformation-name)
+  # Those that list no address say so.
+  set(note)
+  if(name MATCHES "^project")
+    set(note STDERR "^morvane-value: note: [^ ]*/knx-core-corrupted-project-no-${name}.knxproj has no group addresses$")
+  endif()
   morvane_value_case("project:corrupted-but-listable:${name}" STDOUT_RE "^(1\t-\t(Group Address)?)?$"
-    ARGS project "${fixtures}/knx-core-corrupted-project-no-${name}.knxproj")
+    ${note} ARGS project "${fixtures}/knx-core-corrupted-project-no-${name}.knxproj")
 endforeach()
 
 # --- project and log: refusals, one line on standard error -----------------
@@ -190,9 +244,9 @@ set(refusals
   "1|xknx_test_project.knxproj: wrong password$|project|--password-file|${data}/wrong_password.txt|${fixtures}/xknx_test_project.knxproj"
   "1|smart_linking.knxproj: wrong password$|project|--password-file|${data}/wrong_password.txt|${fixtures}/smart_linking.knxproj"
   "1|testprojekt-ets6.knxproj: wrong password$|log|--project|${fixtures}/testprojekt-ets6.knxproj|--password-file|${data}/wrong_password.txt|${data}/frames.hex"
-  "1|cannot read the password file|project|--password-file|${data}/none.txt|${fixtures}/smart_linking.knxproj"
-  "1|cannot open the recording|log|${data}/none.txt"
-  "1|cannot open the map|log|--map|${data}/none.csv|${data}/frames.hex"
+  "1|cannot read the password file [^ ]*/none.txt: No such file or directory$|project|--password-file|${data}/none.txt|${fixtures}/smart_linking.knxproj"
+  "1|cannot open the recording [^ ]*/none.txt: No such file or directory$|log|${data}/none.txt"
+  "1|cannot open the map [^ ]*/none.csv: No such file or directory$|log|--map|${data}/none.csv|${data}/frames.hex"
   "1|zip_bomb.knxproj: P-0001/0.xml would be 300 MiB uncompressed, more than the 256 MiB accepted$|project|${bad}/zip_bomb.knxproj"
   "1|lying_bomb.knxproj: P-0001/0.xml holds more than the 256 MiB accepted uncompressed$|project|${bad}/lying_bomb.knxproj"
   "1|entity_bomb.knxproj: P-0001/0.xml line 2: document type declarations are not accepted$|project|${bad}/entity_bomb.knxproj"
@@ -215,12 +269,16 @@ set(refusals
   "1|same_names.knxproj: not a usable zip archive: two of its members have the same name$|project|${bad}/same_names.knxproj"
   "1|^morvane-value: cannot read [^ ]*none.knxproj: [^:]+$|project|${bad}/none.knxproj"
   # A folder where a file is wanted.
-  "1|^morvane-value: cannot read [^ ]*/data: [^:]+$|project|${data}"
-  "1|^morvane-value: cannot read [^ ]*/data$|project|--map|${data}"
-  "1|^morvane-value: cannot read the password file [^ ]*/data$|project|--password-file|${data}|${bad}/zipcrypto.knxproj"
+  "1|^morvane-value: cannot read [^ ]*/data: Is a directory$|project|${data}"
+  "1|^morvane-value: cannot read [^ ]*/data: Is a directory$|project|--map|${data}"
+  "1|^morvane-value: cannot read the password file [^ ]*/data: Is a directory$|project|--password-file|${data}|${bad}/zipcrypto.knxproj"
   # Stored members of traditional encryption and a wrong password that
   # passes its check byte: garbage that only the CRC shows as such.
   "1|zipcrypto.knxproj: wrong password$|project|--password-file|${bad}/zipcrypto_wrong.txt|${bad}/zipcrypto.knxproj"
+  # What is no file of its kind says what it is.
+  "1|^morvane-value: /dev/null: not an ETS project export .not a regular file.$|project|/dev/null"
+  "1|^morvane-value: [^ ]*/smart_linking.knxproj: this is an ETS project: use --project$|log|--map|${fixtures}/smart_linking.knxproj|-"
+  "1|^morvane-value: [^ ]*/smart_linking.knxproj: this is an ETS project: use --project$|project|--map|${fixtures}/smart_linking.knxproj"
   "2|give --project or --map, not both|log|--map|a.csv|--project|b.knxproj|-"
   "2|log needs one RECORDING|log"
   "2|project needs one FILE.knxproj|project"
@@ -255,6 +313,13 @@ morvane_value_case(project:markup STDOUT "1/2/3	-	<1>\n1/2/4	-	n\n1/2/5	-	n"
 morvane_value_case(project:shared-address STDOUT "1/2/3	1.001	Hall\n1/2/4	-	n"
   STDERR "^morvane-value: warning: [^ ]*shared_address.knxproj: P-0001/0.xml: group addresses 'Kitchen' .P-0001-0_GA-1. and 'Hall' .P-0001-0_GA-3. are both 1/2/3 .the later counts.$"
   ARGS project "${bad}/shared_address.knxproj")
+# Types the tool does not know: one warning each, naming the first address.
+morvane_value_case(project:unknown-types STDOUT "1/2/3	99.001	a\n1/2/4	9.001	b\n1/2/5	99.001	c\n1/2/6	9.099	d"
+  STDERR "^morvane-value: warning: [^ ]*/unknown_types.knxproj: datapoint type 99.001 of 1/2/3 and 1 more address is unknown to morvane-value: values shown as bytes$"
+         "^morvane-value: warning: [^ ]*/unknown_types.knxproj: datapoint type 9.099 of 1/2/6 is unknown to morvane-value: values shown as bytes$"
+  ARGS project "${bad}/unknown_types.knxproj")
+set_tests_properties(morvane-value:project:unknown-types PROPERTIES
+  FIXTURES_REQUIRED morvane_value_bad_inputs)
 morvane_value_case(project:zipcrypto-stored STDOUT "1/2/3	1.001	Light"
   ARGS project --password-file "${bad}/zipcrypto_password.txt" "${bad}/zipcrypto.knxproj")
 # A password of 64 MiB is refused having read no more of it than 1 KiB.
@@ -266,15 +331,20 @@ set_tests_properties(morvane-value:project:links-bomb morvane-value:project:mark
   morvane-value:project:long-password PROPERTIES
   FIXTURES_REQUIRED morvane_value_bad_inputs)
 
-# Garbage as a recording: every line reported, nothing printed, no crash.
+# Garbage as a recording: one message naming the formats read, nothing
+# printed, no crash; after a first good line, every bad line reported.
 morvane_value_case(log:garbage STATUS 1
-  STDERR_EACH "^morvane-value: record [0-9]+: [^\\x00-\\x1f\\x7f]+$"
+  STDERR_EACH "^morvane-value: [^ ]*/garbage.rec: line [0-9]+ is of no recording format morvane-value reads: ETS group or bus monitor exports .CommunicationLog XML., knxd bus monitor text .knxtool busmonitor1, vbusmonitor1., knxtool groupsocketlisten and lines of cEMI or TP1 frame hex$"
   ARGS log "${bad}/garbage.rec")
+morvane_value_case(log:garbage-after-frame STATUS 1
+  STDOUT "-	-	-	ack	-	-	-"
+  STDERR_EACH "^morvane-value: record [0-9]+: [^\\x00-\\x1f\\x7f]+$"
+  ARGS log "${bad}/garbage_after_frame.rec")
 
 add_test(NAME morvane-value:make-bad-inputs
   COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/make_bad_inputs.py"
           "${bad}" "${fixtures}/xknx_test_project_no_password.knxproj")
 set_tests_properties(morvane-value:make-bad-inputs PROPERTIES
   FIXTURES_SETUP morvane_value_bad_inputs)
-set_tests_properties(morvane-value:log:garbage PROPERTIES
+set_tests_properties(morvane-value:log:garbage morvane-value:log:garbage-after-frame PROPERTIES
   FIXTURES_REQUIRED morvane_value_bad_inputs)

@@ -15,6 +15,7 @@
 #ifndef MORVANE_VALUE_TEXT_ERRORS_H_
 #define MORVANE_VALUE_TEXT_ERRORS_H_
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -51,6 +52,14 @@ inline std::string LeftOutMessage(const std::string& what,
          ", Debian " + (packages.find(' ') == std::string::npos ? "package "
                                                                  : "packages ") +
          packages + ", when morvane-value is built)";
+}
+
+// ": " and the system's words for why a file could not be opened or read
+// (errno_value: errno right after the failure), as in "cannot open the map
+// m.csv: No such file or directory"; "" when errno_value says nothing.
+inline std::string SystemCause(int errno_value) {
+  if (errno_value == 0) return "";
+  return std::string(": ") + std::strerror(errno_value);
 }
 
 }  // namespace morvane_value

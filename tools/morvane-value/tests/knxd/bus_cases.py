@@ -258,6 +258,12 @@ WRITE_CASES = [
     (MAP, "1/1/2", ["9.001", "21"], "00 80 0C 1A"),
     (MAP, "1/1/1", ["off"], "00 80"),
     (MAP, "1/1/3", ["100"], "00 80 FF"),
+    # The file's main type alone names it too, where a value of it follows;
+    # else it is the value, or its first word.
+    (MAP, "1/1/2", ["9", "21"], "00 80 0C 1A"),
+    (MAP, "1/1/3", ["5", "100"], "00 80 FF"),
+    (MAP, "1/1/3", ["5"], "00 80 0D"),
+    (MAP, "1/1/2", ["9", "°C"], "00 80 03 84"),
 ]
 
 
@@ -319,6 +325,14 @@ def read_answered(env):
     expect(fields(result.stdout)[2:] == ["1/1/2", "response", "9.001",
                                          "21.00 °C", "Hall temperature"],
            f"read with --map printed {result.stdout!r}: {result.stderr}")
+    # An address without a type: the bytes, as monitor shows them.
+    peer = env.peer("respond", env.url, "4/1/3", "0C1A")
+    time.sleep(0.2)
+    result = env.run_tool("read", env.url, "4/1/3")
+    peer.wait(timeout=10)
+    expect(result.returncode == 0 and
+           fields(result.stdout)[2:] == ["4/1/3", "response", "-", "0C 1A", "-"],
+           f"read without a type printed {result.stdout!r}: {result.stderr}")
     # A 2-byte float, answered by knxd_peer; the JSON record.
     peer = env.peer("respond", env.url, "4/1/2", "0C1A")
     time.sleep(0.2)
@@ -366,7 +380,10 @@ def unreachable(env):
                                              "on"],
                           ["read", url, "1/1/1", "1.001"]):
                 result = env.run_tool(*words)
-                expect(result.returncode == 1 and not result.stdout,
+                # What names no bus is a usage error; one that does not
+                # answer, a failure.
+                status = 2 if url == "nonsense" else 1
+                expect(result.returncode == status and not result.stdout,
                        f"{words} exited {result.returncode}, printed "
                        f"{result.stdout!r}")
                 lines = result.stderr.splitlines()

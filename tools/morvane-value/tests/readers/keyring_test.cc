@@ -777,8 +777,8 @@ TEST_F(KeyringPasswordTest, RefusedFiles) {
                     " is longer than 4096 bytes"},
       {::testing::TempDir() + "none/password.txt",
        "cannot read the keyring password file " + ::testing::TempDir() +
-           "none/password.txt"},
-      {"/", "cannot read the keyring password file /"},
+           "none/password.txt: No such file or directory"},
+      {"/", "cannot read the keyring password file /: Is a directory"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.path);
@@ -815,7 +815,8 @@ TEST_F(KeyringPasswordTest, LoadKeyringNeedsAPassword) {
     LoadKeyring(path + ".none", "");
     ADD_FAILURE() << "loaded a file that is not there";
   } catch (const DataError& e) {
-    EXPECT_EQ(e.what(), "cannot open the keyring " + path + ".none");
+    EXPECT_EQ(e.what(), "cannot open the keyring " + path +
+                             ".none: No such file or directory");
   }
 }
 

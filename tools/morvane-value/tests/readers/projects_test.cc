@@ -304,6 +304,56 @@ TEST(CsvMap, LimitsAreNamedWhenPassed) {
   }
 }
 
+// An address given twice: the later line counts, and a warning names both
+// lines; past kMaxMapWarnings one more warning counts the rest. Addresses
+// in other styles are the same address.
+TEST(CsvMap, AddressGivenTwiceIsAWarning) {
+  static const struct {
+    std::string csv;
+    std::vector<std::string> warnings;
+    const char* listing;
+  } kCases[] = {
+      {"1/2/3,9.001,a\n1/2/4,1.001\n", {}, "1/2/3 9.001 a\n1/2/4 1.001 \n"},
+      {"# a map\n1/2/3,9.001,a\n\n1/515,1.001,b\n",
+       {"m.csv line 4: 1/515 is given on line 2 too (the later counts)"},
+       "1/2/3 1.001 b\n"},
+      {"Address;DatapointType;Name\n1/2/3;DPST-9-1;a\n1/2/3;;b\n1/2/3;;c\n",
+       {"m.csv line 3: 1/2/3 is given on line 2 too (the later counts)",
+        "m.csv line 4: 1/2/3 is given on line 3 too (the later counts)"},
+       "1/2/3  c\n"},
+  };
+  for (const auto& c : kCases) {
+    std::istringstream in(c.csv);
+    std::vector<std::string> warnings;
+    const AddressMap map = ReadCsvMap(in, "m.csv", &warnings);
+    EXPECT_EQ(warnings, c.warnings) << c.csv;
+    std::string listing;
+    for (const GroupAddressEntry& e : map.Entries()) {
+      listing += FormatGroupAddress(e.raw, map.style) + " " + e.dpt + " " +
+                 e.name + "\n";
+    }
+    EXPECT_EQ(listing, c.listing) << c.csv;
+  }
+  std::string many;
+  for (unsigned long i = 0; i < kMaxMapWarnings + 6; ++i) many += "1/2/3,1.001\n";
+  std::istringstream in(many);
+  std::vector<std::string> warnings;
+  ReadCsvMap(in, "m.csv", &warnings);
+  ASSERT_EQ(warnings.size(), kMaxMapWarnings + 1);
+  EXPECT_EQ(warnings.back(), "m.csv: 5 more lines give an address given before");
+}
+
+// An ETS project given as a map is refused, saying what it is.
+TEST(CsvMap, ProjectIsNoMap) {
+  std::istringstream in(std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10));
+  try {
+    ReadCsvMap(in, "house.knxproj");
+    ADD_FAILURE() << "no error";
+  } catch (const DataError& e) {
+    EXPECT_STREQ(e.what(), "house.knxproj: this is an ETS project: use --project");
+  }
+}
+
 // The password file's first line, or the environment's password, at most
 // kMaxPasswordBytes; what is refused is not shown.
 TEST(ProjectPassword, FirstLineWithinTheLimit) {

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "records/telegram_output.h"
+#include "telegrams/frame.h"
+#include "text/hex.h"
 #include "text/errors.h"
 
 namespace morvane_value {
@@ -119,6 +121,87 @@ TEST(Recording, HasBufferedBetweenLines) {
   ASSERT_TRUE(pair.Next(record));
   EXPECT_FALSE(pair.HasBuffered());
   EXPECT_FALSE(pair.Next(record));
+}
+
+// knxtool groupsocketlisten's lines: the telegram itself, no frame. A
+// value in the APCI is two hex digits with no blank after them.
+TEST(Recording, GroupSocketListenLines) {
+  static const struct {
+    const char* line;
+    const char* telegram;  // "service source destination apci|data", or error
+  } kCases[] = {
+      {"Write from 1.1.1 to 1/2/3: 01", "write 4353 2563 apci|01"},
+      {"Write from 1.1.1 to 1/2/3: 01 ", "write 4353 2563 data|01"},
+      {"Write from 1.1.1 to 1/2/3: 3F", "write 4353 2563 apci|3F"},
+      {"Write from 1.1.1 to 1/2/3: 40", "write 4353 2563 data|40"},
+      {"Write from 0.0.7 to 1/2/5: 0C 1A ", "write 7 2565 data|0C 1A"},
+      {"Response from 15.15.255 to 31/7/255: 00", "response 65535 65535 apci|00"},
+      {"Read from 0.0.3 to 1/2/5", "read 3 2565 data|"},
+      {"Read from 0.0.3 to 1/2/5: 00", "a read with a value"},
+      {"Write from 0.0.3 to 1/2/5", "no value after the group address"},
+      {"Write from 0.0.3 to 1/2/5: 0G", "malformed hex: 'G' is not a hex digit"},
+      {"Write from 0.0.3 to 1/2/5 x", "no ':' after the group address"},
+      // Not of this format: frame hex, which it is not either.
+      {"Write from 16.0.3 to 1/2/5: 01", "malformed hex: 'W' is not a hex digit"},
+      {"Write from 0.0.3 to 1/8/5: 01", "malformed hex: 'W' is not a hex digit"},
+      {"Delete from 0.0.3 to 1/2/5: 01", "malformed hex: 'l' is not a hex digit"},
+  };
+  for (const auto& c : kCases) {
+    // After a first good line, so that a bad one is a bad record.
+    std::istringstream in(std::string("CC\n") + c.line + "\n");
+    RecordingReader reader(in);
+    RawRecord record;
+    ASSERT_TRUE(reader.Next(record));
+    ASSERT_TRUE(reader.Next(record)) << c.line;
+    Frame frame;
+    std::string error, got;
+    if (RecordingReader::ParseRecord(record, frame, error)) {
+      const Telegram& t = frame.telegram;
+      EXPECT_TRUE(record.whole_telegram);
+      EXPECT_FALSE(frame.control.known);
+      got = std::string(ServiceName(t.service)) + " " + std::to_string(t.source) +
+            " " + std::to_string(t.destination) +
+            (t.value_in_apci ? " apci|" : " data|");
+      AppendHex(t.data.data(), t.data.size(), &got);
+    } else {
+      got = error;
+    }
+    EXPECT_EQ(got, c.telegram) << c.line;
+    EXPECT_FALSE(reader.Next(record));
+  }
+}
+
+// A text recording whose first record line is of no known format is
+// refused as a whole, naming the line; later bad lines are bad records.
+TEST(Recording, UnknownTextFormat) {
+  static const struct {
+    const char* text;
+    const char* outcome;
+  } kCases[] = {
+      {"# heading\n\nhello world\nCC\n", "refused: line 3"},
+      {"PK\x03\x04\x14\x00", "refused: line 1"},
+      {"2026-12-23 12:10:45.027\ntext\n", "refused: line 2"},
+      {"CC\nhello world\n", "1||1\n2||malformed hex: 'h' is not a hex digit\n"},
+      {"Read from 0.0.3 to 1/2/5\nhello\n",
+       "1||0\n2||malformed hex: 'h' is not a hex digit\n"},
+  };
+  for (const auto& c : kCases) {
+    std::string outcome;
+    try {
+      outcome = ReadAll(c.text);
+    } catch (const DataError& e) {
+      const std::string message = e.what();
+      outcome = "refused: " + message.substr(0, message.find(' ', 5));
+      EXPECT_NE(message.find(" is of no recording format morvane-value reads: "
+                             "ETS group or bus monitor exports (CommunicationLog "
+                             "XML), knxd bus monitor text (knxtool busmonitor1, "
+                             "vbusmonitor1), knxtool groupsocketlisten and lines "
+                             "of cEMI or TP1 frame hex"),
+                std::string::npos)
+          << message;
+    }
+    EXPECT_EQ(outcome, c.outcome) << c.text;
+  }
 }
 
 #if !MORVANE_VALUE_XML
