@@ -70,7 +70,7 @@ std::vector<unsigned char> Tp1Frame(const Telegram& t) {
 void CheckFrame(const unsigned char* data, std::size_t size) {
   Frame frame;
   std::string error;
-  if (!morvane_value::ParseAnyFrame(data, size, frame, error)) {
+  if (!morvane_value::ParseAnyFrame(data, size, &frame, &error)) {
     FUZZ_CHECK(!error.empty(), "refused without a message");
     return;
   }
@@ -90,7 +90,7 @@ void CheckFrame(const unsigned char* data, std::size_t size) {
   }
   const std::vector<unsigned char> again = Tp1Frame(t);
   Frame back;
-  FUZZ_CHECK(morvane_value::ParseTp1Frame(again.data(), again.size(), back, error),
+  FUZZ_CHECK(morvane_value::ParseTp1Frame(again.data(), again.size(), &back, &error),
              "%s written back as %s is refused: %s",
              Hex(std::vector<unsigned char>(data, data + size)).c_str(),
              Hex(again).c_str(), error.c_str());
@@ -154,7 +154,7 @@ void CheckRecording(const char* data, std::size_t size) {
     while (reader.Next(raw)) {
       FUZZ_CHECK(raw.number > last, "record %lu after %lu", raw.number, last);
       last = raw.number;
-      if (!morvane_value::RecordingReader::ParseRecord(raw, record.frame, error)) {
+      if (!morvane_value::RecordingReader::ParseRecord(raw, &record.frame, &error)) {
         continue;
       }
       record.number = raw.number;

@@ -77,7 +77,7 @@ void CheckResult(const std::vector<unsigned char>& apdu, const SecureKey* key,
       morvane_value::Telegram telegram;
       std::string error;
       if (!morvane_value::ParseApdu(result.apdu.data(), result.apdu.size(),
-                                    telegram, error)) {
+                                    &telegram, &error)) {
         FUZZ_CHECK(!error.empty(), "refused without a message");
       }
       break;

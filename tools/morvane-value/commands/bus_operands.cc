@@ -56,7 +56,7 @@ BusOperands ParseBusOperands(const Invocation& invocation,
 std::uint16_t ParseGroupAddressOperand(const std::string& text) {
   std::uint16_t raw = 0;
   AddressStyle style = AddressStyle::kThreeLevel;
-  if (!ParseGroupAddress(text, raw, style)) {
+  if (!ParseGroupAddress(text, &raw, &style)) {
     throw UsageError("not a group address: " + QuoteForTerminal(text),
                      "write it as 1/2/3, 1/515 or 2563");
   }

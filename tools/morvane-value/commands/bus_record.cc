@@ -55,7 +55,7 @@ bool BusRecorder::Take(const GroupApdu& apdu, std::string& error) {
   // with the extended frame format among them): the frame counts as a
   // standard one.
   _record.frame.control = {};
-  return ParseApdu(apdu.bytes.data(), apdu.bytes.size(), t, error) &&
+  return ParseApdu(apdu.bytes.data(), apdu.bytes.size(), &t, &error) &&
          (!_opener || _opener->Open(_record, error));
 }
 

@@ -44,7 +44,7 @@ bool LogRecords(std::istream& in, const std::string& label,
   try {
     while (reader.Next(raw)) {
       record.number = raw.number;
-      if (!RecordingReader::ParseRecord(raw, record.frame, error) ||
+      if (!RecordingReader::ParseRecord(raw, &record.frame, &error) ||
           (opener != nullptr && !opener->Open(record, error))) {
         streams.out << line;
         line.clear();

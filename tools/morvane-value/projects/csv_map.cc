@@ -117,7 +117,7 @@ bool IsGroupRange(std::string_view address) {
 bool IsAddressOrRange(const std::string& text) {
   std::uint16_t raw;
   AddressStyle style;
-  return IsGroupRange(text) || ParseGroupAddress(text, raw, style);
+  return IsGroupRange(text) || ParseGroupAddress(text, &raw, &style);
 }
 
 // The separator of a map, from its first line: the first of tab, semicolon
@@ -242,7 +242,7 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label,
     if (IsGroupRange(address)) continue;
     GroupAddressEntry entry;
     AddressStyle style;
-    if (!ParseGroupAddress(address, entry.raw, style)) {
+    if (!ParseGroupAddress(address, &entry.raw, &style)) {
       throw DataError(where + QuoteForTerminal(address.substr(0, 20)) +
                       " is not a group address");
     }

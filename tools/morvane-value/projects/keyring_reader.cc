@@ -165,7 +165,7 @@ class KeyringXml : public XmlHandler {
     const char* text = Required(attributes, "Group", "Address");
     std::uint16_t raw = 0;
     AddressStyle style;
-    if (!ParseGroupAddress(text, raw, style)) {
+    if (!ParseGroupAddress(text, &raw, &style)) {
       throw DataError(At() + "Group has Address " + QuoteForTerminal(text) +
                       ", not a group address");
     }

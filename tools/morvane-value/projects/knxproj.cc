@@ -89,7 +89,7 @@ AddressStyle ReadAddressStyle(const ZipArchive& project,
   const std::string where = project.Label() + ": " + EscapeForTerminal(member);
   if (!found) throw DataError(where + " has no ProjectInformation");
   AddressStyle style;
-  if (!ParseAddressStyle(name, style)) {
+  if (!ParseAddressStyle(name, &style)) {
     throw DataError(where + ": unknown GroupAddressStyle " +
                     QuoteForTerminal(name.substr(0, 20)));
   }

@@ -69,7 +69,7 @@ bool SecureRecordOpener::Open(TelegramRecord& record, std::string& error) {
       break;
   }
   std::string why;
-  if (!ParseApdu(result.apdu.data(), result.apdu.size(), t, why)) {
+  if (!ParseApdu(result.apdu.data(), result.apdu.size(), &t, &why)) {
     error = "secure APDU whose plain APDU is none: " + why;
     return false;
   }

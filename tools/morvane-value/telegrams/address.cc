@@ -63,18 +63,18 @@ std::string_view WriteIndividualAddress(std::uint16_t raw, char* buffer) {
   at = std::to_chars(at, end, raw & 0xFFu).ptr;
   return std::string_view(buffer, static_cast<std::size_t>(at - buffer));
 }
-bool ParseAddressStyle(std::string_view name, AddressStyle& style) {
+bool ParseAddressStyle(std::string_view name, AddressStyle* style) {
   for (const StyleName& row : kStyleNames) {
     if (name == row.name) {
-      style = row.style;
+      *style = row.style;
       return true;
     }
   }
   return false;
 }
 
-bool ParseGroupAddress(std::string_view text, std::uint16_t& raw,
-                       AddressStyle& style) {
+bool ParseGroupAddress(std::string_view text, std::uint16_t* raw,
+                       AddressStyle* style) {
   std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
     const std::size_t slash = text.find('/', start);
@@ -86,21 +86,21 @@ bool ParseGroupAddress(std::string_view text, std::uint16_t& raw,
   switch (parts.size()) {
     case 1:
       if (!ParseNumber(parts[0], 0xFFFF, a)) return false;
-      raw = static_cast<std::uint16_t>(a);
-      style = AddressStyle::kFree;
+      *raw = static_cast<std::uint16_t>(a);
+      *style = AddressStyle::kFree;
       return true;
     case 2:
       if (!ParseNumber(parts[0], 31, a) || !ParseNumber(parts[1], 0x7FF, b))
         return false;
-      raw = static_cast<std::uint16_t>(a << 11 | b);
-      style = AddressStyle::kTwoLevel;
+      *raw = static_cast<std::uint16_t>(a << 11 | b);
+      *style = AddressStyle::kTwoLevel;
       return true;
     case 3:
       if (!ParseNumber(parts[0], 31, a) || !ParseNumber(parts[1], 7, b) ||
           !ParseNumber(parts[2], 0xFF, c))
         return false;
-      raw = static_cast<std::uint16_t>(a << 11 | b << 8 | c);
-      style = AddressStyle::kThreeLevel;
+      *raw = static_cast<std::uint16_t>(a << 11 | b << 8 | c);
+      *style = AddressStyle::kThreeLevel;
       return true;
     default:
       return false;

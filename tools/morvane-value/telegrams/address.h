@@ -31,12 +31,12 @@ std::string_view WriteIndividualAddress(std::uint16_t raw, char* buffer);
 
 // The style named as in an ETS project ("ThreeLevel", "TwoLevel", "Free");
 // false for any other name.
-bool ParseAddressStyle(std::string_view name, AddressStyle& style);
+bool ParseAddressStyle(std::string_view name, AddressStyle* style);
 
 // A group address in any of the three styles, its style told by its number
 // of slashes; false when it is none or a part is out of range.
-bool ParseGroupAddress(std::string_view text, std::uint16_t& raw,
-                       AddressStyle& style);
+bool ParseGroupAddress(std::string_view text, std::uint16_t* raw,
+                       AddressStyle* style);
 
 // The levels of a group address in a style, from the top: how many, and
 // for each the largest value and where its bits start. Three-level: main

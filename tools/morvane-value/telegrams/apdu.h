@@ -15,14 +15,14 @@
 
 namespace morvane_value {
 
-// Sets t.service, t.value_in_apci and t.data from the size bytes at apdu.
+// Sets t->service, t->value_in_apci and t->data from the size bytes at apdu.
 // A group read is two bytes; a write or response of two bytes carries its
 // value in the APCI's six low bits, a longer one in the bytes after it.
 // Transport control frames (one byte) and other services are kOther.
 // Returns false with a message in error when the bytes cannot be an APDU
 // (none, or a data TPCI without its APCI byte).
-bool ParseApdu(const unsigned char* apdu, std::size_t size, Telegram& t,
-               std::string& error);
+bool ParseApdu(const unsigned char* apdu, std::size_t size, Telegram* t,
+               std::string* error);
 
 }  // namespace morvane_value
 

@@ -46,14 +46,14 @@ const char* MessageCodeName(unsigned char code) {
 // the repeat flag (0: repeated) in bit 5 of the first, the hop count in
 // bits 4-6 of the address type octet.
 void ReadControl(unsigned char control, unsigned char address_type,
-                 bool extended, Frame::Control& out) {
+                 bool extended, Frame::Control* out) {
   static constexpr const char* kPriorities[] = {"system", "normal", "urgent",
                                                 "low"};
-  out.known = true;
-  out.priority = kPriorities[(control >> 2) & 3u];
-  out.repeated = (control & 0x20) == 0;
-  out.hop_count = (address_type >> 4) & 7u;
-  out.extended = extended;
+  out->known = true;
+  out->priority = kPriorities[(control >> 2) & 3u];
+  out->repeated = (control & 0x20) == 0;
+  out->hop_count = (address_type >> 4) & 7u;
+  out->extended = extended;
 }
 
 std::uint16_t Word(const unsigned char* p) {
@@ -64,18 +64,18 @@ std::uint16_t Word(const unsigned char* p) {
 // is the length field (APDU bytes minus one), at is where the APDU starts,
 // tail the bytes expected after it.
 bool ReadBody(const unsigned char* bytes, std::size_t size, std::size_t at,
-              unsigned int apdu_length, std::size_t tail, Frame& frame,
-              std::string& error) {
+              unsigned int apdu_length, std::size_t tail, Frame* frame,
+              std::string* error) {
   const std::size_t expected = at + apdu_length + 1 + tail;
   if (size != expected) {
-    error = "length field says " + Count(apdu_length + 1) +
+    *error = "length field says " + Count(apdu_length + 1) +
             " of APDU, the frame holds " +
             (size > at + tail ? Count(size - at - tail) : std::string("none"));
     return false;
   }
-  frame.kind = Frame::Kind::kTelegram;
-  if (!ParseApdu(bytes + at, apdu_length + 1, frame.telegram, error)) {
-    error = "APDU: " + error;
+  frame->kind = Frame::Kind::kTelegram;
+  if (!ParseApdu(bytes + at, apdu_length + 1, &frame->telegram, error)) {
+    *error = "APDU: " + *error;
     return false;
   }
   return true;
@@ -83,55 +83,55 @@ bool ReadBody(const unsigned char* bytes, std::size_t size, std::size_t at,
 
 }  // namespace
 
-bool ParseCemiFrame(const unsigned char* bytes, std::size_t size, Frame& frame,
-                    std::string& error) {
+bool ParseCemiFrame(const unsigned char* bytes, std::size_t size, Frame* frame,
+                    std::string* error) {
   if (size < 2) {
-    error = "cEMI message of " + Count(size) + " is cut short";
+    *error = "cEMI message of " + Count(size) + " is cut short";
     return false;
   }
   const unsigned char code = bytes[0];
   const std::size_t info_end = 2 + std::size_t{bytes[1]};
   if (size < info_end) {
-    error = "additional information of " + Count(bytes[1]) + " is cut short";
+    *error = "additional information of " + Count(bytes[1]) + " is cut short";
     return false;
   }
   if (code == kLBusmonInd) {
     if (!ParseTp1Frame(bytes + info_end, size - info_end, frame, error)) {
       return false;
     }
-    frame.control.message_code = MessageCodeName(code);
+    frame->control.message_code = MessageCodeName(code);
     return true;
   }
   if (code != kLDataReq && code != kLDataCon && code != kLDataInd) {
-    error = "cEMI message code " + ByteText(code) + " is no data frame";
+    *error = "cEMI message code " + ByteText(code) + " is no data frame";
     return false;
   }
   // ctrl1 ctrl2 source(2) destination(2) length, then the APDU.
   const std::size_t at = info_end + 7;
   if (size < at) {
-    error = "cEMI data frame of " + Count(size - info_end) + " is cut short";
+    *error = "cEMI data frame of " + Count(size - info_end) + " is cut short";
     return false;
   }
-  Telegram& t = frame.telegram;
+  Telegram& t = frame->telegram;
   t.source = Word(bytes + info_end + 2);
   t.destination = Word(bytes + info_end + 4);
   t.group = (bytes[info_end + 1] & 0x80) != 0;
-  frame.control = {};
+  frame->control = {};
   ReadControl(bytes[info_end], bytes[info_end + 1],
-              (bytes[info_end] & 0x80) == 0, frame.control);
-  frame.control.message_code = MessageCodeName(code);
-  frame.control.frame_format = bytes[info_end + 1] & 0x0F;
+              (bytes[info_end] & 0x80) == 0, &frame->control);
+  frame->control.message_code = MessageCodeName(code);
+  frame->control.frame_format = bytes[info_end + 1] & 0x0F;
   return ReadBody(bytes, size, at, bytes[at - 1], 0, frame, error);
 }
 
-bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame& frame,
-                   std::string& error) {
+bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame* frame,
+                   std::string* error) {
   if (size == 0) {
-    error = "empty TP1 frame";
+    *error = "empty TP1 frame";
     return false;
   }
   const unsigned char control = bytes[0];
-  frame.control = {};
+  frame->control = {};
   if (size == 1) {
     static const struct {
       unsigned char byte;
@@ -140,16 +140,16 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame& frame,
         {0xCC, "ack"}, {0x0C, "nak"}, {0xC0, "busy"}, {0x00, "nak+busy"}};
     for (const auto& a : kAcknowledges) {
       if (control == a.byte) {
-        frame.kind = Frame::Kind::kAcknowledge;
-        frame.what = a.what;
+        frame->kind = Frame::Kind::kAcknowledge;
+        frame->what = a.what;
         return true;
       }
     }
-    error = "byte " + ByteText(control) + " is no TP1 acknowledge";
+    *error = "byte " + ByteText(control) + " is no TP1 acknowledge";
     return false;
   }
   if (control == 0xF0) {
-    frame.kind = Frame::Kind::kPoll;
+    frame->kind = Frame::Kind::kPoll;
     return true;
   }
   unsigned char check = 0;
@@ -157,28 +157,28 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame& frame,
   const bool standard = (control & 0xD3) == 0x90;
   const bool extended = (control & 0xD3) == 0x10;
   if (!standard && !extended) {
-    error = "byte " + ByteText(control) + " is no TP1 control field";
+    *error = "byte " + ByteText(control) + " is no TP1 control field";
     return false;
   }
   // standard: ctrl source(2) destination(2) address-type/hops/length;
   // extended: ctrl ctrl-extended source(2) destination(2) length.
   const std::size_t at = standard ? 6 : 7;
   if (size < at + 1) {
-    error = "TP1 frame of " + Count(size) + " is cut short";
+    *error = "TP1 frame of " + Count(size) + " is cut short";
     return false;
   }
-  Telegram& t = frame.telegram;
+  Telegram& t = frame->telegram;
   const std::size_t addresses = standard ? 1 : 2;
   t.source = Word(bytes + addresses);
   t.destination = Word(bytes + addresses + 2);
   t.group = ((standard ? bytes[5] : bytes[1]) & 0x80) != 0;
   ReadControl(control, standard ? bytes[5] : bytes[1], extended,
-              frame.control);
-  if (extended) frame.control.frame_format = bytes[1] & 0x0F;
+              &frame->control);
+  if (extended) frame->control.frame_format = bytes[1] & 0x0F;
   const unsigned int length = standard ? (bytes[5] & 0x0Fu) : bytes[6];
   if (!ReadBody(bytes, size, at, length, 1, frame, error)) return false;
   if (check != 0xFF) {
-    error = "check byte " + ByteText(bytes[size - 1]) + " is wrong (" +
+    *error = "check byte " + ByteText(bytes[size - 1]) + " is wrong (" +
             ByteText(static_cast<unsigned char>(~(check ^ bytes[size - 1]))) +
             " expected)";
     return false;
@@ -186,8 +186,8 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame& frame,
   return true;
 }
 
-bool ParseAnyFrame(const unsigned char* bytes, std::size_t size, Frame& frame,
-                   std::string& error) {
+bool ParseAnyFrame(const unsigned char* bytes, std::size_t size, Frame* frame,
+                   std::string* error) {
   if (size != 0) {
     switch (bytes[0]) {
       case kLDataReq:

@@ -47,18 +47,18 @@ struct Frame {
 // length field that disagrees with the bytes, or a message code other than
 // L_Data.req (0x11), L_Data.con (0x2E), L_Data.ind (0x29), L_Busmon.ind
 // (0x2B).
-bool ParseCemiFrame(const unsigned char* bytes, std::size_t size, Frame& frame,
-                    std::string& error);
+bool ParseCemiFrame(const unsigned char* bytes, std::size_t size, Frame* frame,
+                    std::string* error);
 
 // A TP1 frame: an acknowledge byte, a standard or an extended data frame
 // with its check byte, or a poll frame.
-bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame& frame,
-                   std::string& error);
+bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame* frame,
+                   std::string* error);
 
 // Either of the two, told apart by the first byte: the four cEMI message
 // codes above are no TP1 control byte.
-bool ParseAnyFrame(const unsigned char* bytes, std::size_t size, Frame& frame,
-                   std::string& error);
+bool ParseAnyFrame(const unsigned char* bytes, std::size_t size, Frame* frame,
+                   std::string* error);
 
 }  // namespace morvane_value
 

@@ -95,16 +95,16 @@ bool RecordingReader::Next(RawRecord& record) { return _source->Next(record); }
 
 bool RecordingReader::HasBuffered() const { return _source->HasBuffered(); }
 
-bool RecordingReader::ParseRecord(const RawRecord& record, Frame& frame,
-                                  std::string& error) {
+bool RecordingReader::ParseRecord(const RawRecord& record, Frame* frame,
+                                  std::string* error) {
   if (!record.error.empty()) {
-    error = record.error;
+    *error = record.error;
     return false;
   }
   if (record.whole_telegram) {
-    frame.kind = Frame::Kind::kTelegram;
-    frame.control = {};
-    frame.telegram = record.telegram;
+    frame->kind = Frame::Kind::kTelegram;
+    frame->control = {};
+    frame->telegram = record.telegram;
     return true;
   }
   return record.cemi

@@ -61,8 +61,8 @@ class RecordingReader {
 
   // The record's frame (for a whole telegram: the telegram, its control
   // fields unknown); false with a message in error.
-  static bool ParseRecord(const RawRecord& record, Frame& frame,
-                          std::string& error);
+  static bool ParseRecord(const RawRecord& record, Frame* frame,
+                          std::string* error);
 
  private:
   std::unique_ptr<RecordSource> _source;  // of the format told apart

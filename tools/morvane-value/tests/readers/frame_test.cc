@@ -60,7 +60,7 @@ TEST(Frame, Layouts) {
     const std::vector<unsigned char> bytes = Bytes(c.hex);
     Frame frame;
     std::string error;
-    ASSERT_TRUE(ParseAnyFrame(bytes.data(), bytes.size(), frame, error)) << error;
+    ASSERT_TRUE(ParseAnyFrame(bytes.data(), bytes.size(), &frame, &error)) << error;
     EXPECT_EQ(Describe(frame), c.expected);
   }
 }
@@ -90,7 +90,7 @@ TEST(Frame, ControlFields) {
     const std::vector<unsigned char> bytes = Bytes(c.hex);
     Frame frame;
     std::string error;
-    ASSERT_TRUE(ParseAnyFrame(bytes.data(), bytes.size(), frame, error))
+    ASSERT_TRUE(ParseAnyFrame(bytes.data(), bytes.size(), &frame, &error))
         << error;
     const Frame::Control& k = frame.control;
     ASSERT_TRUE(k.known);
@@ -103,7 +103,7 @@ TEST(Frame, ControlFields) {
   Frame ack;
   std::string error;
   const std::vector<unsigned char> cc = Bytes("CC");
-  ASSERT_TRUE(ParseAnyFrame(cc.data(), cc.size(), ack, error));
+  ASSERT_TRUE(ParseAnyFrame(cc.data(), cc.size(), &ack, &error));
   EXPECT_FALSE(ack.control.known);
 }
 
@@ -131,7 +131,7 @@ TEST(Frame, Malformed) {
     const std::vector<unsigned char> bytes = Bytes(c.hex);
     Frame frame;
     std::string error;
-    EXPECT_FALSE(ParseAnyFrame(bytes.data(), bytes.size(), frame, error));
+    EXPECT_FALSE(ParseAnyFrame(bytes.data(), bytes.size(), &frame, &error));
     EXPECT_EQ(error, c.error);
   }
 }
@@ -142,7 +142,7 @@ TEST(Frame, CemiOnly) {
   const std::vector<unsigned char> bytes = Bytes("BC 00 04 0A 04 E1 00 81 29");
   Frame frame;
   std::string error;
-  EXPECT_FALSE(ParseCemiFrame(bytes.data(), bytes.size(), frame, error));
+  EXPECT_FALSE(ParseCemiFrame(bytes.data(), bytes.size(), &frame, &error));
   EXPECT_EQ(error, "cEMI message code 0xBC is no data frame");
 }
 

@@ -632,7 +632,7 @@ TEST(Keyring, SecureRecordsOpenedAndMarked) {
     TelegramRecord record;
     std::string error;
     ASSERT_TRUE(
-        ParseCemiFrame(c.cemi.data(), c.cemi.size(), record.frame, error))
+        ParseCemiFrame(c.cemi.data(), c.cemi.size(), &record.frame, &error))
         << error;
     EXPECT_EQ(opener.Open(record, error), c.good);
     EXPECT_EQ(record.secure, c.mark);
@@ -656,7 +656,7 @@ TEST(Keyring, SecureRecordsOpenedAndMarked) {
     TelegramRecord record;
     std::string error;
     const std::vector<unsigned char> cemi = Cemi(0xBC, 0xE0, 0x4009, to, old);
-    ASSERT_TRUE(ParseCemiFrame(cemi.data(), cemi.size(), record.frame, error));
+    ASSERT_TRUE(ParseCemiFrame(cemi.data(), cemi.size(), &record.frame, &error));
     ASSERT_TRUE(seeded.Open(record, error));
     EXPECT_EQ(record.secure,
               live ? SecureMark::kReplay : SecureMark::kDecrypted);

@@ -43,7 +43,7 @@ TEST(GroupAddress, ThreeStylesBothWays) {
     SCOPED_TRACE(c.text);
     std::uint16_t raw = 0;
     AddressStyle style = AddressStyle::kFree;
-    ASSERT_TRUE(ParseGroupAddress(c.text, raw, style));
+    ASSERT_TRUE(ParseGroupAddress(c.text, &raw, &style));
     EXPECT_EQ(raw, c.raw);
     EXPECT_EQ(style, c.style);
     EXPECT_EQ(FormatGroupAddress(c.raw, c.style), c.text);
@@ -53,7 +53,7 @@ TEST(GroupAddress, ThreeStylesBothWays) {
     SCOPED_TRACE(bad);
     std::uint16_t raw;
     AddressStyle style;
-    EXPECT_FALSE(ParseGroupAddress(bad, raw, style));
+    EXPECT_FALSE(ParseGroupAddress(bad, &raw, &style));
   }
   EXPECT_EQ(FormatIndividualAddress(0x1104), "1.1.4");
   EXPECT_EQ(FormatIndividualAddress(0xFFFF), "15.15.255");

@@ -155,7 +155,7 @@ TEST(Recording, GroupSocketListenLines) {
     ASSERT_TRUE(reader.Next(record)) << c.line;
     Frame frame;
     std::string error, got;
-    if (RecordingReader::ParseRecord(record, frame, error)) {
+    if (RecordingReader::ParseRecord(record, &frame, &error)) {
       const Telegram& t = frame.telegram;
       EXPECT_TRUE(record.whole_telegram);
       EXPECT_FALSE(frame.control.known);

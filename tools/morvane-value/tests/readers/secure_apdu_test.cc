@@ -89,7 +89,7 @@ TEST(SecureApdu, TheFramesOfSecureTestOpen) {
     Telegram telegram;
     std::string error;
     ASSERT_TRUE(
-        ParseApdu(result.apdu.data(), result.apdu.size(), telegram, error))
+        ParseApdu(result.apdu.data(), result.apdu.size(), &telegram, &error))
         << error;
     EXPECT_EQ(telegram.service, c.service);
     EXPECT_EQ(telegram.data,
