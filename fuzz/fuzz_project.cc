@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const morvane_value::AddressMap map = morvane_value::LoadProjectBytes(
         std::vector<unsigned char>(data, data + size), "fuzz.knxproj",
-        std::string("test"), warnings);
+        std::string("test"), &warnings);
     morvane_fuzz::CheckMap(map);
   } catch (const morvane_value::DataError& e) {
     morvane_fuzz::CheckShown(e.what(), "a refusal");

@@ -206,7 +206,7 @@ int Dispatch(const std::vector<std::string>& arguments, Streams& streams) {
   }
   Invocation invocation;
   invocation.operands.assign(line.words.begin() + 1, line.words.end());
-  ApplyOptions(line.options, invocation);
+  ApplyOptions(line.options, &invocation);
   if (!row->stoppable) return StatusOf(row->run(invocation, streams));
   const StopSignals stop;
   Streams stoppable = streams;

@@ -80,12 +80,12 @@ SplitLine SplitArguments(const std::vector<std::string>& arguments,
 }
 
 void ApplyOptions(const std::vector<GivenOption>& given,
-                  Invocation& invocation) {
+                  Invocation* invocation) {
   for (const GivenOption& g : given) {
     if (g.option->flag != nullptr) {
-      invocation.*g.option->flag = true;
+      invocation->*g.option->flag = true;
     } else {
-      invocation.*g.option->text = g.value;
+      invocation->*g.option->text = g.value;
     }
   }
 }

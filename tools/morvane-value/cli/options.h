@@ -69,7 +69,7 @@ SplitLine SplitArguments(const std::vector<std::string>& arguments,
 
 // Sets the field of each given option in invocation.
 void ApplyOptions(const std::vector<GivenOption>& given,
-                  Invocation& invocation);
+                  Invocation* invocation);
 
 }  // namespace morvane_value
 

@@ -45,7 +45,7 @@ void BusRecorder::UseType(std::uint16_t address, const DatapointType& type) {
   _map.Add(entry);
 }
 
-bool BusRecorder::Take(const GroupApdu& apdu, std::string& error) {
+bool BusRecorder::Take(const GroupApdu& apdu, std::string* error) {
   Telegram& t = _record.frame.telegram;
   t.source = apdu.source;
   t.destination = apdu.destination;
@@ -55,8 +55,8 @@ bool BusRecorder::Take(const GroupApdu& apdu, std::string& error) {
   // with the extended frame format among them): the frame counts as a
   // standard one.
   _record.frame.control = {};
-  return ParseApdu(apdu.bytes.data(), apdu.bytes.size(), &t, &error) &&
-         (!_opener || _opener->Open(_record, error));
+  return ParseApdu(apdu.bytes.data(), apdu.bytes.size(), &t, error) &&
+         (!_opener || _opener->Open(&_record, error));
 }
 
 bool BusRecorder::IsResponseTo(std::uint16_t address) const {

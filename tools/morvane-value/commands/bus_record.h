@@ -47,7 +47,7 @@ class BusRecorder {
   // Reads apdu as the telegram to record next, a secure one opened with
   // the --keyring; false with a message in error when the bytes are no
   // APDU, or no secure APDU that can be read.
-  bool Take(const GroupApdu& apdu, std::string& error);
+  bool Take(const GroupApdu& apdu, std::string* error);
 
   // Whether the telegram taken is a response to address.
   bool IsResponseTo(std::uint16_t address) const;

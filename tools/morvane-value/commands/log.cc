@@ -45,7 +45,7 @@ bool LogRecords(std::istream& in, const std::string& label,
     while (reader.Next(raw)) {
       record.number = raw.number;
       if (!RecordingReader::ParseRecord(raw, &record.frame, &error) ||
-          (opener != nullptr && !opener->Open(record, error))) {
+          (opener != nullptr && !opener->Open(&record, &error))) {
         streams.out << line;
         line.clear();
         streams.out.flush();

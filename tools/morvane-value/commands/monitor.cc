@@ -54,7 +54,7 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
   for (;;) {
     switch (link.Receive(apdu, KnxdDeadline::Never())) {
       case KnxdLink::Event::kTelegram:
-        if (recorder.Take(apdu, error)) {
+        if (recorder.Take(apdu, &error)) {
           recorder.Append(std::chrono::system_clock::now(), &lines);
         } else {
           write_out();

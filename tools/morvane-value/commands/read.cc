@@ -46,7 +46,7 @@ Outcome RunRead(const Invocation& invocation, Streams& streams) {
   for (;;) {
     switch (link.Receive(apdu, deadline)) {
       case KnxdLink::Event::kTelegram:
-        if (recorder.Take(apdu, error) && recorder.IsResponseTo(address)) {
+        if (recorder.Take(apdu, &error) && recorder.IsResponseTo(address)) {
           const bool fits =
               recorder.Append(std::chrono::system_clock::now(), &line);
           streams.out << line;

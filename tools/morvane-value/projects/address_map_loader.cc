@@ -26,7 +26,7 @@ namespace {
 // One warning per datapoint type of the map that the tool does not know,
 // naming the first address of that type and how many more there are.
 void WarnOfUnknownTypes(const AddressMap& map, const std::string& label,
-                        std::vector<std::string>& warnings) {
+                        std::vector<std::string>* warnings) {
   struct Unknown {
     std::string dpt;
     std::uint16_t first;
@@ -54,7 +54,7 @@ void WarnOfUnknownTypes(const AddressMap& map, const std::string& label,
               (u.count == 2 ? " more address" : " more addresses");
     }
     text += " is unknown to morvane-value: values shown as bytes";
-    warnings.push_back(std::move(text));
+    warnings->push_back(std::move(text));
   }
 }
 
@@ -68,7 +68,7 @@ AddressMap LoadAddressMap(const AddressMapSource& source) {
     label = source.project_path;
 #if MORVANE_VALUE_ETS
     map = LoadProject(source.project_path,
-                      ProjectPassword(source.password_file), warnings);
+                      ProjectPassword(source.password_file), &warnings);
 #else
     throw DataError("cannot read " + QuoteForTerminal(source.project_path) +
                     ": " +
@@ -80,7 +80,7 @@ AddressMap LoadAddressMap(const AddressMapSource& source) {
     label = source.map_path;
     map = LoadCsvMap(source.map_path, &warnings);
   }
-  WarnOfUnknownTypes(map, label, warnings);
+  WarnOfUnknownTypes(map, label, &warnings);
   std::ostream& out = source.warnings ? *source.warnings : std::cerr;
   for (const std::string& warning : warnings) {
     out << "morvane-value: warning: " << warning << '\n';

@@ -26,8 +26,8 @@ int ValueOf(char c) {
 }  // namespace
 
 std::string DecodeBase64(std::string_view text,
-                         std::vector<unsigned char>& bytes) {
-  bytes.clear();
+                         std::vector<unsigned char>* bytes) {
+  bytes->clear();
   std::size_t padding = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '=') {
@@ -44,7 +44,7 @@ std::string DecodeBase64(std::string_view text,
     return "cut-short Base64 (" + std::to_string(text.size()) + " characters)";
   }
   if (padding > 2) return "malformed Base64 padding";
-  bytes.reserve(text.size() / 4 * 3);
+  bytes->reserve(text.size() / 4 * 3);
   for (std::size_t i = 0; i < text.size(); i += 4) {
     unsigned long group = 0;
     int count = 0;
@@ -53,13 +53,13 @@ std::string DecodeBase64(std::string_view text,
       group = group << 6 | static_cast<unsigned long>(value < 0 ? 0 : value);
       if (value >= 0) ++count;
     }
-    bytes.push_back(static_cast<unsigned char>(group >> 16));
-    if (count > 2) bytes.push_back(static_cast<unsigned char>(group >> 8));
-    if (count > 3) bytes.push_back(static_cast<unsigned char>(group));
+    bytes->push_back(static_cast<unsigned char>(group >> 16));
+    if (count > 2) bytes->push_back(static_cast<unsigned char>(group >> 8));
+    if (count > 3) bytes->push_back(static_cast<unsigned char>(group));
     // Bits the padding drops must be zero, or two texts decode alike.
     if ((count == 2 && (group & 0xFFFF) != 0) ||
         (count == 3 && (group & 0xFF) != 0)) {
-      bytes.clear();
+      bytes->clear();
       return "malformed Base64 padding";
     }
   }

@@ -18,7 +18,7 @@ namespace morvane_value {
 // why not: "not Base64 ('%' is no Base64 character)", "cut-short Base64
 // (22 characters)", "malformed Base64 padding".
 std::string DecodeBase64(std::string_view text,
-                         std::vector<unsigned char>& bytes);
+                         std::vector<unsigned char>* bytes);
 
 // The Base64 of size bytes at data, padded.
 std::string EncodeBase64(const unsigned char* data, std::size_t size);

@@ -150,7 +150,7 @@ class KeyringXml : public XmlHandler {
   // Base64 of exactly 16 bytes.
   std::array<unsigned char, 16> Bytes16(const char* text,
                                         const std::string& what) {
-    const std::string problem = DecodeBase64(text, _decoded);
+    const std::string problem = DecodeBase64(text, &_decoded);
     if (!problem.empty()) throw DataError(At() + what + " is " + problem);
     if (_decoded.size() != 16) {
       throw DataError(At() + what + " has " + std::to_string(_decoded.size()) +
@@ -203,7 +203,7 @@ class KeyringXml : public XmlHandler {
       std::size_t end = text.find(' ', i);
       if (end == std::string_view::npos) end = text.size();
       std::uint16_t sender = 0;
-      if (!ParseIndividualAddress(text.substr(i, end - i), sender)) {
+      if (!ParseIndividualAddress(text.substr(i, end - i), &sender)) {
         throw DataError(At() + "the Senders of Group " +
                         FormatGroupAddress(group, AddressStyle::kThreeLevel) +
                         " hold " + QuoteForTerminal(text.substr(i, end - i)) +
@@ -228,7 +228,7 @@ class KeyringXml : public XmlHandler {
   void Device(const char** attributes) {
     const char* text = Required(attributes, "Device", "IndividualAddress");
     KeyringDevice device;
-    if (!ParseIndividualAddress(text, device.address)) {
+    if (!ParseIndividualAddress(text, &device.address)) {
       throw DataError(At() + "Device has IndividualAddress " +
                       QuoteForTerminal(text) + ", not an individual address");
     }
@@ -277,7 +277,7 @@ KeyringKey DeriveKeyringKey(std::string_view password) {
   return key;
 }
 
-bool ParseIndividualAddress(std::string_view text, std::uint16_t& raw) {
+bool ParseIndividualAddress(std::string_view text, std::uint16_t* raw) {
   static constexpr unsigned long long kMax[3] = {15, 15, 255};
   unsigned long long parts[3] = {};
   std::size_t start = 0;
@@ -291,7 +291,7 @@ bool ParseIndividualAddress(std::string_view text, std::uint16_t& raw) {
     }
     start = dot + 1;
   }
-  raw = static_cast<std::uint16_t>(parts[0] << 12 | parts[1] << 8 | parts[2]);
+  *raw = static_cast<std::uint16_t>(parts[0] << 12 | parts[1] << 8 | parts[2]);
   return true;
 }
 

@@ -91,7 +91,7 @@ Keyring OpenKeyring(const KeyringFile& file, const KeyringKey& key);
 
 // The individual address area.line.device (4, 4 and 8 bits); false for
 // anything else.
-bool ParseIndividualAddress(std::string_view text, std::uint16_t& raw);
+bool ParseIndividualAddress(std::string_view text, std::uint16_t* raw);
 
 }  // namespace morvane_value
 

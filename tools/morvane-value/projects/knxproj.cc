@@ -108,7 +108,7 @@ std::string Described(const ProjectGroupAddress& ga) {
 // replaces, naming both. At most kMaxSharedWarnings, then their number.
 void WarnOfSharedAddresses(const std::string& where,
                            const std::vector<ProjectGroupAddress>& addresses,
-                           AddressStyle style, std::vector<std::string>& warnings) {
+                           AddressStyle style, std::vector<std::string>* warnings) {
   constexpr std::size_t kMaxSharedWarnings = 10;
   std::vector<std::size_t> order(addresses.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -121,12 +121,12 @@ void WarnOfSharedAddresses(const std::string& where,
     const ProjectGroupAddress& later = addresses[order[k + 1]];
     if (earlier.raw != later.raw) continue;
     if (++shared > kMaxSharedWarnings) continue;
-    warnings.push_back(where + ": group addresses " + Described(earlier) + " and " +
+    warnings->push_back(where + ": group addresses " + Described(earlier) + " and " +
                        Described(later) + " are both " +
                        FormatGroupAddress(later.raw, style) + " (the later counts)");
   }
   if (shared > kMaxSharedWarnings) {
-    warnings.push_back(where + ": " + std::to_string(shared - kMaxSharedWarnings) +
+    warnings->push_back(where + ": " + std::to_string(shared - kMaxSharedWarnings) +
                        " more group addresses share an address with another");
   }
 }
@@ -134,7 +134,7 @@ void WarnOfSharedAddresses(const std::string& where,
 // The map of the project export outer; path names it for the archive inside.
 AddressMap ReadProject(const ZipArchive& outer, const std::string& path,
                        const std::optional<std::string>& password,
-                       std::vector<std::string>& warnings) {
+                       std::vector<std::string>* warnings) {
   const std::vector<std::string> listed = outer.Names();
   const ProjectMembers members = FindProject(path, outer, listed, password);
   const ZipArchive& project = members.inner ? *members.inner : outer;
@@ -183,14 +183,14 @@ AddressMap ReadProject(const ZipArchive& outer, const std::string& path,
 
 AddressMap LoadProject(const std::string& path,
                        const std::optional<std::string>& password,
-                       std::vector<std::string>& warnings) {
+                       std::vector<std::string>* warnings) {
   return ReadProject(ZipArchive::OpenFile(path), path, password, warnings);
 }
 
 AddressMap LoadProjectBytes(std::vector<unsigned char> bytes,
                             const std::string& label,
                             const std::optional<std::string>& password,
-                            std::vector<std::string>& warnings) {
+                            std::vector<std::string>* warnings) {
   return ReadProject(ZipArchive::OpenBytes(std::move(bytes), label), label,
                      password, warnings);
 }

@@ -25,13 +25,13 @@ namespace morvane_value {
 // appended to warnings.
 AddressMap LoadProject(const std::string& path,
                        const std::optional<std::string>& password,
-                       std::vector<std::string>& warnings);
+                       std::vector<std::string>* warnings);
 
 // The same for a project export held in memory, label naming it.
 AddressMap LoadProjectBytes(std::vector<unsigned char> bytes,
                             const std::string& label,
                             const std::optional<std::string>& password,
-                            std::vector<std::string>& warnings);
+                            std::vector<std::string>* warnings);
 
 }  // namespace morvane_value
 

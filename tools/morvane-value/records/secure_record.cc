@@ -25,10 +25,10 @@ SecureRecordOpener::SecureRecordOpener(const Keyring& keyring,
   if (seed_from_devices) _state->decryptor.SeedFromDevices();
 }
 
-bool SecureRecordOpener::Open(TelegramRecord& record, std::string& error) {
-  record.secure = SecureMark::kNone;
-  record.sequence = 0;
-  Frame& frame = record.frame;
+bool SecureRecordOpener::Open(TelegramRecord* record, std::string* error) {
+  record->secure = SecureMark::kNone;
+  record->sequence = 0;
+  Frame& frame = record->frame;
   Telegram& t = frame.telegram;
   if (frame.kind != Frame::Kind::kTelegram || !t.group ||
       t.service != Telegram::Service::kOther) {
@@ -54,15 +54,15 @@ bool SecureRecordOpener::Open(TelegramRecord& record, std::string& error) {
     case SecureStatus::kTooLong:
     case SecureStatus::kUnknownService:
     case SecureStatus::kUnknownAlgorithm:
-      error = SecureStatusText(result.status);
+      *error = SecureStatusText(result.status);
       return false;
     case SecureStatus::kNoKey:
-      record.secure = SecureMark::kNoKey;
-      record.sequence = result.parts.sequence_number;
+      record->secure = SecureMark::kNoKey;
+      record->sequence = result.parts.sequence_number;
       return true;
     case SecureStatus::kMacMismatch:
-      record.secure = SecureMark::kMacFailed;
-      record.sequence = result.parts.sequence_number;
+      record->secure = SecureMark::kMacFailed;
+      record->sequence = result.parts.sequence_number;
       return true;
     case SecureStatus::kOpened:
     case SecureStatus::kAuthenticatedOnly:
@@ -70,14 +70,14 @@ bool SecureRecordOpener::Open(TelegramRecord& record, std::string& error) {
   }
   std::string why;
   if (!ParseApdu(result.apdu.data(), result.apdu.size(), &t, &why)) {
-    error = "secure APDU whose plain APDU is none: " + why;
+    *error = "secure APDU whose plain APDU is none: " + why;
     return false;
   }
-  record.secure = result.status == SecureStatus::kAuthenticatedOnly
+  record->secure = result.status == SecureStatus::kAuthenticatedOnly
                       ? SecureMark::kAuthenticatedOnly
                   : result.replay ? SecureMark::kReplay
                                   : SecureMark::kDecrypted;
-  record.sequence = result.parts.sequence_number;
+  record->sequence = result.parts.sequence_number;
   return true;
 }
 #else
@@ -87,7 +87,7 @@ struct SecureRecordOpener::State {};
 
 SecureRecordOpener::SecureRecordOpener(const Keyring&, bool) {}
 
-bool SecureRecordOpener::Open(TelegramRecord&, std::string&) { return true; }
+bool SecureRecordOpener::Open(TelegramRecord*, std::string*) { return true; }
 #endif
 
 SecureRecordOpener::~SecureRecordOpener() = default;

@@ -33,7 +33,7 @@ class SecureRecordOpener {
   // are. False with a message in error for a secure APDU that cannot be
   // read: shorter than its header and MAC, longer than 255 bytes, of an
   // unknown service or algorithm, or whose plain APDU is none.
-  bool Open(TelegramRecord& record, std::string& error);
+  bool Open(TelegramRecord* record, std::string* error);
 
  private:
   struct State;

@@ -57,9 +57,9 @@ bool TelegramRecordWriter::Write(const TelegramRecord& record,
       last.record = record;
     }
     ++last.count;
-    _decoder.Decode(record, _fields);
+    _decoder.Decode(record, &_fields);
   } else {
-    _decoder.Decode(record, _fields);
+    _decoder.Decode(record, &_fields);
     _line->Append(_fields, out);
   }
   if (_fields.why != TelegramFields::Why::kDoesNotDecode) return true;
@@ -69,7 +69,7 @@ bool TelegramRecordWriter::Write(const TelegramRecord& record,
 
 void TelegramRecordWriter::End(std::string* out) {
   for (const auto& [address, last] : _last_seen) {
-    _decoder.Decode(last.record, _fields);
+    _decoder.Decode(last.record, &_fields);
     _fields.count = last.count;
     _line->Append(_fields, out);
   }

@@ -82,64 +82,64 @@ TelegramDecoder::TelegramDecoder(const AddressMap& map) : _map(map) {
 }
 
 void TelegramDecoder::Decode(const TelegramRecord& record,
-                             TelegramFields& fields) {
+                             TelegramFields* fields) {
   const Frame& frame = record.frame;
   const Telegram& t = frame.telegram;
-  fields.number = record.number;
-  fields.time = record.time;
-  fields.telegram = frame.kind == Frame::Kind::kTelegram;
-  fields.control = frame.control.known ? &frame.control : nullptr;
-  fields.dpt_source = nullptr;
-  fields.count = 0;
-  fields.secure = record.secure;
-  fields.sequence = record.sequence;
-  fields.entry = TelegramFields::kNoEntry;
-  fields.name = {};
-  fields.type = nullptr;
-  fields.why = TelegramFields::Why::kNoValue;
-  fields.value = nullptr;
-  fields.text = {};
-  if (!fields.telegram) {
-    fields.source = {};
-    fields.destination = {};
-    fields.service = frame.kind == Frame::Kind::kPoll ? "poll" : frame.what;
-    fields.bytes = nullptr;
-    fields.size = 0;
+  fields->number = record.number;
+  fields->time = record.time;
+  fields->telegram = frame.kind == Frame::Kind::kTelegram;
+  fields->control = frame.control.known ? &frame.control : nullptr;
+  fields->dpt_source = nullptr;
+  fields->count = 0;
+  fields->secure = record.secure;
+  fields->sequence = record.sequence;
+  fields->entry = TelegramFields::kNoEntry;
+  fields->name = {};
+  fields->type = nullptr;
+  fields->why = TelegramFields::Why::kNoValue;
+  fields->value = nullptr;
+  fields->text = {};
+  if (!fields->telegram) {
+    fields->source = {};
+    fields->destination = {};
+    fields->service = frame.kind == Frame::Kind::kPoll ? "poll" : frame.what;
+    fields->bytes = nullptr;
+    fields->size = 0;
     return;
   }
-  fields.service = ServiceName(t.service);
-  fields.bytes = t.data.data();
-  fields.size = t.data.size();
-  fields.source = WriteIndividualAddress(t.source, _source);
+  fields->service = ServiceName(t.service);
+  fields->bytes = t.data.data();
+  fields->size = t.data.size();
+  fields->source = WriteIndividualAddress(t.source, _source);
   const std::uint32_t at =
       t.group && !_by_address.empty() ? _by_address[t.destination] : 0;
   if (at != 0) {
-    fields.entry = at - 1;
-    fields.name = _map.Entries()[at - 1].name;
-    fields.type = _types[at - 1];
-    fields.destination = _addresses[at - 1];
-    if (fields.type != nullptr) {
-      fields.dpt_source = DptSourceName(_map.Entries()[at - 1].dpt_source);
+    fields->entry = at - 1;
+    fields->name = _map.Entries()[at - 1].name;
+    fields->type = _types[at - 1];
+    fields->destination = _addresses[at - 1];
+    if (fields->type != nullptr) {
+      fields->dpt_source = DptSourceName(_map.Entries()[at - 1].dpt_source);
     }
   } else if (t.group) {
     _group = FormatGroupAddress(t.destination, _map.style);
-    fields.destination = _group;
+    fields->destination = _group;
   } else {
-    fields.destination = WriteIndividualAddress(t.destination, _individual);
+    fields->destination = WriteIndividualAddress(t.destination, _individual);
   }
   if (t.service == Telegram::Service::kWrite ||
       t.service == Telegram::Service::kResponse) {
-    DecodeValue(t, fields.entry, fields);
+    DecodeValue(t, fields->entry, fields);
   }
 }
 
 void TelegramDecoder::DecodeValue(const Telegram& t, std::size_t entry,
-                                  TelegramFields& fields) {
-  if (fields.type == nullptr) {
-    fields.why = TelegramFields::Why::kNoType;
+                                  TelegramFields* fields) {
+  if (fields->type == nullptr) {
+    fields->why = TelegramFields::Why::kNoType;
     return;
   }
-  const DatapointType& type = *fields.type;
+  const DatapointType& type = *fields->type;
   try {
     CheckValueSize(t, type);
     ByteValues* values = _byte_values[entry];
@@ -151,20 +151,20 @@ void TelegramDecoder::DecodeValue(const Telegram& t, std::size_t entry,
         AppendValueText(type, values->value[byte], &values->text[byte]);
         values->decoded.set(byte);
       }
-      fields.value = &values->value[byte];
-      fields.text = values->text[byte];
+      fields->value = &values->value[byte];
+      fields->text = values->text[byte];
     } else {
       _value = _payloads.Decode(type, t.data.data(), t.data.size());
       _text.clear();
       AppendValueText(type, _value, &_text);
-      fields.value = &_value;
-      fields.text = _text;
+      fields->value = &_value;
+      fields->text = _text;
     }
-    fields.why = TelegramFields::Why::kDecoded;
+    fields->why = TelegramFields::Why::kDecoded;
   } catch (const DataError& e) {
     _text = e.what();
-    fields.text = _text;
-    fields.why = TelegramFields::Why::kDoesNotDecode;
+    fields->text = _text;
+    fields->why = TelegramFields::Why::kDoesNotDecode;
   }
 }
 

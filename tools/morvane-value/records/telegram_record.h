@@ -125,7 +125,7 @@ class TelegramDecoder {
   explicit TelegramDecoder(const AddressMap& map);
 
   // Fills fields from record.
-  void Decode(const TelegramRecord& record, TelegramFields& fields);
+  void Decode(const TelegramRecord& record, TelegramFields* fields);
 
  private:
   // The values of a one-byte type, each decoded when first seen: a
@@ -138,7 +138,7 @@ class TelegramDecoder {
   };
 
   void DecodeValue(const Telegram& t, std::size_t entry,
-                   TelegramFields& fields);
+                   TelegramFields* fields);
 
   const AddressMap& _map;
   // Parallel to the map's entries: the type (null for none, or one not in

@@ -29,16 +29,16 @@ bool IsSecureApdu(const unsigned char* apdu, std::size_t size) {
 }
 
 bool ParseSecureApdu(const unsigned char* apdu, std::size_t size,
-                     SecureApdu& parts) {
+                     SecureApdu* parts) {
   if (!IsSecureApdu(apdu, size) || size < kSecureOverhead) return false;
-  parts.control = apdu[2];
-  parts.sequence_number = 0;
+  parts->control = apdu[2];
+  parts->sequence_number = 0;
   for (std::size_t i = 3; i < 9; ++i) {
-    parts.sequence_number = parts.sequence_number << 8 | apdu[i];
+    parts->sequence_number = parts->sequence_number << 8 | apdu[i];
   }
-  parts.payload = apdu + 9;
-  parts.payload_size = size - kSecureOverhead;
-  parts.mac = apdu + size - 4;
+  parts->payload = apdu + 9;
+  parts->payload_size = size - kSecureOverhead;
+  parts->mac = apdu + size - 4;
   return true;
 }
 
@@ -71,14 +71,14 @@ void SequenceNumbers::Seed(std::uint16_t sender,
   _last[sender] = sequence_number;
 }
 
-void SequenceNumbers::Check(std::uint16_t sender, SecureResult& result) {
-  if (result.status != SecureStatus::kOpened) return;
-  const auto [it, first] = _last.emplace(sender, result.parts.sequence_number);
+void SequenceNumbers::Check(std::uint16_t sender, SecureResult* result) {
+  if (result->status != SecureStatus::kOpened) return;
+  const auto [it, first] = _last.emplace(sender, result->parts.sequence_number);
   if (first) return;
-  if (result.parts.sequence_number <= it->second) {
-    result.replay = true;
+  if (result->parts.sequence_number <= it->second) {
+    result->replay = true;
   } else {
-    it->second = result.parts.sequence_number;
+    it->second = result->parts.sequence_number;
   }
 }
 
@@ -163,7 +163,7 @@ SecureResult OpenSecureApdu(const SecureFrame& frame, const unsigned char* apdu,
                             SequenceNumbers* sequence_numbers) {
   SecureResult result;
   if (!IsSecureApdu(apdu, size)) return result;
-  if (!ParseSecureApdu(apdu, size, result.parts)) {
+  if (!ParseSecureApdu(apdu, size, &result.parts)) {
     result.status = SecureStatus::kTooShort;
     return result;
   }
@@ -222,7 +222,7 @@ SecureResult OpenSecureApdu(const SecureFrame& frame, const unsigned char* apdu,
   result.status = SecureStatus::kOpened;
   result.apdu.assign(plain + kMacSize, plain + kMacSize + parts.payload_size);
   if (sequence_numbers != nullptr)
-    sequence_numbers->Check(frame.source, result);
+    sequence_numbers->Check(frame.source, &result);
   return result;
 }
 #endif

@@ -73,7 +73,7 @@ struct SecureApdu {
 // Reads the parts of a secure APDU; false when apdu is none (IsSecureApdu)
 // or shorter than its header and MAC (kSecureOverhead bytes).
 bool ParseSecureApdu(const unsigned char* apdu, std::size_t size,
-                     SecureApdu& parts);
+                     SecureApdu* parts);
 
 // What opening a secure APDU came to.
 enum class SecureStatus {
@@ -117,7 +117,7 @@ class SequenceNumbers {
   // Marks result (kOpened only) a replay when its sequence number is not
   // above the last valid one of sender, and otherwise makes it the last
   // valid one.
-  void Check(std::uint16_t sender, SecureResult& result);
+  void Check(std::uint16_t sender, SecureResult* result);
 
   // The last valid sequence number of sender, if any.
   std::optional<std::uint64_t> Last(std::uint16_t sender) const;

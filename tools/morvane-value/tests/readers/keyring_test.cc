@@ -634,7 +634,7 @@ TEST(Keyring, SecureRecordsOpenedAndMarked) {
     ASSERT_TRUE(
         ParseCemiFrame(c.cemi.data(), c.cemi.size(), &record.frame, &error))
         << error;
-    EXPECT_EQ(opener.Open(record, error), c.good);
+    EXPECT_EQ(opener.Open(&record, &error), c.good);
     EXPECT_EQ(record.secure, c.mark);
     EXPECT_EQ(record.sequence, c.sequence);
     if (!c.good) {
@@ -657,7 +657,7 @@ TEST(Keyring, SecureRecordsOpenedAndMarked) {
     std::string error;
     const std::vector<unsigned char> cemi = Cemi(0xBC, 0xE0, 0x4009, to, old);
     ASSERT_TRUE(ParseCemiFrame(cemi.data(), cemi.size(), &record.frame, &error));
-    ASSERT_TRUE(seeded.Open(record, error));
+    ASSERT_TRUE(seeded.Open(&record, &error));
     EXPECT_EQ(record.secure,
               live ? SecureMark::kReplay : SecureMark::kDecrypted);
   }
@@ -678,7 +678,7 @@ TEST(Keyring, IndividualAddresses) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
     std::uint16_t raw = 0;
-    EXPECT_EQ(ParseIndividualAddress(c.text, raw), c.raw >= 0);
+    EXPECT_EQ(ParseIndividualAddress(c.text, &raw), c.raw >= 0);
     if (c.raw >= 0) {
       EXPECT_EQ(raw, c.raw);
     }
@@ -712,7 +712,7 @@ TEST(Keyring, Base64) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
     std::vector<unsigned char> bytes = {1, 2, 3};
-    EXPECT_EQ(DecodeBase64(c.text, bytes), c.problem);
+    EXPECT_EQ(DecodeBase64(c.text, &bytes), c.problem);
     if (*c.problem == '\0') {
       EXPECT_EQ(bytes, *c.hex ? Bytes(c.hex) : std::vector<unsigned char>());
       EXPECT_EQ(EncodeBase64(bytes.data(), bytes.size()), c.text);

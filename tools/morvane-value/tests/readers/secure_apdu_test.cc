@@ -250,7 +250,7 @@ TEST(SecureApdu, ControlFieldAndSequenceNumber) {
   const std::vector<unsigned char> apdu =
       Bytes("03 F1 98 12 34 56 78 9A BC 00 80 AA BB CC DD");
   SecureApdu parts;
-  ASSERT_TRUE(ParseSecureApdu(apdu.data(), apdu.size(), parts));
+  ASSERT_TRUE(ParseSecureApdu(apdu.data(), apdu.size(), &parts));
   EXPECT_TRUE(parts.ToolAccess());
   EXPECT_EQ(parts.Algorithm(), 1u);
   EXPECT_TRUE(parts.SystemBroadcast());
@@ -261,9 +261,9 @@ TEST(SecureApdu, ControlFieldAndSequenceNumber) {
   EXPECT_EQ(parts.mac, apdu.data() + 11);
   const std::vector<unsigned char> largest =
       Bytes("03 F1 10 FF FF FF FF FF FF 00 00 00 00");
-  ASSERT_TRUE(ParseSecureApdu(largest.data(), largest.size(), parts));
+  ASSERT_TRUE(ParseSecureApdu(largest.data(), largest.size(), &parts));
   EXPECT_EQ(parts.sequence_number, kMaxSequenceNumber);
-  EXPECT_FALSE(ParseSecureApdu(largest.data(), largest.size() - 1, parts));
+  EXPECT_FALSE(ParseSecureApdu(largest.data(), largest.size() - 1, &parts));
 }
 
 TEST(SecureApdu, SealedApdusOfEveryLengthOpen) {

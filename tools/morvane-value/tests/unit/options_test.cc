@@ -105,7 +105,7 @@ TEST(OptionsTest, ApplyFillsTheFieldsOfTheGivenOptions) {
   Invocation invocation;
   ApplyOptions(
       Split({"--timeout=2.5", "--json", "read", "--map", "m.csv"}).options,
-      invocation);
+      &invocation);
   EXPECT_TRUE(invocation.json);
   EXPECT_EQ("m.csv", invocation.map);
   EXPECT_EQ("2.5", invocation.timeout);

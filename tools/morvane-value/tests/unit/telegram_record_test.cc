@@ -106,7 +106,7 @@ TEST(TelegramRecordTest, FieldsOfEachKindOfRecord) {
   TelegramFields f;
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.destination) + " " + c.service + " " + c.text);
-    decoder.Decode(c.record, f);
+    decoder.Decode(c.record, &f);
     EXPECT_EQ(f.number, c.record.number);
     EXPECT_EQ(f.time, c.record.time);
     EXPECT_EQ(f.telegram, c.telegram);
@@ -130,13 +130,13 @@ TEST(TelegramRecordTest, DestinationsInTheMapsStyle) {
   map.Add({0x0A05, "9.001", DptSource::kMap, ""});
   TelegramDecoder decoder(map);
   TelegramFields f;
-  decoder.Decode(MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A}), f);
+  decoder.Decode(MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A}), &f);
   EXPECT_EQ(f.destination, "1/517");
-  decoder.Decode(MakeTelegram(kWrite, 0x0A06, {0x0C, 0x1A}), f);
+  decoder.Decode(MakeTelegram(kWrite, 0x0A06, {0x0C, 0x1A}), &f);
   EXPECT_EQ(f.destination, "1/518");
   map.style = AddressStyle::kFree;
   TelegramDecoder free(map);
-  free.Decode(MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A}), f);
+  free.Decode(MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A}), &f);
   EXPECT_EQ(f.destination, "2565");
 }
 
