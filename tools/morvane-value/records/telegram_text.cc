@@ -5,20 +5,37 @@
 
 #include "records/telegram_text.h"
 
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
 #include "text/escape.h"
-#include "text/numbers.h"
 
 namespace morvane_value {
 namespace {
 
-// Appends text and a tab, "-" for nothing.
-void AppendColumn(std::string_view text, std::string* out) {
-  if (text.empty()) {
-    out->push_back('-');
+std::string_view OrDash(std::string_view text) {
+  return text.empty() ? std::string_view("-") : text;
+}
+
+// Copies text to p and returns its end. A column is mostly a few bytes:
+// copies of a constant size, overlapping in the middle, cost less than a
+// call of memcpy.
+char* Put(char* p, std::string_view text) {
+  const char* from = text.data();
+  const std::size_t n = text.size();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(p, from, 8);
+    std::memcpy(p + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(p, from, 4);
+    std::memcpy(p + n - 4, from + n - 4, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) p[i] = from[i];
   } else {
-    out->append(text);
+    std::memcpy(p, from, n);
   }
-  out->push_back('\t');
+  return p + n;
 }
 
 }  // namespace
@@ -33,29 +50,49 @@ TelegramTextWriter::TelegramTextWriter(const AddressMap& map) {
 void TelegramTextWriter::Append(const TelegramFields& f,
                                 std::string* out) const {
   if (f.time.empty()) {
-    out->append("-\t");
+    out->push_back('-');
   } else {
     AppendEscaped(f.time, out);
-    out->push_back('\t');
   }
-  AppendColumn(f.source, out);
-  AppendColumn(f.destination, out);
-  AppendColumn(f.service, out);
-  AppendColumn(f.type != nullptr ? f.type->id : "", out);
-  const std::size_t value = out->size();
-  AppendValueColumn(f, out);
-  if (out->size() == value) out->push_back('-');
-  out->push_back('\t');
-  if (f.entry != TelegramFields::kNoEntry && !_names[f.entry].empty()) {
-    out->append(_names[f.entry]);
-  } else {
-    out->push_back('-');
+  // The other columns are put together in one piece of out, each after its
+  // tab: one growth of out and a copy per column.
+  std::string_view value = f.text;
+  if (f.why != TelegramFields::Why::kDecoded) {
+    _value.clear();
+    AppendValueColumn(f, &_value);
+    value = _value;
   }
+  char count[24];
+  std::size_t count_size = 0;
   if (f.count != 0) {
-    out->push_back('\t');
-    AppendInteger(static_cast<long long>(f.count), out);
+    count[0] = '\t';
+    count_size =
+        1 + static_cast<std::size_t>(
+                std::to_chars(count + 1, count + sizeof count, f.count).ptr -
+                (count + 1));
   }
-  out->push_back('\n');
+  const std::string_view columns[] = {
+      OrDash(f.source),
+      OrDash(f.destination),
+      OrDash(f.service),
+      OrDash(f.type != nullptr ? std::string_view(f.type->id)
+                               : std::string_view()),
+      OrDash(value),
+      f.entry != TelegramFields::kNoEntry ? OrDash(_names[f.entry])
+                                          : std::string_view("-"),
+      std::string_view(count, count_size),
+  };
+  std::size_t size = 1;  // the newline
+  for (const std::string_view column : columns) size += column.size() + 1;
+  --size;  // no tab before the count
+  const std::size_t at = out->size();
+  out->resize(at + size);
+  char* p = &(*out)[at];
+  for (std::size_t i = 0; i < 6; ++i) {
+    *p++ = '\t';
+    p = Put(p, columns[i]);
+  }
+  Put(p, columns[6])[0] = '\n';
 }
 
 }  // namespace morvane_value

@@ -30,6 +30,7 @@ class TelegramTextWriter : public TelegramLineWriter {
 
  private:
   std::vector<std::string> _names;  // terminal-safe, parallel to the entries
+  mutable std::string _value;       // a value column that is no value's text
 };
 
 }  // namespace morvane_value

@@ -13,6 +13,7 @@
 #   truncated.knxproj     the first half of a valid project
 #   garbage.knxproj       random bytes
 #   garbage.rec           random bytes as a recording
+#   nul_192k.rec          192 KiB of NUL bytes, no newline: one line too long
 #   links_bomb.knxproj    one object with a RefId of 64 KiB linked 8192 times
 #   too_many_links.knxproj  one object linked 65537 times
 #   too_many_addresses.knxproj  65537 group addresses
@@ -229,6 +230,7 @@ def main():
     rng = random.Random(16)
     open(out("garbage.knxproj"), "wb").write(bytes(rng.randrange(256) for _ in range(4096)))
     open(out("garbage.rec"), "wb").write(bytes(rng.randrange(256) for _ in range(4096)))
+    open(out("nul_192k.rec"), "wb").write(bytes(192 << 10))
     write_project(out("links_bomb.knxproj"), lambda z: z.writestr(
         "P-0001/0.xml", installation(linked_device(b"O-" + b"x" * (64 << 10),
                                                    b" ".join([b"GA-1"] * 8192)),
