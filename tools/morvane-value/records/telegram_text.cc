@@ -18,6 +18,15 @@ std::string_view OrDash(std::string_view text) {
   return text.empty() ? std::string_view("-") : text;
 }
 
+// Whether text is printable ASCII without a backslash: as AppendEscaped
+// would write it.
+bool IsPlain(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E || c == '\\') return false;
+  }
+  return true;
+}
+
 // Copies text to p and returns its end. A column is mostly a few bytes:
 // copies of a constant size, overlapping in the middle, cost less than a
 // call of memcpy.
@@ -49,13 +58,15 @@ TelegramTextWriter::TelegramTextWriter(const AddressMap& map) {
 
 void TelegramTextWriter::Append(const TelegramFields& f,
                                 std::string* out) const {
-  if (f.time.empty()) {
-    out->push_back('-');
-  } else {
-    AppendEscaped(f.time, out);
+  // The columns are put together in one piece of out, each after its tab:
+  // one growth of out and a copy per column. A time is printable ASCII as
+  // a rule, which needs no escape.
+  std::string_view time = f.time;
+  if (!IsPlain(time)) {
+    _time.clear();
+    AppendEscaped(time, &_time);
+    time = _time;
   }
-  // The other columns are put together in one piece of out, each after its
-  // tab: one growth of out and a copy per column.
   std::string_view value = f.text;
   if (f.why != TelegramFields::Why::kDecoded) {
     _value.clear();
@@ -72,6 +83,7 @@ void TelegramTextWriter::Append(const TelegramFields& f,
                 (count + 1));
   }
   const std::string_view columns[] = {
+      OrDash(time),
       OrDash(f.source),
       OrDash(f.destination),
       OrDash(f.service),
@@ -84,15 +96,15 @@ void TelegramTextWriter::Append(const TelegramFields& f,
   };
   std::size_t size = 1;  // the newline
   for (const std::string_view column : columns) size += column.size() + 1;
-  --size;  // no tab before the count
+  size -= 2;  // no tab before the time and the count
   const std::size_t at = out->size();
   out->resize(at + size);
-  char* p = &(*out)[at];
-  for (std::size_t i = 0; i < 6; ++i) {
+  char* p = Put(&(*out)[at], columns[0]);
+  for (std::size_t i = 1; i < 7; ++i) {
     *p++ = '\t';
     p = Put(p, columns[i]);
   }
-  Put(p, columns[6])[0] = '\n';
+  Put(p, columns[7])[0] = '\n';
 }
 
 }  // namespace morvane_value

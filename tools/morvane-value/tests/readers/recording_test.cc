@@ -335,6 +335,32 @@ TEST_F(TelegramRecordTest, Lines) {
             "\"bytes\":\"0C 1A\",\"record\":7}\n");
 }
 
+// The time column: printable ASCII as it stands, whatever its length;
+// anything else escaped for the terminal.
+TEST_F(TelegramRecordTest, TimeColumn) {
+  static const struct {
+    const char* time;
+    const char* column;
+  } kCases[] = {
+      {"", "-"},
+      {"1", "1"},
+      {"12:10:46.028", "12:10:46.028"},
+      {"2026-12-23T12:00:00.000+01:00", "2026-12-23T12:00:00.000+01:00"},
+      {"a\\b", "a\\\\b"},
+      {"12:10\t\x1B[31m", "12:10\\t\\x1B[31m"},
+      {"\xC3\xA4 \xFF~", "\xC3\xA4 \\xFF~"},
+      {"\x7F", "\\x7F"},
+  };
+  TelegramRecordWriter writer(map, RecordOptions());
+  for (const auto& c : kCases) {
+    TelegramRecord r = Write(0x0A04, {1}, true);
+    r.time = c.time;
+    std::string out;
+    writer.Write(r, &out);
+    EXPECT_EQ(out, std::string(c.column) + "\t1.1.4\t1/2/4\twrite\t1.001\ton\t-\n");
+  }
+}
+
 // The text of a one-byte value is kept once decoded: per type, not per
 // size, and never for a value that does not decode.
 TEST_F(TelegramRecordTest, OneByteValuesSeenAgain) {
