@@ -13,7 +13,9 @@
 # with the seven columns of text and with --filter keeping half the
 # addresses; output goes to /dev/null. Then the peak memory of log at
 # --small and --large telegrams (default 100 000 and 10 million; the large
-# recordings are the small ones repeated), which must be the same.
+# recordings are the small ones repeated), which must be the same. (The
+# peak shown is at least this script's own size, which a child's figure
+# counts from before it started the tool.)
 #
 #   bench/log_baselines.py [--telegrams N] [--repeat N] [--small N]
 #                          [--large N] [--no-memory] [--tool PATH]
