@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
   morvane_value::Streams streams{std::cin, std::cout, std::cerr};
+  streams.in_fd = 0;  // standard input, not read through std::cin before
   return morvane_value::RunCommandLine(
       std::vector<std::string>(argv + 1, argv + argc), streams);
 }

@@ -31,6 +31,9 @@ struct Streams {
   // A descriptor that becomes readable when a command waiting on the bus
   // should finish (SIGINT, SIGTERM); -1 for none.
   int stop = -1;
+  // The descriptor in reads, for a command that reads it straight in large
+  // blocks instead (log); -1 where in is no descriptor's (a test's).
+  int in_fd = -1;
 };
 
 // decode DPT PAYLOAD, or decode DPT - over the lines of in: each bad line

@@ -8,9 +8,12 @@
 // its keys first (records/secure_record.h); a recording may be older than
 // the keyring, so its devices' sequence numbers do not count there.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <fstream>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,23 +21,37 @@
 #include "commands/commands.h"
 #include "commands/keyring_option.h"
 #include "commands/record_options.h"
+#include "projects/address_map.h"
 #include "records/secure_record.h"
 #include "records/telegram_output.h"
+#include "telegrams/recording.h"
 #include "text/errors.h"
 #include "text/escape.h"
-#include "projects/address_map.h"
-#include "telegrams/recording.h"
 
 namespace morvane_value {
 namespace {
 
-// Decodes every record of in; returns whether all were good. A telegram
-// whose bytes do not fit its address's type is a record like any other,
-// counted in one note at the end.
-bool LogRecords(std::istream& in, const std::string& label,
+// Closes a descriptor when it goes.
+struct Descriptor {
+  int fd;
+  ~Descriptor() { ::close(fd); }
+};
+
+// The reader of the recording: the descriptor fd read straight, or in.
+std::unique_ptr<RecordingReader> OpenReader(int fd, std::istream& in) {
+  return fd >= 0 ? std::make_unique<RecordingReader>(fd)
+                 : std::make_unique<RecordingReader>(in);
+}
+
+// Decodes every record of the recording (read from fd, or from in when fd
+// is -1); returns whether all were good. A telegram whose bytes do not fit
+// its address's type is a record like any other, counted in one note at
+// the end. The output is gathered in one buffer, written when it is large
+// or when the input has nothing more waiting (so a live pipe sees each
+// line at once).
+bool LogRecords(int fd, std::istream& in, const std::string& label,
                 TelegramRecordWriter& writer, SecureRecordOpener* opener,
                 Streams& streams) {
-  RecordingReader reader(in);
   RawRecord raw;
   TelegramRecord record;
   std::string line, error;
@@ -42,7 +59,8 @@ bool LogRecords(std::istream& in, const std::string& label,
   bool all_good = true;
   writer.Begin(&line);
   try {
-    while (reader.Next(raw)) {
+    const std::unique_ptr<RecordingReader> reader = OpenReader(fd, in);
+    while (reader->Next(raw)) {
       record.number = raw.number;
       if (!RecordingReader::ParseRecord(raw, &record.frame, &error) ||
           (opener != nullptr && !opener->Open(&record, &error))) {
@@ -56,10 +74,10 @@ bool LogRecords(std::istream& in, const std::string& label,
       }
       record.time.swap(raw.time);  // both buffers kept for the next
       writer.Write(record, &line);
-      // Flush when no more input waits, so a live pipe sees each line.
       if (line.size() > 60000 ||
-          (!reader.HasBuffered() && in.rdbuf()->in_avail() <= 0)) {
-        streams.out << line;
+          (!reader->HasBuffered() && !reader->InputWaiting())) {
+        streams.out.write(line.data(),
+                          static_cast<std::streamsize>(line.size()));
         streams.out.flush();
         line.clear();
       }
@@ -98,16 +116,21 @@ Outcome RunLog(const Invocation& invocation, Streams& streams) {
   TelegramRecordWriter writer(map, RecordOptionsOf(invocation, map));
   const std::string& path = invocation.operands[0];
   if (path == "-") {
-    return LogRecords(streams.in, "standard input", writer, open, streams)
+    return LogRecords(streams.in_fd, streams.in, "standard input", writer,
+                      open, streams)
                ? Outcome::kDone
                : Outcome::kSomeRecordsBad;
   }
-  std::ifstream file(path, std::ios::binary);
   const std::string label = EscapeForTerminal(path);
-  if (!file) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
     throw DataError("cannot open the recording " + label + SystemCause(errno));
   }
-  return LogRecords(file, label, writer, open, streams)
+  const Descriptor file{fd};
+  return LogRecords(file.fd, streams.in, label, writer, open, streams)
              ? Outcome::kDone
              : Outcome::kSomeRecordsBad;
 }

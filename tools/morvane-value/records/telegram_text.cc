@@ -5,20 +5,46 @@
 
 #include "records/telegram_text.h"
 
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
 #include "text/escape.h"
-#include "text/numbers.h"
 
 namespace morvane_value {
 namespace {
 
-// Appends text and a tab, "-" for nothing.
-void AppendColumn(std::string_view text, std::string* out) {
-  if (text.empty()) {
-    out->push_back('-');
-  } else {
-    out->append(text);
+std::string_view OrDash(std::string_view text) {
+  return text.empty() ? std::string_view("-") : text;
+}
+
+// Whether text is printable ASCII without a backslash: as AppendEscaped
+// would write it.
+bool IsPlain(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E || c == '\\') return false;
   }
-  out->push_back('\t');
+  return true;
+}
+
+// Copies text to p and returns its end. A column is mostly a few bytes:
+// copies of a constant size, overlapping in the middle, cost less than a
+// call of memcpy.
+char* Put(char* p, std::string_view text) {
+  const char* from = text.data();
+  const std::size_t n = text.size();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(p, from, 8);
+    std::memcpy(p + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(p, from, 4);
+    std::memcpy(p + n - 4, from + n - 4, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) p[i] = from[i];
+  } else {
+    std::memcpy(p, from, n);
+  }
+  return p + n;
 }
 
 }  // namespace
@@ -32,35 +58,59 @@ TelegramTextWriter::TelegramTextWriter(const AddressMap& map) {
 
 void TelegramTextWriter::Append(const TelegramFields& f,
                                 std::string* out) const {
-  if (f.time.empty()) {
-    out->append("-\t");
-  } else {
-    AppendEscaped(f.time, out);
-    out->push_back('\t');
+  // The columns are put together in one piece of out, each after its tab:
+  // one growth of out and a copy per column. A time is printable ASCII as
+  // a rule, which needs no escape.
+  std::string_view time = f.time;
+  if (!IsPlain(time)) {
+    _time.clear();
+    AppendEscaped(time, &_time);
+    time = _time;
   }
-  AppendColumn(f.source, out);
-  AppendColumn(f.destination, out);
-  if (f.secure == SecureMark::kNone) {
-    AppendColumn(f.service, out);
-  } else {
-    AppendServiceColumn(f, out);
-    out->push_back('\t');
+  std::string_view service = f.service;
+  if (f.secure != SecureMark::kNone) {
+    _service.clear();
+    AppendServiceColumn(f, &_service);
+    service = _service;
   }
-  AppendColumn(f.type != nullptr ? f.type->id : "", out);
-  const std::size_t value = out->size();
-  AppendValueColumn(f, out);
-  if (out->size() == value) out->push_back('-');
-  out->push_back('\t');
-  if (f.entry != TelegramFields::kNoEntry && !_names[f.entry].empty()) {
-    out->append(_names[f.entry]);
-  } else {
-    out->push_back('-');
+  std::string_view value = f.text;
+  if (f.why != TelegramFields::Why::kDecoded) {
+    _value.clear();
+    AppendValueColumn(f, &_value);
+    value = _value;
   }
+  char count[24];
+  std::size_t count_size = 0;
   if (f.count != 0) {
-    out->push_back('\t');
-    AppendInteger(static_cast<long long>(f.count), out);
+    count[0] = '\t';
+    count_size =
+        1 + static_cast<std::size_t>(
+                std::to_chars(count + 1, count + sizeof count, f.count).ptr -
+                (count + 1));
   }
-  out->push_back('\n');
+  const std::string_view columns[] = {
+      OrDash(time),
+      OrDash(f.source),
+      OrDash(f.destination),
+      OrDash(service),
+      OrDash(f.type != nullptr ? std::string_view(f.type->id)
+                               : std::string_view()),
+      OrDash(value),
+      f.entry != TelegramFields::kNoEntry ? OrDash(_names[f.entry])
+                                          : std::string_view("-"),
+      std::string_view(count, count_size),
+  };
+  std::size_t size = 1;  // the newline
+  for (const std::string_view column : columns) size += column.size() + 1;
+  size -= 2;  // no tab before the time and the count
+  const std::size_t at = out->size();
+  out->resize(at + size);
+  char* p = Put(&(*out)[at], columns[0]);
+  for (std::size_t i = 1; i < 7; ++i) {
+    *p++ = '\t';
+    p = Put(p, columns[i]);
+  }
+  Put(p, columns[7])[0] = '\n';
 }
 
 }  // namespace morvane_value

@@ -30,6 +30,9 @@ class TelegramTextWriter : public TelegramLineWriter {
 
  private:
   std::vector<std::string> _names;  // terminal-safe, parallel to the entries
+  mutable std::string _value;       // a value column that is no value's text
+  mutable std::string _time;        // a time that needs escapes
+  mutable std::string _service;     // a service with its secure mark
 };
 
 }  // namespace morvane_value

@@ -6,7 +6,12 @@
 
 #include "telegrams/recording.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -29,7 +34,7 @@ class XmlRefusal final : public RecordSource {
   bool HasBuffered() const override { return false; }
 };
 
-std::unique_ptr<RecordSource> OpenXmlRefusal(std::istream&,
+std::unique_ptr<RecordSource> OpenXmlRefusal(RecordingInput&,
                                              const std::string&) {
   return std::make_unique<XmlRefusal>();
 }
@@ -62,24 +67,76 @@ void ParseRecordHex(std::string_view text, RawRecord& record) {
   }
 }
 
-std::size_t ReadSome(std::istream& in, char* data, std::size_t size) {
-  std::streambuf* buffer = in.rdbuf();
-  if (buffer->sgetc() == std::char_traits<char>::eof()) return 0;
-  const std::streamsize at_hand = buffer->in_avail();
-  const std::streamsize wanted =
-      std::min<std::streamsize>(at_hand > 0 ? at_hand : 1,
-                                static_cast<std::streamsize>(size));
-  return static_cast<std::size_t>(buffer->sgetn(data, wanted));
+// What Peek reads ahead from a descriptor at most.
+constexpr std::size_t kPeekBlock = 4096;
+
+std::size_t RecordingInput::ReadInput(char* data, std::size_t size) {
+  if (_in != nullptr) {
+    std::streambuf* buffer = _in->rdbuf();
+    if (buffer->sgetc() == std::char_traits<char>::eof()) return 0;
+    const std::streamsize at_hand = buffer->in_avail();
+    const std::streamsize wanted = std::min<std::streamsize>(
+        at_hand > 0 ? at_hand : 1, static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(buffer->sgetn(data, wanted));
+  }
+  for (;;) {
+    const ssize_t n = ::read(_fd, data, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR)
+      throw DataError(std::string("cannot read: ") + std::strerror(errno));
+  }
 }
 
-RecordingReader::RecordingReader(std::istream& in) {
+std::size_t RecordingInput::ReadSome(char* data, std::size_t size) {
+  if (_taken == _peeked.size()) return ReadInput(data, size);
+  const std::size_t n = std::min(size, _peeked.size() - _taken);
+  std::memcpy(data, _peeked.data() + _taken, n);
+  _taken += n;
+  return n;
+}
+
+int RecordingInput::Peek() {
+  if (_taken == _peeked.size()) {
+    _peeked.resize(kPeekBlock);
+    _peeked.resize(ReadInput(&_peeked[0], kPeekBlock));
+    _taken = 0;
+    if (_peeked.empty()) return std::char_traits<char>::eof();
+  }
+  return static_cast<unsigned char>(_peeked[_taken]);
+}
+
+int RecordingInput::Get() {
+  const int c = Peek();
+  if (c != std::char_traits<char>::eof()) ++_taken;
+  return c;
+}
+
+bool RecordingInput::Waiting() const {
+  if (_taken != _peeked.size()) return true;
+  if (_in != nullptr) return _in->rdbuf()->in_avail() > 0;
+  pollfd ready = {_fd, POLLIN, 0};
+  return ::poll(&ready, 1, 0) > 0;
+}
+
+RecordingReader::RecordingReader(std::istream& in)
+    : _input(std::make_unique<RecordingInput>(in)) {
+  Open();
+}
+
+RecordingReader::RecordingReader(int fd)
+    : _input(std::make_unique<RecordingInput>(fd)) {
+  Open();
+}
+
+void RecordingReader::Open() {
+  RecordingInput& in = *_input;
   // The first character after blanks and a byte-order mark tells the
   // formats apart.
   std::string skipped;
-  int c = in.peek();
+  int c = in.Peek();
   for (; IsBlank(c) || (IsByteOrderMark(c) && skipped.size() < 3);
-       c = in.peek()) {
-    skipped += static_cast<char>(in.get());
+       c = in.Peek()) {
+    skipped += static_cast<char>(in.Get());
   }
   for (const RecordingFormat* format : kRecordingFormats) {
     if (format->detect(c)) {
@@ -94,6 +151,8 @@ RecordingReader::~RecordingReader() = default;
 bool RecordingReader::Next(RawRecord& record) { return _source->Next(record); }
 
 bool RecordingReader::HasBuffered() const { return _source->HasBuffered(); }
+
+bool RecordingReader::InputWaiting() const { return _input->Waiting(); }
 
 bool RecordingReader::ParseRecord(const RawRecord& record, Frame* frame,
                                   std::string* error) {

@@ -32,6 +32,7 @@
 namespace morvane_value {
 
 class RecordSource;
+class RecordingInput;
 
 struct RawRecord {
   unsigned long number = 0;  // Telegram element (XML) or line (text), from 1
@@ -47,7 +48,11 @@ struct RawRecord {
 
 class RecordingReader {
  public:
+  // Reads in through its stream buffer.
   explicit RecordingReader(std::istream& in);
+  // Reads the descriptor fd (a file or a pipe, not closed) straight, in
+  // large blocks. Throws DataError when it cannot be read.
+  explicit RecordingReader(int fd);
   ~RecordingReader();
 
   // The next record; false at the end. Throws DataError when the recording
@@ -59,12 +64,20 @@ class RecordingReader {
   // when it has none, the caller flushes its output before Next may wait.
   bool HasBuffered() const;
 
+  // Whether the input has more bytes waiting (or its end at hand), so that
+  // reading on would not wait: with neither this nor HasBuffered, a caller
+  // flushes its output.
+  bool InputWaiting() const;
+
   // The record's frame (for a whole telegram: the telegram, its control
   // fields unknown); false with a message in error.
   static bool ParseRecord(const RawRecord& record, Frame* frame,
                           std::string* error);
 
  private:
+  void Open();
+
+  std::unique_ptr<RecordingInput> _input;
   std::unique_ptr<RecordSource> _source;  // of the format told apart
 };
 

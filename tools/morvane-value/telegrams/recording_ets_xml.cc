@@ -71,7 +71,7 @@ class TelegramCollector : public XmlHandler {
 
 class EtsXmlSource final : public RecordSource {
  public:
-  EtsXmlSource(std::istream& in, const std::string& skipped)
+  EtsXmlSource(RecordingInput& in, const std::string& skipped)
       : _in(in), _stream(_collector) {
     _stream.Feed(skipped.data(), skipped.size(), false);
   }
@@ -83,7 +83,7 @@ class EtsXmlSource final : public RecordSource {
       try {
         // Read straight into expat's buffer.
         const std::size_t n =
-            ReadSome(_in, _stream.Buffer(kXmlChunk), kXmlChunk);
+            _in.ReadSome(_stream.Buffer(kXmlChunk), kXmlChunk);
         _done = n == 0;
         _stream.FeedBuffer(n, _done);
       } catch (const DataError&) {
@@ -99,7 +99,7 @@ class EtsXmlSource final : public RecordSource {
   bool HasBuffered() const override { return !_collector.Empty(); }
 
  private:
-  std::istream& _in;
+  RecordingInput& _in;
   TelegramCollector _collector;
   XmlStream _stream;
   bool _done = false;
@@ -107,7 +107,7 @@ class EtsXmlSource final : public RecordSource {
                                 // parsed before it have been taken
 };
 
-std::unique_ptr<RecordSource> OpenEtsXml(std::istream& in,
+std::unique_ptr<RecordSource> OpenEtsXml(RecordingInput& in,
                                          const std::string& skipped) {
   return std::make_unique<EtsXmlSource>(in, skipped);
 }

@@ -25,6 +25,37 @@
 
 namespace morvane_value {
 
+// Where the bytes of a recording come from: an istream through its stream
+// buffer, or a descriptor read straight into the caller's buffer, without
+// a copy in between.
+class RecordingInput {
+ public:
+  explicit RecordingInput(std::istream& in) : _in(&in) {}
+  explicit RecordingInput(int fd) : _fd(fd) {}
+
+  // Up to size bytes of what the input holds at hand, waiting only for the
+  // first (so that a live pipe is read as it comes); 0 at the end. Throws
+  // DataError when the descriptor cannot be read.
+  std::size_t ReadSome(char* data, std::size_t size);
+
+  // The next byte without taking it, or EOF at the end; the next byte
+  // taken. For telling the formats apart.
+  int Peek();
+  int Get();
+
+  // Whether bytes (or the end) are waiting, so that ReadSome would not
+  // wait.
+  bool Waiting() const;
+
+ private:
+  std::size_t ReadInput(char* data, std::size_t size);
+
+  std::istream* _in = nullptr;
+  int _fd = -1;
+  std::string _peeked;  // read by Peek, not yet taken: [_taken, size)
+  std::size_t _taken = 0;
+};
+
 // One recording being read, record by record (RecordingReader's Next and
 // HasBuffered).
 class RecordSource {
@@ -41,7 +72,7 @@ struct RecordingFormat {
   bool (*detect)(int first);
   // The reader of the rest of in; skipped: the blanks and the byte-order
   // mark before first, already taken from in.
-  std::unique_ptr<RecordSource> (*open)(std::istream& in,
+  std::unique_ptr<RecordSource> (*open)(RecordingInput& in,
                                         const std::string& skipped);
 };
 
@@ -93,10 +124,6 @@ inline bool StartsXml(int first) { return first == '<'; }
 // record.bytes from text (ParseHexPayload), or record.error with the bytes
 // empty.
 void ParseRecordHex(std::string_view text, RawRecord& record);
-
-// Up to size bytes of what in holds at hand, waiting only for the first
-// (so that a live pipe is read as it comes); 0 at the end.
-std::size_t ReadSome(std::istream& in, char* data, std::size_t size);
 
 }  // namespace morvane_value
 

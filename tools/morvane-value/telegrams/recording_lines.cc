@@ -1,12 +1,15 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// Text recordings: read through a 64 KiB buffer of their own, a record per
-// line. Blank lines and # comments are no records; any other line is
-// offered to the line formats in turn, so one recording may mix them. A
-// first record line that is of none of them (not even frame hex) makes the
-// recording one of a format the tool does not know: refused as a whole,
-// rather than as a bad record on every line.
+// Text recordings: read in large blocks into a buffer of their own (from
+// a descriptor straight, without a copy in between), a record per line.
+// Each newline is searched for once: the one ending the next line is kept
+// from one line to the next, which HasBuffered tells without a search.
+// Blank lines and # comments are no records; any other line is offered to
+// the line formats in turn, so one recording may mix them. A first record
+// line that is of none of them (not even frame hex) makes the recording
+// one of a format the tool does not know: refused as a whole, rather than
+// as a bad record on every line.
 
 #include <cstring>
 #include <memory>
@@ -40,12 +43,16 @@ std::string UnknownFormat(unsigned long line) {
   return message;
 }
 
-constexpr std::size_t kLineBuffer = 64 * 1024;
+// A line of this many bytes or more (its newline not counted) is one bad
+// record, read past without being kept.
+constexpr std::size_t kMaxLine = 64 * 1024;
+// What is read at a time, at most.
+constexpr std::size_t kBlock = 256 * 1024;
 
 class LineSource final : public RecordSource {
  public:
-  LineSource(std::istream& in, const std::string& skipped)
-      : _in(in), _chunk(kLineBuffer) {
+  LineSource(RecordingInput& in, const std::string& skipped)
+      : _in(in), _chunk(kMaxLine + kBlock) {
     // The blanks before the first character count as lines.
     for (char c : skipped) {
       if (c == '\n') ++_line;
@@ -53,55 +60,60 @@ class LineSource final : public RecordSource {
   }
 
   bool Next(RawRecord& record) override;
-  bool HasBuffered() const override { return FindNewline() != nullptr; }
+  bool HasBuffered() const override { return _newline != nullptr; }
 
  private:
   bool NextRawLine(std::string_view& line);
-  // The first newline in [_begin, _end), or null.
-  const char* FindNewline() const;
+  // The first newline in [from, _end), or null.
+  const char* FindNewline(std::size_t from) const {
+    return static_cast<const char*>(
+        std::memchr(_chunk.data() + from, '\n', _end - from));
+  }
 
-  std::istream& _in;
+  RecordingInput& _in;
   unsigned long _line = 0;
   std::vector<char> _chunk;  // input read, not yet taken: [_begin, _end)
   std::size_t _begin = 0, _end = 0;
+  const char* _newline = nullptr;  // the first in [_begin, _end), or null
   bool _eof = false;
-  bool _overlong = false;  // a line is being dropped for its length
+  bool _overlong = false;  // a line is being read past for its length
   bool _known = false;     // a record line of a known format was read
   LineContext _context;
 };
 
-const char* LineSource::FindNewline() const {
-  return static_cast<const char*>(
-      std::memchr(_chunk.data() + _begin, '\n', _end - _begin));
-}
-
 bool LineSource::NextRawLine(std::string_view& line) {
   for (;;) {
     const char* start = _chunk.data() + _begin;
-    const std::size_t held = _end - _begin;
-    if (const char* newline = FindNewline()) {
-      line = std::string_view(start, static_cast<std::size_t>(newline - start));
+    if (_newline != nullptr) {
+      line =
+          std::string_view(start, static_cast<std::size_t>(_newline - start));
+      if (line.size() >= kMaxLine) _overlong = true;
       _begin += line.size() + 1;
+      _newline = FindNewline(_begin);
       return true;
     }
+    std::size_t held = _end - _begin;
     if (_eof) {
-      if (held == 0) return false;
+      // The last line without its newline; or, when an over-long last line
+      // has been read past, nothing, so that it is still reported.
+      if (held == 0 && !_overlong) return false;
+      if (held >= kMaxLine) _overlong = true;
       line = std::string_view(start, held);
       _begin = _end;
       return true;
     }
-    if (held == _chunk.size()) {
-      // A line longer than the buffer: dropped up to its end.
+    if (held >= kMaxLine) {
+      // A line too long: read past up to its end.
       _overlong = true;
-      _begin = _end = 0;
-      continue;
+      held = 0;
     }
     std::memmove(_chunk.data(), start, held);
     _begin = 0;
     _end = held;
-    const std::size_t n = ReadSome(_in, _chunk.data() + _end, _chunk.size() - _end);
+    const std::size_t n = _in.ReadSome(_chunk.data() + _end, kBlock);
     if (n == 0) _eof = true;
     _end += n;
+    _newline = FindNewline(held);
   }
 }
 
@@ -117,8 +129,8 @@ bool LineSource::Next(RawRecord& record) {
     if (_overlong) {
       _overlong = false;
       record.bytes.clear();
-      record.error = "line longer than " + std::to_string(_chunk.size() / 1024) +
-                     " KiB";
+      record.error =
+          "line longer than " + std::to_string(kMaxLine / 1024) + " KiB";
       return true;
     }
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -143,7 +155,7 @@ bool LineSource::Next(RawRecord& record) {
 
 bool AnyRecording(int) { return true; }
 
-std::unique_ptr<RecordSource> OpenLines(std::istream& in,
+std::unique_ptr<RecordSource> OpenLines(RecordingInput& in,
                                         const std::string& skipped) {
   return std::make_unique<LineSource>(in, skipped);
 }

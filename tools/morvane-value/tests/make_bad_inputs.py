@@ -14,6 +14,7 @@
 #   garbage.knxproj       random bytes
 #   garbage.rec           random bytes as a recording
 #   garbage_after_frame.rec  a line of frame hex, then random bytes
+#   nul_192k.rec          192 KiB of NUL bytes, no newline: one line too long
 #   links_bomb.knxproj    one object with a RefId of 64 KiB linked 8192 times
 #   too_many_links.knxproj  one object linked 65537 times
 #   too_many_addresses.knxproj  65537 group addresses
@@ -233,6 +234,7 @@ def main():
     garbage = bytes(rng.randrange(256) for _ in range(4096))
     open(out("garbage.rec"), "wb").write(garbage)
     open(out("garbage_after_frame.rec"), "wb").write(b"CC\n" + garbage)
+    open(out("nul_192k.rec"), "wb").write(bytes(192 << 10))
     write_project(out("links_bomb.knxproj"), lambda z: z.writestr(
         "P-0001/0.xml", installation(linked_device(b"O-" + b"x" * (64 << 10),
                                                    b" ".join([b"GA-1"] * 8192)),

@@ -341,10 +341,25 @@ morvane_value_case(log:garbage-after-frame STATUS 1
   STDERR_EACH "^morvane-value: record [0-9]+: [^\\x00-\\x1f\\x7f]+$"
   ARGS log "${bad}/garbage_after_frame.rec")
 
+# A last line too long whose length is a multiple of the reader's limit,
+# from a file and from a pipe: one bad record, not none.
+morvane_value_case(log:nul-192k STATUS 1
+  STDERR "^morvane-value: record 1: line longer than 64 KiB$"
+  ARGS log "${bad}/nul_192k.rec")
+morvane_value_case(log:nul-192k-pipe STATUS 1
+  STDIN_FILE "${bad}/nul_192k.rec"
+  STDERR "^morvane-value: record 1: line longer than 64 KiB$"
+  ARGS log -)
+# A directory as the recording: the reason, no internal error.
+morvane_value_case(log:directory STATUS 1
+  STDERR "^morvane-value: [^ ]*: cannot read: Is a directory$"
+  ARGS log "${CMAKE_CURRENT_SOURCE_DIR}")
+
 add_test(NAME morvane-value:make-bad-inputs
   COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/make_bad_inputs.py"
           "${bad}" "${fixtures}/xknx_test_project_no_password.knxproj")
 set_tests_properties(morvane-value:make-bad-inputs PROPERTIES
   FIXTURES_SETUP morvane_value_bad_inputs)
-set_tests_properties(morvane-value:log:garbage morvane-value:log:garbage-after-frame PROPERTIES
+set_tests_properties(morvane-value:log:garbage morvane-value:log:garbage-after-frame
+  morvane-value:log:nul-192k morvane-value:log:nul-192k-pipe PROPERTIES
   FIXTURES_REQUIRED morvane_value_bad_inputs)

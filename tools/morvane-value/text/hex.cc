@@ -76,10 +76,36 @@ void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
   // reads, the groups below read the same. Every recording's hex and
   // decode's usual payloads take it; without it log reads knxd text about
   // 1.5 times as slowly (bench/recording_bench.cc, ParseHex* and Read*).
-  bytes->resize(text.size() / 2 + 1);
-  unsigned char* out = bytes->data();
+  // A frame's hex is parsed on the stack and copied once: growing *bytes
+  // first would fill it with zeros for each record.
+  unsigned char small[128];
+  const bool on_stack = text.size() / 2 + 1 <= sizeof small;
+  if (!on_stack) bytes->resize(text.size() / 2 + 1);
+  unsigned char* const first = on_stack ? small : bytes->data();
+  unsigned char* out = first;
   const char* p = text.data();
   const char* const stop = p + text.size();
+  // First at the stride of the first pair, with ("BC 11 00") or without
+  // ("BC1100") a separator after each: no step depends on the byte before.
+  // Where the stride changes, the loop after it goes on from there.
+  if (text.size() >= 3 && IsSeparator(p[2])) {
+    while (stop - p >= 3 && IsSeparator(p[2])) {
+      const int high = HexDigitValue(p[0]);
+      const int low = HexDigitValue(p[1]);
+      if ((high | low) < 0) break;
+      *out++ = static_cast<unsigned char>(high << 4 | low);
+      p += 3;
+    }
+  } else {
+    while (stop - p >= 2) {
+      const int high = HexDigitValue(p[0]);
+      const int low = HexDigitValue(p[1]);
+      if ((high | low) < 0) break;
+      *out++ = static_cast<unsigned char>(high << 4 | low);
+      p += 2;
+    }
+    if (out != first && p != stop && IsSeparator(*p)) ++p;
+  }
   while (stop - p >= 2) {
     const int high = HexDigitValue(p[0]);
     const int low = HexDigitValue(p[1]);
@@ -88,8 +114,12 @@ void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
     p += 2;
     if (p != stop && IsSeparator(*p)) ++p;
   }
-  if (p == stop && out != bytes->data()) {
-    bytes->resize(static_cast<std::size_t>(out - bytes->data()));
+  if (p == stop && out != first) {
+    if (on_stack) {
+      bytes->assign(small, out);
+    } else {
+      bytes->resize(static_cast<std::size_t>(out - first));
+    }
     return;
   }
   // Anything else, from the start.

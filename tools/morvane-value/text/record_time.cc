@@ -67,12 +67,44 @@ bool ReadDate(std::string_view text, std::size_t* at, WallTime* t) {
          IsRealDate(t->year, t->month, t->day);
 }
 
+// Writes n in width digits with leading zeros at p; 0 <= n < 10^width.
+char* PutDigits(char* p, int n, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  return p + width;
+}
+
+bool Fits(int n, int limit) { return n >= 0 && n < limit; }
+
+// As "%04d-%02d-%02dT%02d:%02d:%02d.%03d" would write it; by hand, as this
+// is written for every record of a recording with times.
 void AppendWall(const WallTime& t, std::string* out) {
   char text[32];
-  const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d",
-                              t.year, t.month, t.day, t.hour, t.minute,
-                              t.second, t.millisecond);
-  out->append(text, static_cast<std::size_t>(n));
+  if (!Fits(t.year, 10000) || !Fits(t.month, 100) || !Fits(t.day, 100) ||
+      !Fits(t.hour, 100) || !Fits(t.minute, 100) || !Fits(t.second, 100) ||
+      !Fits(t.millisecond, 1000)) {
+    const int n = std::snprintf(
+        text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year,
+        t.month, t.day, t.hour, t.minute, t.second, t.millisecond);
+    out->append(text, static_cast<std::size_t>(n));
+    return;
+  }
+  char* p = PutDigits(text, t.year, 4);
+  *p++ = '-';
+  p = PutDigits(p, t.month, 2);
+  *p++ = '-';
+  p = PutDigits(p, t.day, 2);
+  *p++ = 'T';
+  p = PutDigits(p, t.hour, 2);
+  *p++ = ':';
+  p = PutDigits(p, t.minute, 2);
+  *p++ = ':';
+  p = PutDigits(p, t.second, 2);
+  *p++ = '.';
+  p = PutDigits(p, t.millisecond, 3);
+  out->append(text, static_cast<std::size_t>(p - text));
 }
 
 // "+01:00" for an offset east of UTC in seconds.
@@ -81,9 +113,11 @@ void AppendOffset(long seconds, std::string* out) {
   if (seconds < 0) seconds = -seconds;
   const long minutes = seconds / 60;
   char text[8];
-  const int n = std::snprintf(text, sizeof text, "%c%02ld:%02ld", sign,
-                              minutes / 60 % 100, minutes % 60);
-  out->append(text, static_cast<std::size_t>(n));
+  text[0] = sign;
+  PutDigits(text + 1, static_cast<int>(minutes / 60 % 100), 2);
+  text[3] = ':';
+  PutDigits(text + 4, static_cast<int>(minutes % 60), 2);
+  out->append(text, 6);
 }
 
 WallTime FromTm(const tm& local, int millisecond) {

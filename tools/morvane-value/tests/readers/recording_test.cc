@@ -6,9 +6,13 @@
 #include "telegrams/recording.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "records/telegram_output.h"
 #include "telegrams/frame.h"
@@ -60,6 +64,81 @@ TEST(Recording, OverlongLine) {
   EXPECT_EQ(ReadAll("CC\n" + std::string(200000, 'A') + "\nCC\n" +
                     std::string(70000, 'B')),
             "1||1\n2||line longer than 64 KiB\n3||1\n4||line longer than 64 KiB\n");
+  // At the limit, with and without a newline, and over it by a multiple of
+  // the limit at the end of the recording, where nothing is left after it.
+  const std::string kOver = "line longer than 64 KiB";
+  static const struct {
+    std::size_t length;
+    const char* after;
+    std::string records;
+  } kCases[] = {
+      {65534, "\nCC", "1||32767\n2||1\n"},
+      {65534, "", "1||32767\n"},
+      {65536, "\nCC", "1||" + kOver + "\n2||1\n"},
+      {65536, "", "1||" + kOver + "\n"},
+      {65536, "\n", "1||" + kOver + "\n"},
+      {3 * 65536, "", "1||" + kOver + "\n"},
+      {3 * 65536 + 1, "", "1||" + kOver + "\n"},
+      {65536 + 4096, "\n", "1||" + kOver + "\n"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ReadAll(std::string(c.length, 'C') + c.after), c.records)
+        << c.length << " bytes";
+  }
+  // 192 KiB of NUL bytes and no newline: one bad record, not none.
+  EXPECT_EQ(ReadAll(std::string(3 * 65536, '\0')), "1||" + kOver + "\n");
+}
+
+// A descriptor read straight gives what the stream gives: a file read in
+// large blocks, and a pipe whose writer sends a line at a time.
+TEST(Recording, DescriptorAsTheStream) {
+  std::string text = "\xEF\xBB\xBF\n\n";
+  for (int i = 0; i < 30000; ++i) {
+    text += i % 3 == 0 ? "L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data\n"
+                       : "2900BCE01118092F010081\r\n";
+    if (i == 20000) text += std::string(70000, 'A') + "\n# note\n";
+  }
+  text += std::string(3 * 65536, '\0');
+  const std::string expected = ReadAll(text);
+  ASSERT_NE(expected.find("line longer than 64 KiB"), std::string::npos);
+
+  const auto read_fd = [](int fd) {
+    RecordingReader reader(fd);
+    RawRecord record;
+    std::string out;
+    while (reader.Next(record)) {
+      out += std::to_string(record.number) + "|" + record.time + "|";
+      out += record.error.empty() ? std::to_string(record.bytes.size())
+                                  : record.error;
+      out += record.cemi ? " cemi\n" : "\n";
+    }
+    return out;
+  };
+  char path[] = "/tmp/morvane-recording-XXXXXX";
+  const int file = ::mkstemp(path);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(::write(file, text.data(), text.size()),
+            static_cast<ssize_t>(text.size()));
+  ASSERT_EQ(::lseek(file, 0, SEEK_SET), 0);
+  EXPECT_EQ(read_fd(file), expected);
+  ::close(file);
+  ::unlink(path);
+
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::thread writer([&] {
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end =
+          std::min(text.find('\n', at), text.size() - 1) + 1;
+      const ssize_t n = ::write(ends[1], text.data() + at, end - at);
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+    }
+    ::close(ends[1]);
+  });
+  EXPECT_EQ(read_fd(ends[0]), expected);
+  writer.join();
+  ::close(ends[0]);
 }
 
 // Blanks and a byte-order mark before the first character are skipped to
@@ -337,6 +416,32 @@ TEST_F(TelegramRecordTest, Lines) {
             "\"value\":21.0,\"text\":\"21.00 °C\","
             "\"name\":\"Living\\u0009room \\u001B[31m\","
             "\"bytes\":\"0C 1A\",\"record\":7}\n");
+}
+
+// The time column: printable ASCII as it stands, whatever its length;
+// anything else escaped for the terminal.
+TEST_F(TelegramRecordTest, TimeColumn) {
+  static const struct {
+    const char* time;
+    const char* column;
+  } kCases[] = {
+      {"", "-"},
+      {"1", "1"},
+      {"12:10:46.028", "12:10:46.028"},
+      {"2026-12-23T12:00:00.000+01:00", "2026-12-23T12:00:00.000+01:00"},
+      {"a\\b", "a\\\\b"},
+      {"12:10\t\x1B[31m", "12:10\\t\\x1B[31m"},
+      {"\xC3\xA4 \xFF~", "\xC3\xA4 \\xFF~"},
+      {"\x7F", "\\x7F"},
+  };
+  TelegramRecordWriter writer(map, RecordOptions());
+  for (const auto& c : kCases) {
+    TelegramRecord r = Write(0x0A04, {1}, true);
+    r.time = c.time;
+    std::string out;
+    writer.Write(r, &out);
+    EXPECT_EQ(out, std::string(c.column) + "\t1.1.4\t1/2/4\twrite\t1.001\ton\t-\n");
+  }
 }
 
 // The text of a one-byte value is kept once decoded: per type, not per
