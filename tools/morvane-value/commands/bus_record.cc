@@ -48,6 +48,7 @@ bool BusRecorder::Take(const GroupApdu& apdu, std::string& error) {
   t.source = apdu.source;
   t.destination = apdu.destination;
   t.group = true;
+  _record.frame.control = apdu.control;
   ++_record.number;
   return ParseApdu(apdu.bytes.data(), apdu.bytes.size(), t, error);
 }

@@ -43,23 +43,6 @@
 
 namespace morvane_value {
 
-KnxdDeadline KnxdDeadline::In(int timeout_ms) {
-  KnxdDeadline deadline;
-  deadline._timeout_ms = timeout_ms < 0 ? 0 : timeout_ms;
-  deadline._at = Clock::now() + std::chrono::milliseconds(deadline._timeout_ms);
-  return deadline;
-}
-
-bool KnxdDeadline::Passed() const { return !never() && Clock::now() >= _at; }
-
-int KnxdDeadline::LeftMs() const {
-  if (never()) return -1;
-  const auto left = _at - Clock::now();
-  if (left <= Clock::duration::zero()) return 0;
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
-}
-
 class KnxdLink::Socket {
  public:
   explicit Socket(int fd) : fd(fd) {}
