@@ -25,10 +25,6 @@
 namespace morvane_value {
 namespace {
 
-constexpr auto kStateRequestEvery = std::chrono::seconds(60);
-constexpr auto kStateAnswerWithin = std::chrono::seconds(10);
-constexpr int kStateTries = 3;
-constexpr int kAckWithinMs = 1000;
 constexpr int kDisconnectAnswerWithinMs = 1000;
 
 struct Target {
@@ -82,8 +78,9 @@ std::string Decimal(unsigned value) {
 
 }  // namespace
 
-KnxnetIpTunnel::KnxnetIpTunnel(const std::string& url, int stop_fd)
-    : _url(url), _stop_fd(stop_fd) {
+KnxnetIpTunnel::KnxnetIpTunnel(const std::string& url, int stop_fd,
+                               const TunnelTiming& timing)
+    : _url(url), _stop_fd(stop_fd), _timing(timing) {
   ParseUrl(url);
 }
 
@@ -206,7 +203,7 @@ bool KnxnetIpTunnel::Open(Direction direction, const LinkDeadline& deadline) {
     _data = response.data_endpoint;
   }
   _connected = true;
-  _next_state_request = Clock::now() + kStateRequestEvery;
+  _next_state_request = Clock::now() + _timing.state_request_every;
   return true;
 }
 
@@ -271,15 +268,15 @@ void KnxnetIpTunnel::Heartbeat() {
     if (now < _next_state_request) return;
   } else {
     if (now < _state_answer_by) return;
-    if (_state_tries >= kStateTries) {
-      End("answered none of " + std::to_string(kStateTries) +
+    if (_state_tries >= _timing.state_tries) {
+      End("answered none of " + std::to_string(_timing.state_tries) +
           " connection state requests in turn; the connection is given up");
       Disconnect();
       return;
     }
   }
   ++_state_tries;
-  _state_answer_by = now + kStateAnswerWithin;
+  _state_answer_by = now + _timing.state_answer_within;
   SendDatagram(KnxnetIpConnectionStateRequest(_channel, _local), false);
 }
 
@@ -319,7 +316,7 @@ void KnxnetIpTunnel::Handle(const unsigned char* bytes, std::size_t size) {
         Ignore("a CONNECTIONSTATE_RESPONSE not awaited");
       } else if (datagram.status == 0) {
         _state_tries = 0;
-        _next_state_request = Clock::now() + kStateRequestEvery;
+        _next_state_request = Clock::now() + _timing.state_request_every;
       } else {
         End("reports the connection broken: " +
             KnxnetIpStatusText(datagram.status));
@@ -444,7 +441,7 @@ bool KnxnetIpTunnel::Send(std::uint16_t destination,
   for (int attempt = 0; attempt < 2 && !_acked && _ending.empty();
        ++attempt) {
     SendDatagram(request, true);
-    const LinkDeadline ack_by = LinkDeadline::In(kAckWithinMs);
+    const LinkDeadline ack_by = LinkDeadline::In(_timing.ack_within_ms);
     while (!_acked && _ending.empty()) {
       const Wait wait = Pump(ack_by);
       if (wait == Wait::kStopped) return false;

@@ -33,10 +33,19 @@ namespace morvane_value {
 // to be taken; more are dropped (and counted).
 inline constexpr std::size_t kTunnelMaxPending = 1024;
 
+// The tunnel's timers; the defaults are the protocol's.
+struct TunnelTiming {
+  std::chrono::milliseconds state_request_every{60000};
+  std::chrono::milliseconds state_answer_within{10000};
+  int state_tries = 3;
+  int ack_within_ms = 1000;
+};
+
 class KnxnetIpTunnel : public BusLink {
  public:
   // Takes "tunnel:HOST[:PORT]"; throws DataError for another form.
-  KnxnetIpTunnel(const std::string& url, int stop_fd);
+  KnxnetIpTunnel(const std::string& url, int stop_fd,
+                 const TunnelTiming& timing = TunnelTiming());
   // Disconnects when connected.
   ~KnxnetIpTunnel() override;
   KnxnetIpTunnel(const KnxnetIpTunnel&) = delete;
@@ -71,6 +80,7 @@ class KnxnetIpTunnel : public BusLink {
 
   std::string _url;
   int _stop_fd;
+  TunnelTiming _timing;
   Direction _direction = Direction::kReceive;
   int _fd = -1;
   KnxnetIpEndpoint _server;  // control endpoint
