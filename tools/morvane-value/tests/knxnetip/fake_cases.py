@@ -220,6 +220,32 @@ def stop_signals(args):
                f"{[hex(s) for s in server.services()]}")
 
 
+@case
+def stop_read(args):
+    """read stopped while it waits for the response: its message, exit 1,
+    and the tunnel closed."""
+    server = fs.FakeServer(confirming(False))
+    try:
+        process = subprocess.Popen(
+            args.emulator + [args.tool, "read", server.url, "1/2/3", "1.001",
+                             "--timeout", "60"],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        for _ in range(100):
+            if fs.TUNNELLING_REQUEST in server.services():
+                break
+            time.sleep(0.05)
+        time.sleep(0.2)
+        process.send_signal(signal.SIGINT)
+        out, err = process.communicate(timeout=10)
+    finally:
+        server.close()
+    expect(process.returncode == 1 and not out and
+           "stopped before a response to the read of 1/2/3 came" in err,
+           f"read on SIGINT: exit {process.returncode}, {err!r}")
+    expect(server.services()[-1] == fs.DISCONNECT_REQUEST,
+           f"the server got {[hex(s) for s in server.services()]}")
+
+
 # --- write -------------------------------------------------------------------
 
 @case
