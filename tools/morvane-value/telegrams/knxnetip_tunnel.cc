@@ -18,7 +18,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
+#include "telegrams/name_lookup.h"
 #include "text/errors.h"
 #include "text/escape.h"
 
@@ -124,19 +126,42 @@ std::string KnxnetIpTunnel::Note() const {
 bool KnxnetIpTunnel::Open(Direction direction, const LinkDeadline& deadline) {
   _direction = direction;
   const Target target = ParseUrl(_url);
+  // A numeric host needs no lookup; a name is looked up in a thread, so
+  // that the wait for it ends on the stop descriptor and the deadline.
   addrinfo hints = {};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_DGRAM;
-  hints.ai_flags = AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  const int status =
-      getaddrinfo(target.host.c_str(), target.port.c_str(), &hints, &found);
+  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+  addrinfo* numeric = nullptr;
+  int status =
+      getaddrinfo(target.host.c_str(), target.port.c_str(), &hints, &numeric);
+  const std::unique_ptr<addrinfo, void (*)(addrinfo*)> numeric_owner(
+      numeric, [](addrinfo* list) {
+        if (list != nullptr) freeaddrinfo(list);
+      });
+  const addrinfo* found = numeric;
+  std::unique_ptr<NameLookup> lookup;
+  if (status == EAI_NONAME) {
+    lookup = std::make_unique<NameLookup>(target.host, target.port,
+                                          SOCK_DGRAM, AF_INET);
+    while (!lookup->finished()) {
+      pollfd fds[2] = {{lookup->fd(), POLLIN, 0}, {_stop_fd, POLLIN, 0}};
+      const int ready = poll(fds, _stop_fd >= 0 ? 2 : 1, deadline.LeftMs());
+      if (ready > 0 && _stop_fd >= 0 && fds[1].revents != 0) return false;
+      if (ready == 0 && deadline.Passed()) {
+        throw DataError("the host of " + Name() + " was not looked up "
+                        "within " + std::to_string(deadline.timeout_ms()) +
+                        " ms");
+      }
+    }
+    status = lookup->status();
+    found = lookup->result();
+  }
   if (status != 0 || found == nullptr) {
     throw DataError("cannot reach " + Name() + ": " + gai_strerror(status));
   }
   sockaddr_in server = {};
   std::memcpy(&server, found->ai_addr, sizeof server);
-  freeaddrinfo(found);
   _server = FromSockaddr(server);
   _data = _server;
 

@@ -85,11 +85,14 @@ REFUSALS = [
 
 @case
 def refused(args):
-    for status, words, message in REFUSALS:
+    # The last row by host name (looked up), the others by address.
+    for row, (status, words, message) in enumerate(REFUSALS):
         def scenario(server, service, body, sender, status=status):
             if service == fs.CONNECT_REQUEST:
                 server.send(fs.connect_response(0, status, None))
         server = fs.FakeServer(scenario)
+        if row == len(REFUSALS) - 1:
+            server.url = f"tunnel:localhost:{server.port}"
         try:
             result = run(args, server, *words)
         finally:
