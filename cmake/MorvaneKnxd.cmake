@@ -42,7 +42,8 @@ if(NOT _morvane_knxd STREQUAL "OFF")
             "header: ${MORVANE_EIBCLIENT_INCLUDE_DIR})")
   else()
     message(STATUS "knxd client library not found: morvane-value is built "
-            "without monitor, write and read (Debian package knxd-dev)")
+            "without knxd's link: monitor, write and read take KNXnet/IP tunnels only "
+            "(Debian package knxd-dev)")
   endif()
 endif()
 set(MORVANE_HAVE_KNXD ${_morvane_have_knxd} CACHE INTERNAL

@@ -82,8 +82,9 @@ constexpr UsageNote kLinesNote = {
     "number and the others still done"};
 constexpr UsageNote kBusNote = {
     "",
-    "URL is knxd's: local:/run/knx or ip:HOST[:PORT]. DPT may be left out "
-    "where --project or --map names ADDRESS's type"};
+    "URL is knxd's (local:/run/knx or ip:HOST[:PORT]) or a KNXnet/IP "
+    "server's for a tunnel (tunnel:HOST[:PORT], UDP port 3671 by default). "
+    "DPT may be left out where --project or --map names ADDRESS's type"};
 
 // In the order --help lists them.
 const CommandRow kCommands[] = {
@@ -123,7 +124,7 @@ const CommandRow kCommands[] = {
      nullptr, false},
     {"monitor", RunMonitor,
      {"URL [--project FILE | --map FILE] [--keyring FILE] [--filter PATTERNS]"},
-     "print every group telegram on knxd's bus as it arrives, as log does, "
+     "print every group telegram on the bus as it arrives, as log does, "
      "until SIGINT or SIGTERM (exit status 0)",
      {&kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile,
       &kKeyring, &kKeyringPasswordFile},

@@ -1,10 +1,11 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// The commands on a live bus through knxd (telegrams/knxd_link.h):
-// monitor, write and read. Like every command they are functions over
-// streams (commands/commands.h). Each wait on knxd (connecting, opening
-// the group socket, sending, receiving) ends on Streams::stop (SIGINT,
+// The commands on a live bus through a link (telegrams/bus_link.h: knxd's
+// client socket or a KNXnet/IP tunnel): monitor, write and read. Like
+// every command they are functions over streams (commands/commands.h).
+// Each wait on the link (connecting, opening, sending, receiving) ends on
+// Streams::stop (SIGINT,
 // SIGTERM): monitor then ends with status 0, while read and write, which
 // did not get to their end, report that they were stopped (a DataError).
 

@@ -45,7 +45,8 @@ BusOperands ParseBusOperands(const Invocation& invocation,
   }
   if (parsed.url.empty()) {
     throw UsageError(std::string(command) +
-                     " needs knxd's URL (local:/run/knx, ip:HOST[:PORT])");
+                     " needs knxd's URL (local:/run/knx, ip:HOST[:PORT]) or a "
+                     "KNXnet/IP tunnel's (tunnel:HOST[:PORT])");
   }
   if (!invocation.project.empty() && !invocation.map.empty()) {
     throw UsageError("give --project or --map, not both");

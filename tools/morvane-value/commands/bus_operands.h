@@ -1,8 +1,8 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// The operands of the bus commands (monitor, write, read): knxd's URL
-// first, then the command's words; for read also the value of
+// The operands of the bus commands (monitor, write, read): the bus's URL
+// (knxd's or a KNXnet/IP tunnel's, telegrams/bus_link.h) first, then the command's words; for read also the value of
 // --timeout SECONDS. The options are taken out by cli/ beforehand
 // (commands/invocation.h).
 
@@ -10,10 +10,12 @@
 #define MORVANE_VALUE_COMMANDS_BUS_OPERANDS_H_
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "commands/invocation.h"
+#include "telegrams/bus_link.h"
 
 namespace morvane_value {
 
@@ -30,6 +32,24 @@ BusOperands ParseBusOperands(const Invocation& invocation, const char* command);
 // The group address written in any of the ETS styles (1/2/3, 1/515, 2563);
 // throws UsageError.
 std::uint16_t ParseGroupAddressOperand(const std::string& text);
+
+// Writes the link's Note() to err, one line, when the command ends however
+// it ends (before the message of an error that ends it).
+class LinkNoteOnExit {
+ public:
+  LinkNoteOnExit(const BusLink& link, std::ostream& err)
+      : _link(link), _err(err) {}
+  ~LinkNoteOnExit() {
+    const std::string note = _link.Note();
+    if (!note.empty()) _err << "morvane-value: " << note << '\n';
+  }
+  LinkNoteOnExit(const LinkNoteOnExit&) = delete;
+  LinkNoteOnExit& operator=(const LinkNoteOnExit&) = delete;
+
+ private:
+  const BusLink& _link;
+  std::ostream& _err;
+};
 
 }  // namespace morvane_value
 

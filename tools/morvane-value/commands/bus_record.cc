@@ -50,11 +50,11 @@ bool BusRecorder::Take(const GroupApdu& apdu, std::string* error) {
   t.source = apdu.source;
   t.destination = apdu.destination;
   t.group = true;
+  // knxd's group socket gives no control fields (known stays false; the
+  // second control byte with the extended frame format among them): the
+  // frame counts as a standard one. A KNXnet/IP tunnel gives them.
+  _record.frame.control = apdu.control;
   ++_record.number;
-  // knxd's group socket gives no control fields (the second control byte
-  // with the extended frame format among them): the frame counts as a
-  // standard one.
-  _record.frame.control = {};
   return ParseApdu(apdu.bytes.data(), apdu.bytes.size(), &t, error) &&
          (!_opener || _opener->Open(&_record, error));
 }

@@ -1,7 +1,7 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// Group telegrams from knxd as the lines monitor and read print: the
+// Group telegrams from a bus link as the lines monitor and read print: the
 // record `log` writes for a recording (records/telegram_record.h), with
 // the time of arrival, and names and types from the --project or --map
 // file.
@@ -19,7 +19,7 @@
 #include "records/secure_record.h"
 #include "records/telegram_output.h"
 #include "projects/address_map.h"
-#include "telegrams/knxd_link.h"
+#include "telegrams/bus_link.h"
 
 namespace morvane_value {
 

@@ -1,13 +1,14 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// monitor URL: every group telegram knxd delivers, one record line each.
+// monitor URL: every group telegram the link delivers, one record line each.
 // Output is flushed whenever no further telegram has arrived (or 60 kB
 // are held), so a pipe sees each line at once when the bus is calm, and a
 // burst costs no write per line. A telegram that cannot be shown is reported on
 // standard error and the others go on.
 
 #include <chrono>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -16,7 +17,7 @@
 #include "commands/bus_record.h"
 #include "text/errors.h"
 #include "telegrams/address.h"
-#include "telegrams/knxd_link.h"
+#include "telegrams/bus_link.h"
 #include "text/escape.h"
 
 namespace morvane_value {
@@ -39,9 +40,11 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
                      QuoteForTerminal(operands.words[0]));
   }
   BusRecorder recorder(invocation);
-  KnxdLink link(operands.url, streams.stop);
-  if (!link.Open(KnxdLink::Direction::kReceive,
-                 KnxdDeadline::In(kKnxdConnectTimeoutMs))) {
+  const std::unique_ptr<BusLink> link =
+      MakeBusLink(operands.url, streams.stop);
+  const LinkNoteOnExit note(*link, streams.err);
+  if (!link->Open(BusLink::Direction::kReceive,
+                 LinkDeadline::In(kLinkConnectTimeoutMs))) {
     return Outcome::kDone;  // stopped before it was open
   }
   GroupApdu apdu;
@@ -52,8 +55,8 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
     streams.out.flush();
   };
   for (;;) {
-    switch (link.Receive(apdu, KnxdDeadline::Never())) {
-      case KnxdLink::Event::kTelegram:
+    switch (link->Receive(apdu, LinkDeadline::Never())) {
+      case BusLink::Event::kTelegram:
         if (recorder.Take(apdu, &error)) {
           recorder.Append(std::chrono::system_clock::now(), &lines);
         } else {
@@ -64,19 +67,19 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
                                             recorder.style())
                       << ": " << error << '\n';
         }
-        if (!link.HasPending() || lines.size() > kMaxHeldBytes) write_out();
+        if (!link->HasPending() || lines.size() > kMaxHeldBytes) write_out();
         break;
-      case KnxdLink::Event::kStopped:
+      case BusLink::Event::kStopped:
         recorder.End(&lines);
         write_out();
         ReportNotFitting(recorder, streams);
         return Outcome::kDone;
-      case KnxdLink::Event::kEnded:
+      case BusLink::Event::kEnded:
         recorder.End(&lines);
         write_out();
         ReportNotFitting(recorder, streams);
-        throw DataError(link.ending());
-      case KnxdLink::Event::kTimedOut:
+        throw DataError(link->ending());
+      case BusLink::Event::kTimedOut:
         break;
     }
   }

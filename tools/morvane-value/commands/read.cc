@@ -1,10 +1,11 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// read URL ADDRESS [DPT]: a group read through knxd, and the first
+// read URL ADDRESS [DPT]: a group read through the link, and the first
 // response to it; without a type from the operands or the file, its bytes.
 
 #include <chrono>
+#include <memory>
 #include <ostream>
 
 #include "catalogue/catalogue.h"
@@ -14,7 +15,7 @@
 #include "commands/bus_type.h"
 #include "text/errors.h"
 #include "telegrams/group_apdu.h"
-#include "telegrams/knxd_link.h"
+#include "telegrams/bus_link.h"
 #include "text/escape.h"
 
 namespace morvane_value {
@@ -30,22 +31,24 @@ Outcome RunRead(const Invocation& invocation, Streams& streams) {
   const BusType target = ResolveBusType(operands, recorder, address, false);
   if (target.type != nullptr) recorder.UseType(address, *target.type);
   // One deadline for all of it: connecting, opening, sending the read and
-  // waiting for the response, whatever knxd sends meanwhile.
-  const KnxdDeadline deadline = KnxdDeadline::In(operands.timeout_ms);
+  // waiting for the response, whatever the link delivers meanwhile.
+  const LinkDeadline deadline = LinkDeadline::In(operands.timeout_ms);
   const auto stopped = [&] {
     return DataError("stopped before a response to the read of " +
                      EscapeForTerminal(address_text) + " came");
   };
-  KnxdLink link(operands.url, streams.stop);
-  if (!link.Open(KnxdLink::Direction::kReceive, deadline) ||
-      !link.Send(address, GroupReadApdu(), deadline)) {
+  const std::unique_ptr<BusLink> link =
+      MakeBusLink(operands.url, streams.stop);
+  const LinkNoteOnExit note(*link, streams.err);
+  if (!link->Open(BusLink::Direction::kReceive, deadline) ||
+      !link->Send(address, GroupReadApdu(), deadline)) {
     throw stopped();
   }
   GroupApdu apdu;
   std::string line, error;
   for (;;) {
-    switch (link.Receive(apdu, deadline)) {
-      case KnxdLink::Event::kTelegram:
+    switch (link->Receive(apdu, deadline)) {
+      case BusLink::Event::kTelegram:
         if (recorder.Take(apdu, &error) && recorder.IsResponseTo(address)) {
           const bool fits =
               recorder.Append(std::chrono::system_clock::now(), &line);
@@ -58,12 +61,13 @@ Outcome RunRead(const Invocation& invocation, Streams& streams) {
           return Outcome::kDone;
         }
         break;
-      case KnxdLink::Event::kStopped:
+      case BusLink::Event::kStopped:
         throw stopped();
-      case KnxdLink::Event::kEnded:
+      case BusLink::Event::kEnded:
         throw DataError("no response to the read of " +
-                        EscapeForTerminal(address_text) + ": " + link.ending());
-      case KnxdLink::Event::kTimedOut:
+                        EscapeForTerminal(address_text) + ": " +
+                        link->ending());
+      case BusLink::Event::kTimedOut:
         throw DataError("no response to the read of " +
                         EscapeForTerminal(address_text) + " within " +
                         std::to_string(operands.timeout_ms) + " ms");

@@ -1,7 +1,9 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// write URL ADDRESS [DPT] VALUE...: one group value write through knxd.
+// write URL ADDRESS [DPT] VALUE...: one group value write through the link.
+
+#include <memory>
 
 #include "catalogue/catalogue.h"
 #include "commands/bus_commands.h"
@@ -12,7 +14,7 @@
 #include "text/errors.h"
 #include "formats/payload.h"
 #include "telegrams/group_apdu.h"
-#include "telegrams/knxd_link.h"
+#include "telegrams/bus_link.h"
 
 namespace morvane_value {
 
@@ -34,11 +36,14 @@ Outcome RunWrite(const Invocation& invocation, Streams& streams) {
                     JoinOperands(operands.words, target.value_from)),
       PayloadBits(*target.type));
   // Connecting, opening and sending, all by one deadline.
-  const KnxdDeadline deadline = KnxdDeadline::In(kKnxdConnectTimeoutMs);
-  KnxdLink link(operands.url, streams.stop);
-  if (!link.Open(KnxdLink::Direction::kSendOnly, deadline) ||
-      !link.Send(address, apdu, deadline)) {
-    throw DataError("stopped before knxd took the telegram");
+  const LinkDeadline deadline = LinkDeadline::In(kLinkConnectTimeoutMs);
+  const std::unique_ptr<BusLink> link =
+      MakeBusLink(operands.url, streams.stop);
+  const LinkNoteOnExit note(*link, streams.err);
+  if (!link->Open(BusLink::Direction::kSendOnly, deadline) ||
+      !link->Send(address, apdu, deadline)) {
+    throw DataError(std::string("stopped before ") + link->peer() +
+                    " took the telegram");
   }
   return Outcome::kDone;
 }

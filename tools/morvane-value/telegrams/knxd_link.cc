@@ -26,39 +26,20 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
+#include "telegrams/name_lookup.h"
 #include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {
-
-KnxdDeadline KnxdDeadline::In(int timeout_ms) {
-  KnxdDeadline deadline;
-  deadline._timeout_ms = timeout_ms < 0 ? 0 : timeout_ms;
-  deadline._at = Clock::now() + std::chrono::milliseconds(deadline._timeout_ms);
-  return deadline;
-}
-
-bool KnxdDeadline::Passed() const { return !never() && Clock::now() >= _at; }
-
-int KnxdDeadline::LeftMs() const {
-  if (never()) return -1;
-  const auto left = _at - Clock::now();
-  if (left <= Clock::duration::zero()) return 0;
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
-}
 
 class KnxdLink::Socket {
  public:
@@ -151,54 +132,6 @@ unsigned Get16(const unsigned char* p) {
   return static_cast<unsigned>(p[0]) << 8 | p[1];
 }
 
-// A name lookup in a thread of its own, so that waiting for it ends on the
-// stop descriptor and the deadline like every other wait. A lookup given up
-// on goes on alone, into the state it shares, and frees it when done.
-class NameLookup {
- public:
-  NameLookup(const std::string& host, const std::string& port)
-      : _state(std::make_shared<State>()) {
-    _state->done = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (_state->done == -1) {
-      throw DataError(std::string("cannot look up a host name: ") +
-                      std::strerror(errno));
-    }
-    std::thread([state = _state, host, port] {
-      addrinfo hints = {};
-      hints.ai_family = AF_UNSPEC;
-      hints.ai_socktype = SOCK_STREAM;
-      hints.ai_flags = AI_NUMERICSERV;
-      state->status =
-          getaddrinfo(host.c_str(), port.c_str(), &hints, &state->result);
-      state->finished.store(true, std::memory_order_release);
-      const std::uint64_t one = 1;
-      [[maybe_unused]] const ssize_t written =
-          write(state->done, &one, sizeof one);
-    }).detach();
-  }
-
-  int fd() const { return _state->done; }
-  bool finished() const {
-    return _state->finished.load(std::memory_order_acquire);
-  }
-  // Once finished: getaddrinfo's status and its list.
-  int status() const { return _state->status; }
-  const addrinfo* result() const { return _state->result; }
-
- private:
-  struct State {
-    ~State() {
-      if (result != nullptr) freeaddrinfo(result);
-      if (done != -1) close(done);
-    }
-    int done = -1;
-    std::atomic<bool> finished{false};
-    int status = 0;
-    addrinfo* result = nullptr;
-  };
-  std::shared_ptr<State> _state;
-};
-
 }  // namespace
 
 KnxdLink::KnxdLink(const std::string& url, int stop_fd)
@@ -287,7 +220,8 @@ bool KnxdLink::Connect(const KnxdDeadline& deadline) {
         if (list != nullptr) freeaddrinfo(list);
       });
   if (status == EAI_NONAME) {
-    lookup = std::make_unique<NameLookup>(target.host, target.port);
+    lookup = std::make_unique<NameLookup>(target.host, target.port,
+                                          SOCK_STREAM);
     while (!lookup->finished()) {
       pollfd fds[2] = {{lookup->fd(), POLLIN, 0}, {_stop_fd, POLLIN, 0}};
       const int ready = poll(fds, _stop_fd >= 0 ? 2 : 1, deadline.LeftMs());

@@ -12,22 +12,15 @@
 #ifndef MORVANE_VALUE_TELEGRAMS_KNXD_LINK_H_
 #define MORVANE_VALUE_TELEGRAMS_KNXD_LINK_H_
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace morvane_value {
+#include "telegrams/bus_link.h"
 
-// One group telegram as knxd hands it over. bytes is the APDU: the TPCI
-// and APCI bytes, then the data bytes.
-struct GroupApdu {
-  std::uint16_t source = 0;
-  std::uint16_t destination = 0;
-  std::vector<unsigned char> bytes;
-};
+namespace morvane_value {
 
 // The longest APDU a group telegram carries: the TPCI and the 254 bytes
 // an extended frame holds at most. knxd itself passes on no longer one.
@@ -38,48 +31,18 @@ inline constexpr std::size_t kKnxdMaxApdu = 255;
 // longer one announced is refused at once, before its bytes are awaited.
 inline constexpr std::size_t kKnxdMaxPacket = 2 + 2 + 2 + kKnxdMaxApdu;
 
-// How long monitor and write give knxd to take the connection, open the
-// group socket and (write) take the telegram; read has its --timeout.
-inline constexpr int kKnxdConnectTimeoutMs = 5000;
+// The names knxd's link had before the link interface.
+using KnxdDeadline = LinkDeadline;
+inline constexpr int kKnxdConnectTimeoutMs = kLinkConnectTimeoutMs;
 
-// When a wait on knxd ends at the latest, and its length for messages.
-class KnxdDeadline {
+class KnxdLink : public BusLink {
  public:
-  using Clock = std::chrono::steady_clock;
-
-  // A deadline that never comes.
-  static KnxdDeadline Never() { return KnxdDeadline(); }
-  // timeout_ms milliseconds from now.
-  static KnxdDeadline In(int timeout_ms);
-
-  bool never() const { return _timeout_ms < 0; }
-  int timeout_ms() const { return _timeout_ms; }
-  bool Passed() const;
-  // The milliseconds left for poll, rounded up: -1 for never, 0 once
-  // passed.
-  int LeftMs() const;
-
- private:
-  KnxdDeadline() = default;
-  Clock::time_point _at = Clock::time_point::max();
-  int _timeout_ms = -1;
-};
-
-class KnxdLink {
- public:
-  // What Receive ended with.
-  enum class Event { kTelegram, kStopped, kTimedOut, kEnded };
-
-  // Whether knxd is to deliver the bus's telegrams (kReceive) or only take
-  // the ones sent (kSendOnly).
-  enum class Direction { kReceive, kSendOnly };
-
   // Takes knxd's URL ("local:/run/knx", "ip:HOST[:PORT]") and the
   // descriptor that ends every wait when it becomes readable (-1 for
   // none). Throws DataError for a URL of another form. Connects to
   // nothing yet.
   KnxdLink(const std::string& url, int stop_fd);
-  ~KnxdLink();
+  ~KnxdLink() override;
   KnxdLink(const KnxdLink&) = delete;
   KnxdLink& operator=(const KnxdLink&) = delete;
 
@@ -88,29 +51,31 @@ class KnxdLink {
   // DataError naming the URL when knxd cannot be reached, takes no
   // connection or gives no answer to the open request by the deadline,
   // closes the connection or answers the request otherwise.
-  bool Open(Direction direction, const KnxdDeadline& deadline);
+  bool Open(Direction direction, const KnxdDeadline& deadline) override;
 
   // Waits for the next group telegram and stores it in apdu (kTelegram),
   // until the stop descriptor becomes readable (kStopped), the deadline
   // passes (kTimedOut, checked before each telegram too, so a flood of
   // telegrams does not hold it off) or the connection ends (kEnded, with
   // the reason in ending()). REQUIRES: Open returned true.
-  Event Receive(GroupApdu& apdu, const KnxdDeadline& deadline);
+  Event Receive(GroupApdu& apdu, const KnxdDeadline& deadline) override;
 
   // True when a whole telegram has arrived that Receive returns at once;
   // reads what the socket holds without waiting.
-  bool HasPending();
+  bool HasPending() override;
 
   // Sends a group APDU (TPCI/APCI bytes, then data) to destination: true
   // once knxd has taken all of it, false when the stop descriptor became
   // readable first. Throws DataError when knxd does not take it by the
   // deadline or the connection fails. REQUIRES: Open returned true.
   bool Send(std::uint16_t destination, const std::vector<unsigned char>& apdu,
-            const KnxdDeadline& deadline);
+            const KnxdDeadline& deadline) override;
 
   // After kEnded: why, as one sentence naming the URL ("knxd at
   // local:/run/knx closed the connection").
-  const std::string& ending() const { return _ending; }
+  const std::string& ending() const override { return _ending; }
+
+  const char* peer() const override { return "knxd"; }
 
   const std::string& url() const { return _url; }
 

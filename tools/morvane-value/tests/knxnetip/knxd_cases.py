@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
+# monitor, write and read over a KNXnet/IP tunnel to a real knxd serving
+# KNXnet/IP (Debian packages knxd and knxd-tools). The case runs in a
+# network namespace of its own with only loopback (it re-executes itself
+# under `unshare -n`), so knxd's UDP port 3671 and multicast stay inside;
+# knxd's Unix socket is where knxtool and knxd_peer send and listen.
+#
+#   knxd_cases.py CASE --tool PROGRAM [--emulator WORD]... --knxd PROGRAM
+#                 --knxtool PROGRAM --peer PROGRAM --data DIR
+#
+# Exits 77 (skipped) when knxd is not installed or no namespace may be
+# made.
+
+import argparse
+import json
+import os
+import queue
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SKIP = 77
+URL = "tunnel:127.0.0.1"
+PROBE = "31/7/255"
+CASES = {}
+
+
+def case(function):
+    CASES[function.__name__.replace("_", "-")] = function
+    return function
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Lines:
+    """The lines a process writes, collected as they come by a thread."""
+
+    def __init__(self, stream):
+        self.lines = []
+        self._queue = queue.Queue()
+        threading.Thread(target=self._read, args=(stream,),
+                         daemon=True).start()
+
+    def _read(self, stream):
+        for raw in stream:
+            self._queue.put(raw.decode("utf-8", "replace"))
+        self._queue.put(None)
+
+    def wait_for(self, predicate, timeout):
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                line = self._queue.get(timeout=max(0, deadline -
+                                                   time.monotonic()))
+            except queue.Empty:
+                return None
+            if line is None:
+                return None
+            self.lines.append(line)
+            if predicate(line):
+                return line
+
+
+class Env:
+    def __init__(self, args, socket_path):
+        self.args = args
+        self.tool = args.emulator + [args.tool]
+        self.local = "local:" + socket_path
+
+    def run_tool(self, *words, timeout=20):
+        return subprocess.run(self.tool + list(words), capture_output=True,
+                              text=True, timeout=timeout)
+
+    def knxtool(self, *words):
+        subprocess.run([self.args.knxtool] + list(words), check=True,
+                       capture_output=True, timeout=10)
+
+    def data(self, name):
+        return os.path.join(self.args.data, name)
+
+
+def fields(line):
+    return line.rstrip("\n").split("\t")
+
+
+def start_monitor(env, *options):
+    """monitor on the tunnel, once a probe written on knxd's socket shows."""
+    process = subprocess.Popen(env.tool + list(options) + ["monitor", URL],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    out = Lines(process.stdout)
+    for _ in range(50):
+        env.knxtool("groupswrite", env.local, PROBE, "0")
+        if out.wait_for(lambda line: PROBE in line, 0.2):
+            return process, out
+        if process.poll() is not None:
+            raise Failure("monitor ended: " + process.stderr.read().decode())
+    process.kill()
+    raise Failure("monitor printed no probe telegram within 10 s")
+
+
+MONITOR_CASES = [
+    # knxtool words, DPT and name in bus.csv, text of the value
+    (["groupswrite", "1/1/1", "1"], "1.001", "on", "Hall light"),
+    (["groupwrite", "1/1/2", "0c", "1a"], "9.001", "21.00 °C",
+     "Hall temperature"),
+    (["groupwrite", "1/1/3", "80"], "5.001", "50.2 %", "Hall blind"),
+]
+
+
+@case
+def monitor(env):
+    for json_mode in (False, True):
+        options = (["--json"] if json_mode else []) + [
+            "--map", env.data("bus.csv")]
+        process, out = start_monitor(env, *options)
+        for words, *_ in MONITOR_CASES:
+            env.knxtool(words[0], env.local, *words[1:])
+        last = MONITOR_CASES[-1][0][1]
+        expect(out.wait_for(lambda line: last in line, 5),
+               f"monitor printed no telegram to {last}")
+        process.send_signal(15)  # SIGTERM
+        status = process.wait(timeout=10)
+        err = process.stderr.read().decode()
+        expect(status == 0 and not err, f"monitor exited {status}: {err}")
+        lines = [line for line in out.lines if PROBE not in line]
+        expect(len(lines) == len(MONITOR_CASES), f"monitor printed {lines}")
+        for line, (words, dpt, value, name) in zip(lines, MONITOR_CASES):
+            want = [words[1], "write", dpt, value, name]
+            if json_mode:
+                record = json.loads(line)
+                got = [record[k] for k in ("destination", "service", "dpt",
+                                           "text", "name")]
+                expect(record.get("message_code") == "L_Data.ind",
+                       f"no control fields in {line!r}")
+            else:
+                got = fields(line)[2:]
+            expect(got == want, f"monitor printed {line!r}, expected {want}")
+
+
+WRITE_CASES = [
+    # address, DPT and value words, what vbusmonitor1 shows of the frame
+    # after its control field and source: destination, length, APDU
+    ("2/1/1", ["1.001", "on"], "11 01 E1 00 81"),
+    ("2/1/3", ["9.001", "21"], "11 03 E3 00 80 0C 1A"),
+    ("2/1/5", ["16.000", "KNX", "is", "fine"],
+     "11 05 EF 00 80 4B 4E 58 20 69 73 20 66 69 6E 65 00 00 00"),
+]
+
+
+@case
+def write(env):
+    listener = subprocess.Popen([env.args.knxtool, "vbusmonitor1", env.local],
+                                stdout=subprocess.PIPE)
+    out = Lines(listener.stdout)
+    try:
+        # Once vbusmonitor1 listens, a probe written over the tunnel shows.
+        for _ in range(50):
+            env.run_tool("write", URL, PROBE, "1.001", "on")
+            if out.wait_for(lambda line: f"to {PROBE} " in line, 0.2):
+                break
+        else:
+            raise Failure("vbusmonitor1 saw no probe within 10 s")
+        for address, words, shown in WRITE_CASES:
+            result = env.run_tool("write", URL, address, *words)
+            expect(result.returncode == 0 and not result.stdout and
+                   not result.stderr, f"write {address} exited "
+                   f"{result.returncode}: {result.stderr}")
+            frame = out.wait_for(lambda line: f"to {address} " in line, 5)
+            expect(frame, f"vbusmonitor1 saw no frame to {address}")
+            raw = frame.split(":", 2)[1].split(":")[0].split()
+            # The control field, the source (the tunnel's address), then
+            # the rest up to the check byte.
+            expect(raw[0] == "BC" and " ".join(raw[3:-1]) == shown,
+                   f"write {address}: vbusmonitor1 saw {frame!r}")
+    finally:
+        listener.kill()
+        listener.wait()
+
+
+@case
+def read(env):
+    peer = subprocess.Popen(env.args.emulator + [
+        env.args.peer, "respond", env.local, "1/1/2", "0C1A"])
+    try:
+        time.sleep(0.3)  # knxd_peer prints nothing once it listens
+        result = env.run_tool("--map", env.data("bus.csv"), "read", URL,
+                              "1/1/2")
+        peer.wait(timeout=10)
+    finally:
+        if peer.poll() is None:
+            peer.kill()
+    expect(result.returncode == 0 and fields(result.stdout)[2:] ==
+           ["1/1/2", "response", "9.001", "21.00 °C", "Hall temperature"],
+           f"read exited {result.returncode}: {result.stdout!r} "
+           f"{result.stderr!r}")
+    # Nobody answers 1/1/3: the timeout, and the tunnel is closed cleanly.
+    result = env.run_tool("read", URL, "1/1/3", "5.001", "--timeout", "0.5")
+    expect(result.returncode == 1 and "no response to the read of 1/1/3 "
+           "within 500 ms" in result.stderr,
+           f"read exited {result.returncode}: {result.stderr!r}")
+
+
+def in_namespace(args):
+    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+    # knxd's router needs a route for multicast with a source address.
+    subprocess.run(["ip", "route", "add", "224.0.0.0/4", "dev", "lo", "src",
+                    "127.0.0.1"], check=True)
+    folder = tempfile.mkdtemp(prefix="morvane-tunnel-")
+    socket_path = os.path.join(folder, "knx")
+    daemon = subprocess.Popen(
+        [args.knxd, "-e", "0.0.1", "-E", "0.0.2:8", "-u", socket_path,
+         "-b", "dummy:", "-D", "-T", "-R", "-I", "lo", "-S"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    try:
+        for _ in range(100):
+            if os.path.exists(socket_path) or daemon.poll() is not None:
+                break
+            time.sleep(0.05)
+        if daemon.poll() is not None:
+            print("knxd did not start: " + daemon.stderr.read().decode(),
+                  file=sys.stderr)
+            return 1
+        CASES[args.case](Env(args, socket_path))
+    except Failure as failure:
+        print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        daemon.terminate()
+        try:
+            daemon.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            daemon.kill()
+            daemon.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+    print(f"{args.case}: passed")
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--emulator", action="append", default=[])
+    parser.add_argument("--knxd", default="")
+    parser.add_argument("--knxtool", default="")
+    parser.add_argument("--peer", default="")
+    parser.add_argument("--data", required=True)
+    args = parser.parse_args()
+    if os.environ.get("MORVANE_TUNNEL_NAMESPACE") == "1":
+        return in_namespace(args)
+    if not (args.knxd and os.access(args.knxd, os.X_OK) and args.knxtool and
+            shutil.which("ip") and shutil.which("unshare")):
+        print("knxd, knxtool, ip or unshare is not installed: skipped")
+        return SKIP
+    if subprocess.run(["unshare", "-n", "true"],
+                      capture_output=True).returncode != 0:
+        print("no network namespace may be made here: skipped")
+        return SKIP
+    env = dict(os.environ, MORVANE_TUNNEL_NAMESPACE="1")
+    return subprocess.run(["unshare", "-n", sys.executable,
+                           os.path.abspath(__file__)] + sys.argv[1:],
+                          env=env).returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,283 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The KNXnet/IP datagram reader and builders, and the tunnel's connection
+// state requests against a server in a thread of the test, with the
+// tunnel's timers shortened (the protocol's are a minute and ten seconds).
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "hex_bytes.h"
+#include "telegrams/knxnetip_frame.h"
+#include "telegrams/knxnetip_tunnel.h"
+#include "text/hex.h"
+
+namespace morvane_value {
+namespace {
+
+std::string Hex(const std::vector<unsigned char>& bytes) {
+  std::string out;
+  AppendHex(bytes.data(), bytes.size(), &out);
+  return out;
+}
+
+// "ok" and the fields read, or "error: " and the reason.
+std::string Read(const char* hex) {
+  const std::vector<unsigned char> bytes =
+      *hex == '\0' ? std::vector<unsigned char>() : Bytes(hex);
+  KnxnetIpDatagram d;
+  std::string error;
+  if (!ParseKnxnetIpDatagram(bytes.data(), bytes.size(), d, error)) {
+    return "error: " + error;
+  }
+  std::string out = "ok " + std::to_string(static_cast<unsigned>(d.service)) +
+                    " channel " + std::to_string(d.channel) + " sequence " +
+                    std::to_string(d.sequence) + " status " +
+                    std::to_string(d.status);
+  if (d.service == KnxnetIpService::kConnectResponse && d.status == 0) {
+    out += " address " + std::to_string(d.individual_address) + " port " +
+           std::to_string(d.data_endpoint.port);
+  }
+  if (d.cemi != nullptr) {
+    out += " cemi " + Hex(std::vector<unsigned char>(d.cemi,
+                                                     d.cemi + d.cemi_size));
+  }
+  return out;
+}
+
+TEST(KnxnetIpDatagram, ReadsOrRefuses) {
+  const struct {
+    const char* hex;
+    const char* read;
+  } kCases[] = {
+      // CONNECT_RESPONSE (0x0206 = 518): channel 7, address 1.1.9, port 3671.
+      {"06 10 02 06 00 14 07 00 08 01 7F 00 00 01 0E 57 04 04 11 09",
+       "ok 518 channel 7 sequence 0 status 0 address 4361 port 3671"},
+      {"06 10 02 06 00 08 00 24", "ok 518 channel 0 sequence 0 status 36"},
+      {"06 10 02 06 00 13 07 00 08 01 7F 00 00 01 0E 57 04 04 11",
+       "error: CONNECT_RESPONSE of 13 bytes after the header (14 bytes "
+       "expected)"},
+      {"06 10 02 06 00 14 07 00 07 01 7F 00 00 01 0E 57 04 04 11 09",
+       "error: CONNECT_RESPONSE: its endpoint block is not 8 bytes"},
+      {"06 10 02 06 00 14 07 00 08 03 7F 00 00 01 0E 57 04 04 11 09",
+       "error: CONNECT_RESPONSE: its endpoint block has protocol 0x03"},
+      {"06 10 02 06 00 14 07 00 08 01 7F 00 00 01 0E 57 05 04 11 09",
+       "error: CONNECT_RESPONSE: its connection response block says 5 "
+       "bytes, 4 bytes are left"},
+      {"06 10 02 06 00 14 07 00 08 01 7F 00 00 01 0E 57 04 03 11 09",
+       "error: CONNECT_RESPONSE: connection type 0x03 (a tunnel is 0x04)"},
+      // CONNECTIONSTATE_RESPONSE, DISCONNECT_REQUEST and _RESPONSE.
+      {"06 10 02 08 00 08 07 21", "ok 520 channel 7 sequence 0 status 33"},
+      {"06 10 02 08 00 09 07 00 00",
+       "error: CONNECTIONSTATE_RESPONSE of 3 bytes after the header (2 "
+       "bytes expected)"},
+      {"06 10 02 09 00 10 07 00 08 01 7F 00 00 01 0E 57",
+       "ok 521 channel 7 sequence 0 status 0"},
+      {"06 10 02 0A 00 08 07 00", "ok 522 channel 7 sequence 0 status 0"},
+      // TUNNELLING_REQUEST (1056) and _ACK (1057).
+      {"06 10 04 20 00 15 04 07 03 00 29 00 BC E0 11 05 0A 03 01 00 81",
+       "ok 1056 channel 7 sequence 3 status 0 cemi 29 00 BC E0 11 05 0A 03 "
+       "01 00 81"},
+      {"06 10 04 20 00 15 05 07 03 00 29 00 BC E0 11 05 0A 03 01 00 81",
+       "error: TUNNELLING_REQUEST: its connection header says 5 bytes (4 "
+       "expected)"},
+      {"06 10 04 20 00 0B 04 07 03 00 29",
+       "error: TUNNELLING_REQUEST of 5 bytes after the header (6 bytes "
+       "expected)"},
+      {"06 10 04 21 00 0A 04 07 03 29",
+       "ok 1057 channel 7 sequence 3 status 41"},
+      // Headers.
+      {"", "error: a datagram of 0 bytes is shorter than a header"},
+      {"06 10 04 21 00", "error: a datagram of 5 bytes is shorter than a "
+                         "header"},
+      {"06 11 04 21 00 0A 04 07 03 00",
+       "error: header length 0x06, version 0x11 (0x06, 0x10 expected)"},
+      {"06 10 04 21 00 0B 04 07 03 00",
+       "error: total length 11 bytes, the datagram holds 10 bytes"},
+      {"06 10 04 21 FF FF 04 07 03 00",
+       "error: total length 65535 bytes, the datagram holds 10 bytes"},
+      {"06 10 05 30 00 06", "error: service 0x0530 is none a tunnel client "
+                            "takes"},
+      {"06 10 02 05 00 06", "error: service 0x0205 is none a tunnel client "
+                            "takes"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Read(c.hex), c.read) << c.hex;
+}
+
+TEST(KnxnetIpDatagram, Builds) {
+  const KnxnetIpEndpoint local = {0x7F000001, 0x1234};
+  EXPECT_EQ(Hex(KnxnetIpConnectRequest(local, local)),
+            "06 10 02 05 00 1A 08 01 7F 00 00 01 12 34 08 01 7F 00 00 01 12 "
+            "34 04 04 02 00");
+  EXPECT_EQ(Hex(KnxnetIpConnectionStateRequest(7, local)),
+            "06 10 02 07 00 10 07 00 08 01 7F 00 00 01 12 34");
+  EXPECT_EQ(Hex(KnxnetIpDisconnectRequest(7, local)),
+            "06 10 02 09 00 10 07 00 08 01 7F 00 00 01 12 34");
+  EXPECT_EQ(Hex(KnxnetIpDisconnectResponse(7, 0)), "06 10 02 0A 00 08 07 00");
+  EXPECT_EQ(Hex(KnxnetIpTunnellingAck(7, 255, 0)),
+            "06 10 04 21 00 0A 04 07 FF 00");
+  EXPECT_EQ(Hex(KnxnetIpTunnellingRequest(7, 1, Bytes("11 00"))),
+            "06 10 04 20 00 0C 04 07 01 00 11 00");
+  // Standard up to 16 APDU bytes, extended beyond.
+  EXPECT_EQ(Hex(CemiGroupRequest(0x1109, 0x0A03, Bytes("00 81"))),
+            "11 00 BC E0 11 09 0A 03 01 00 81");
+  std::vector<unsigned char> apdu(17, 0);
+  apdu[1] = 0x80;
+  EXPECT_EQ(Hex(CemiGroupRequest(0x1109, 0x0A03, apdu)).substr(0, 26),
+            "11 00 3C E0 11 09 0A 03 10");
+  EXPECT_EQ(KnxnetIpStatusText(0x24),
+            "no more connections (E_NO_MORE_CONNECTIONS, 0x24)");
+  EXPECT_EQ(KnxnetIpStatusText(0x99), "status 0x99");
+}
+
+// A server on 127.0.0.1 that takes one tunnel (channel 7) and answers
+// connection state requests with state_status, or not at all (-1).
+class StateServer {
+ public:
+  explicit StateServer(int state_status) : _state_status(state_status) {
+    _fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &size);
+    _port = ntohs(address.sin_port);
+    _thread = std::thread([this] { Run(); });
+  }
+  ~StateServer() {
+    _done = true;
+    _thread.join();
+    close(_fd);
+  }
+
+  std::string url() const {
+    return "tunnel:127.0.0.1:" + std::to_string(_port);
+  }
+  std::vector<unsigned> services() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _services;
+  }
+
+ private:
+  void Run() {
+    unsigned char buffer[1024];
+    while (!_done) {
+      pollfd fd = {_fd, POLLIN, 0};
+      if (poll(&fd, 1, 20) != 1) continue;
+      sockaddr_in from = {};
+      socklen_t size = sizeof from;
+      const ssize_t got = recvfrom(_fd, buffer, sizeof buffer, 0,
+                                   reinterpret_cast<sockaddr*>(&from), &size);
+      if (got < 6) continue;
+      const unsigned service = buffer[2] << 8 | buffer[3];
+      {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _services.push_back(service);
+      }
+      std::vector<unsigned char> answer;
+      if (service == 0x0205) {
+        answer = Bytes("06 10 02 06 00 14 07 00 08 01 7F 00 00 01 00 00 "
+                       "04 04 11 09");
+        answer[14] = static_cast<unsigned char>(_port >> 8);
+        answer[15] = static_cast<unsigned char>(_port);
+      } else if (service == 0x0207 && _state_status >= 0) {
+        answer = Bytes("06 10 02 08 00 08 07 00");
+        answer[7] = static_cast<unsigned char>(_state_status);
+      } else if (service == 0x0209) {
+        answer = KnxnetIpDisconnectResponse(7, 0);
+      }
+      if (!answer.empty()) {
+        sendto(_fd, answer.data(), answer.size(), 0,
+               reinterpret_cast<sockaddr*>(&from), size);
+      }
+    }
+  }
+
+  int _state_status;
+  int _fd = -1;
+  unsigned _port = 0;
+  std::atomic<bool> _done{false};
+  std::mutex _mutex;
+  std::vector<unsigned> _services;
+  std::thread _thread;
+};
+
+TunnelTiming Short() {
+  TunnelTiming timing;
+  timing.state_request_every = std::chrono::milliseconds(50);
+  timing.state_answer_within = std::chrono::milliseconds(50);
+  return timing;
+}
+
+TEST(KnxnetIpTunnel, ConnectionStateUnansweredEndsIt) {
+  StateServer server(-1);
+  {
+    KnxnetIpTunnel tunnel(server.url(), -1, Short());
+    ASSERT_TRUE(tunnel.Open(BusLink::Direction::kReceive,
+                            LinkDeadline::In(5000)));
+    EXPECT_EQ(tunnel.individual_address(), 0x1109);
+    GroupApdu apdu;
+    EXPECT_EQ(tunnel.Receive(apdu, LinkDeadline::In(20000)),
+              BusLink::Event::kEnded);
+    EXPECT_EQ(tunnel.ending(),
+              "the KNXnet/IP server at " + server.url() +
+                  " answered none of 3 connection state requests in turn; "
+                  "the connection is given up");
+  }
+  // Connect, three state requests, then the tunnel's disconnect, once.
+  EXPECT_EQ(server.services(),
+            (std::vector<unsigned>{0x0205, 0x0207, 0x0207, 0x0207, 0x0209}));
+}
+
+TEST(KnxnetIpTunnel, ConnectionStateAnsweredKeepsIt) {
+  StateServer server(0);
+  {
+    // Time enough for each answer, however busy the machine.
+    TunnelTiming timing = Short();
+    timing.state_answer_within = std::chrono::milliseconds(5000);
+    KnxnetIpTunnel tunnel(server.url(), -1, timing);
+    ASSERT_TRUE(tunnel.Open(BusLink::Direction::kReceive,
+                            LinkDeadline::In(5000)));
+    GroupApdu apdu;
+    EXPECT_EQ(tunnel.Receive(apdu, LinkDeadline::In(400)),
+              BusLink::Event::kTimedOut);
+    EXPECT_EQ(tunnel.ending(), "");
+    EXPECT_EQ(tunnel.Note(), "");
+  }
+  const std::vector<unsigned> services = server.services();
+  ASSERT_GE(services.size(), 3u);
+  EXPECT_EQ(services.front(), 0x0205u);
+  EXPECT_EQ(services.back(), 0x0209u);
+  for (std::size_t i = 1; i + 1 < services.size(); ++i) {
+    EXPECT_EQ(services[i], 0x0207u);
+  }
+}
+
+TEST(KnxnetIpTunnel, ConnectionStateErrorEndsIt) {
+  StateServer server(0x21);
+  KnxnetIpTunnel tunnel(server.url(), -1, Short());
+  ASSERT_TRUE(
+      tunnel.Open(BusLink::Direction::kReceive, LinkDeadline::In(5000)));
+  GroupApdu apdu;
+  EXPECT_EQ(tunnel.Receive(apdu, LinkDeadline::In(20000)),
+            BusLink::Event::kEnded);
+  EXPECT_EQ(tunnel.ending(),
+            "the KNXnet/IP server at " + server.url() +
+                " reports the connection broken: no connection with that "
+                "channel id (E_CONNECTION_ID, 0x21)");
+}
+
+}  // namespace
+}  // namespace morvane_value
