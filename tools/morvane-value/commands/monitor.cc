@@ -55,7 +55,7 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
     streams.out.flush();
   };
   for (;;) {
-    switch (link->Receive(apdu, LinkDeadline::Never())) {
+    switch (link->Receive(&apdu, LinkDeadline::Never())) {
       case BusLink::Event::kTelegram:
         if (recorder.Take(apdu, &error)) {
           recorder.Append(std::chrono::system_clock::now(), &lines);

@@ -47,7 +47,7 @@ Outcome RunRead(const Invocation& invocation, Streams& streams) {
   GroupApdu apdu;
   std::string line, error;
   for (;;) {
-    switch (link->Receive(apdu, deadline)) {
+    switch (link->Receive(&apdu, deadline)) {
       case BusLink::Event::kTelegram:
         if (recorder.Take(apdu, &error) && recorder.IsResponseTo(address)) {
           const bool fits =

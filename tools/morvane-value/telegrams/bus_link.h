@@ -82,7 +82,7 @@ class BusLink {
   // passes (kTimedOut, checked before each telegram too) or the connection
   // ends (kEnded, with the reason in ending()). REQUIRES: Open returned
   // true.
-  virtual Event Receive(GroupApdu& apdu, const LinkDeadline& deadline) = 0;
+  virtual Event Receive(GroupApdu* apdu, const LinkDeadline& deadline) = 0;
 
   // True when a telegram has arrived that Receive returns at once; reads
   // what has arrived without waiting.

@@ -388,7 +388,7 @@ KnxdLink::Parse KnxdLink::NextPacket() {
   return Parse::kPacket;
 }
 
-KnxdLink::Event KnxdLink::Receive(GroupApdu& apdu,
+KnxdLink::Event KnxdLink::Receive(GroupApdu* apdu,
                                   const KnxdDeadline& deadline) {
   for (;;) {
     if (deadline.Passed()) return Event::kTimedOut;
@@ -407,9 +407,9 @@ KnxdLink::Event KnxdLink::Receive(GroupApdu& apdu,
               "its type and addresses take 6");
           return Event::kEnded;
         }
-        apdu.source = static_cast<std::uint16_t>(Get16(packet + 2));
-        apdu.destination = static_cast<std::uint16_t>(Get16(packet + 4));
-        apdu.bytes.assign(packet + 6, packet + _packet_size);
+        apdu->source = static_cast<std::uint16_t>(Get16(packet + 2));
+        apdu->destination = static_cast<std::uint16_t>(Get16(packet + 4));
+        apdu->bytes.assign(packet + 6, packet + _packet_size);
         return Event::kTelegram;
       }
       case Parse::kIncomplete:

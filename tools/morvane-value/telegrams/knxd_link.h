@@ -58,7 +58,7 @@ class KnxdLink : public BusLink {
   // passes (kTimedOut, checked before each telegram too, so a flood of
   // telegrams does not hold it off) or the connection ends (kEnded, with
   // the reason in ending()). REQUIRES: Open returned true.
-  Event Receive(GroupApdu& apdu, const KnxdDeadline& deadline) override;
+  Event Receive(GroupApdu* apdu, const KnxdDeadline& deadline) override;
 
   // True when a whole telegram has arrived that Receive returns at once;
   // reads what the socket holds without waiting.

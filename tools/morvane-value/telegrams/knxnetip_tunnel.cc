@@ -419,12 +419,12 @@ void KnxnetIpTunnel::TakeCemi(const unsigned char* cemi, std::size_t size) {
   _pending.push_back(std::move(apdu));
 }
 
-BusLink::Event KnxnetIpTunnel::Receive(GroupApdu& apdu,
+BusLink::Event KnxnetIpTunnel::Receive(GroupApdu* apdu,
                                        const LinkDeadline& deadline) {
   for (;;) {
     if (deadline.Passed()) return Event::kTimedOut;
     if (!_pending.empty()) {
-      apdu = std::move(_pending.front());
+      *apdu = std::move(_pending.front());
       _pending.pop_front();
       return Event::kTelegram;
     }

@@ -52,7 +52,7 @@ class KnxnetIpTunnel : public BusLink {
   KnxnetIpTunnel& operator=(const KnxnetIpTunnel&) = delete;
 
   bool Open(Direction direction, const LinkDeadline& deadline) override;
-  Event Receive(GroupApdu& apdu, const LinkDeadline& deadline) override;
+  Event Receive(GroupApdu* apdu, const LinkDeadline& deadline) override;
   bool HasPending() override;
   bool Send(std::uint16_t destination, const std::vector<unsigned char>& apdu,
             const LinkDeadline& deadline) override;

@@ -229,7 +229,7 @@ TEST(KnxnetIpTunnel, ConnectionStateUnansweredEndsIt) {
                             LinkDeadline::In(5000)));
     EXPECT_EQ(tunnel.individual_address(), 0x1109);
     GroupApdu apdu;
-    EXPECT_EQ(tunnel.Receive(apdu, LinkDeadline::In(20000)),
+    EXPECT_EQ(tunnel.Receive(&apdu, LinkDeadline::In(20000)),
               BusLink::Event::kEnded);
     EXPECT_EQ(tunnel.ending(),
               "the KNXnet/IP server at " + server.url() +
@@ -251,7 +251,7 @@ TEST(KnxnetIpTunnel, ConnectionStateAnsweredKeepsIt) {
     ASSERT_TRUE(tunnel.Open(BusLink::Direction::kReceive,
                             LinkDeadline::In(5000)));
     GroupApdu apdu;
-    EXPECT_EQ(tunnel.Receive(apdu, LinkDeadline::In(400)),
+    EXPECT_EQ(tunnel.Receive(&apdu, LinkDeadline::In(400)),
               BusLink::Event::kTimedOut);
     EXPECT_EQ(tunnel.ending(), "");
     EXPECT_EQ(tunnel.Note(), "");
@@ -271,7 +271,7 @@ TEST(KnxnetIpTunnel, ConnectionStateErrorEndsIt) {
   ASSERT_TRUE(
       tunnel.Open(BusLink::Direction::kReceive, LinkDeadline::In(5000)));
   GroupApdu apdu;
-  EXPECT_EQ(tunnel.Receive(apdu, LinkDeadline::In(20000)),
+  EXPECT_EQ(tunnel.Receive(&apdu, LinkDeadline::In(20000)),
             BusLink::Event::kEnded);
   EXPECT_EQ(tunnel.ending(),
             "the KNXnet/IP server at " + server.url() +
