@@ -7,6 +7,7 @@
 // kSomeRecordsBad.
 
 #include <fstream>
+#include <ios>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -24,11 +25,27 @@
 namespace morvane_value {
 namespace {
 
+// Throws DataError when in cannot be read from its start (a directory,
+// which opens as a file does).
+void CheckReadable(std::istream& in, const std::string& label) {
+  const std::ios_base::iostate mask = in.exceptions();
+  try {
+    in.exceptions(std::ios_base::badbit);
+    in.peek();
+    in.exceptions(mask);
+  } catch (const std::ios_base::failure& e) {
+    in.clear();
+    in.exceptions(mask);
+    throw DataError(ReadFailure(label, e));
+  }
+}
+
 // Decodes every record of in; returns whether all were good. A telegram
 // whose bytes do not fit its address's type is a record like any other,
 // counted in one note at the end.
 bool LogRecords(std::istream& in, const std::string& label,
                 TelegramRecordWriter& writer, Streams& streams) {
+  CheckReadable(in, label);
   RecordingReader reader(in);
   RawRecord raw;
   TelegramRecord record;

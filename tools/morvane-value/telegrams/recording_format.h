@@ -4,7 +4,7 @@
 // What RecordingReader is made of, for the files of the formats: each kind
 // of recording is a RecordSource behind a row of kRecordingFormats
 // (recording.cc), told apart by the first character after blanks and a
-// byte-order mark. Text recordings are read line by line, and each line is
+// byte-order mark (UTF-16, told by its second byte, is refused before). Text recordings are read line by line, and each line is
 // offered to the rows of kLineFormats (recording_lines.cc) in turn: a text
 // recording may mix knxd's bus monitor lines with lines of frame hex.
 //
@@ -90,7 +90,8 @@ inline bool StartsXml(int first) { return first == '<'; }
 void ParseRecordHex(std::string_view text, RawRecord& record);
 
 // Up to size bytes of what in holds at hand, waiting only for the first
-// (so that a live pipe is read as it comes); 0 at the end.
+// (so that a live pipe is read as it comes); 0 at the end. Throws
+// DataError for a read that fails.
 std::size_t ReadSome(std::istream& in, char* data, std::size_t size);
 
 }  // namespace morvane_value

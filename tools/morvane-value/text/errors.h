@@ -17,6 +17,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace morvane_value {
 
@@ -51,6 +52,18 @@ inline std::string LeftOutMessage(const std::string& what,
          ", Debian " + (packages.find(' ') == std::string::npos ? "package "
                                                                  : "packages ") +
          packages + ", when morvane-value is built)";
+}
+
+// What a read that failed (the failure a file buffer throws) says of what
+// label names: "DIR is a directory", or "cannot read LABEL: the cause";
+// without a label, "is a directory" or "cannot read on: the cause".
+inline std::string ReadFailure(const std::string& label,
+                               const std::system_error& failure) {
+  if (failure.code() == std::errc::is_a_directory) {
+    return label.empty() ? "is a directory" : label + " is a directory";
+  }
+  return (label.empty() ? std::string("cannot read on") : "cannot read " + label) +
+         ": " + failure.code().message();
 }
 
 }  // namespace morvane_value
