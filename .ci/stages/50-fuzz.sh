@@ -4,7 +4,8 @@
 #
 # The fuzz targets: built with clang and libFuzzer (MORVANE_FUZZ), first
 # run once over every committed seed in fuzz/corpus (and, for project, the
-# project fixtures of ../shared/fixtures/knxproj), then each fuzzed for
+# project fixtures of ../shared/fixtures/knxproj, for recording_xml the ETS
+# recordings of tools/morvane-value/tests/data), then each fuzzed for
 # about a minute (both at once when there are two cores) with fuzz/run.
 # A finding fails the stage; the input is kept in build/fuzz/findings/.
 # The build is the CMake preset fuzz (build/fuzz).
@@ -14,7 +15,8 @@ ci_stage fuzz
 
 build=build/fuzz
 seconds=${MORVANE_FUZZ_SECONDS:-60}
-targets=(binary_data group_value frames map project secure_apdu keyring knxnetip)
+targets=(binary_data group_value frames recording_xml map project secure_apdu keyring
+         knxnetip)
 fixtures=../shared/fixtures/knxproj
 
 command -v clang++ >/dev/null || ci_fail "clang++ not found (Debian: clang)"
@@ -38,6 +40,8 @@ for name in "${targets[@]}"; do
   if [ "$name" = keyring ] && [ -d ../shared/fixtures/keyrings ]; then
     seeds+=(../shared/fixtures/keyrings/*.knxkeys)
   fi
+  # The XML recording reader also on the ETS recordings of the tool's tests.
+  if [ "$name" = recording_xml ]; then seeds+=(tools/morvane-value/tests/data/*.xml); fi
   "$build/fuzz/fuzz_$name" "${seeds[@]}" >"$build/replay-$name.log" 2>&1 ||
     { tail -40 "$build/replay-$name.log"; ci_fail "fuzz_$name fails on a committed seed"; }
   echo "fuzz_$name: ${#seeds[@]} seeds pass"

@@ -5,6 +5,7 @@
 
 #include "commands/line_loop.h"
 
+#include <ios>
 #include <istream>
 #include <ostream>
 
@@ -22,7 +23,7 @@ LineLoop::LineLoop(Streams& streams) : _streams(streams) {
 }
 
 bool LineLoop::Next(std::string_view* line, unsigned long* number) {
-  while (std::getline(_streams.in, _line)) {
+  while (GetLine()) {
     ++_number;
     std::string_view text = _line;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
@@ -36,6 +37,24 @@ bool LineLoop::Next(std::string_view* line, unsigned long* number) {
     return true;
   }
   return false;
+}
+
+bool LineLoop::GetLine() {
+  std::istream& in = _streams.in;
+  const std::ios_base::iostate mask = in.exceptions();
+  try {
+    // A read that fails (standard input a directory, say) is an error, not
+    // the end of the input.
+    in.exceptions(std::ios_base::badbit);
+    const bool got = static_cast<bool>(std::getline(in, _line));
+    in.exceptions(mask);
+    return got;
+  } catch (const std::ios_base::failure& e) {
+    in.clear();
+    in.exceptions(mask);
+    Write();  // what was done before goes out first
+    throw DataError(ReadFailure("standard input", e));
+  }
 }
 
 void LineLoop::Fail(std::size_t keep, const char* message) {

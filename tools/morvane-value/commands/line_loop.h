@@ -4,7 +4,8 @@
 // The loop of the batch commands (decode DPT -, encode DPT -): one record
 // per line of input. Empty lines and lines starting with '#' are skipped; a
 // trailing CR is dropped. A line that fails is reported on err with its
-// number ("morvane-value: line 3: ...") and the loop goes on. Output is
+// number ("morvane-value: line 3: ...") and the loop goes on; a read that
+// fails ends it with a DataError ("standard input is a directory"). Output is
 // gathered in one buffer and written when it grows large or when the input
 // has nothing more buffered, so a live pipe sees each line as soon as it
 // is done while a file is written in large blocks.
@@ -41,6 +42,9 @@ class LineLoop {
 
  private:
   void Write();
+  // The next line into _line; false at the end of the input. Throws
+  // DataError for a read that fails.
+  bool GetLine();
 
   Streams& _streams;
   std::string _line;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ios>
 #include <string>
 #include <utility>
 
@@ -43,6 +44,31 @@ const RecordingFormat kEtsXmlRefused = {"ETS CommunicationLog XML", StartsXml,
                                         OpenXmlRefusal};
 #endif
 
+// A recording in UTF-16 is refused as a whole, once, instead of read as
+// lines of bad hex.
+class Utf16Refusal final : public RecordSource {
+ public:
+  bool Next(RawRecord&) override {
+    if (_told) return false;
+    _told = true;
+    throw DataError("the recording is UTF-16 text; save it as UTF-8");
+  }
+  bool HasBuffered() const override { return false; }
+
+ private:
+  bool _told = false;
+};
+
+// Whether a recording whose first two bytes (after blanks) are first and
+// second is UTF-16 text: a byte-order mark, or a NUL beside the first
+// character, an ASCII one.
+bool StartsUtf16(int first, int second) {
+  const auto ascii = [](int c) { return c > 0 && c < 0x80; };
+  return (first == 0xFF && second == 0xFE) ||
+         (first == 0xFE && second == 0xFF) || (first == 0 && ascii(second)) ||
+         (ascii(first) && second == 0);
+}
+
 // Tried in order; the last takes any recording.
 const RecordingFormat* const kRecordingFormats[] = {
 #if MORVANE_VALUE_XML
@@ -73,11 +99,16 @@ constexpr std::size_t kPeekBlock = 4096;
 std::size_t RecordingInput::ReadInput(char* data, std::size_t size) {
   if (_in != nullptr) {
     std::streambuf* buffer = _in->rdbuf();
-    if (buffer->sgetc() == std::char_traits<char>::eof()) return 0;
-    const std::streamsize at_hand = buffer->in_avail();
-    const std::streamsize wanted = std::min<std::streamsize>(
-        at_hand > 0 ? at_hand : 1, static_cast<std::streamsize>(size));
-    return static_cast<std::size_t>(buffer->sgetn(data, wanted));
+    try {
+      if (buffer->sgetc() == std::char_traits<char>::eof()) return 0;
+      const std::streamsize at_hand = buffer->in_avail();
+      const std::streamsize wanted = std::min<std::streamsize>(
+          at_hand > 0 ? at_hand : 1, static_cast<std::streamsize>(size));
+      return static_cast<std::size_t>(buffer->sgetn(data, wanted));
+    } catch (const std::ios_base::failure& e) {
+      // A file buffer throws for a read that fails.
+      throw DataError(ReadFailure("", e));
+    }
   }
   for (;;) {
     const ssize_t n = ::read(_fd, data, size);
@@ -137,6 +168,14 @@ void RecordingReader::Open() {
   for (; IsBlank(c) || (IsByteOrderMark(c) && skipped.size() < 3);
        c = in.Peek()) {
     skipped += static_cast<char>(in.Get());
+  }
+  // The second byte tells UTF-16 apart, when it is at hand (it came with
+  // the first, as a rule).
+  const int second = in.PeekSecond();
+  if (c != std::char_traits<char>::eof() && second != -1 &&
+      StartsUtf16(c, second)) {
+    _source = std::make_unique<Utf16Refusal>();
+    return;
   }
   for (const RecordingFormat* format : kRecordingFormats) {
     if (format->detect(c)) {

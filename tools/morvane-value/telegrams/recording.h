@@ -16,7 +16,8 @@
 // refused as a whole, naming the formats read.
 // Blank lines, lines starting with #, and the date line the *time variants
 // of knxtool print first are no records. A build without expat tells an
-// XML recording apart but reads none of it.
+// XML recording apart but reads none of it; a recording in UTF-16 is
+// refused as a whole.
 
 #ifndef MORVANE_VALUE_TELEGRAMS_RECORDING_H_
 #define MORVANE_VALUE_TELEGRAMS_RECORDING_H_
@@ -56,8 +57,9 @@ class RecordingReader {
   ~RecordingReader();
 
   // The next record; false at the end. Throws DataError when the recording
-  // as a whole cannot be read on (malformed XML, or XML in a build without
-  // expat), after the good records before the fault.
+  // as a whole cannot be read on (malformed XML, XML in a build without
+  // expat, UTF-16, a read that fails), after the good records before the
+  // fault.
   bool Next(RawRecord& record);
 
   // Whether Next has a record (or a whole line) at hand without reading on:

@@ -4,7 +4,7 @@
 // What RecordingReader is made of, for the files of the formats: each kind
 // of recording is a RecordSource behind a row of kRecordingFormats
 // (recording.cc), told apart by the first character after blanks and a
-// byte-order mark. Text recordings are read line by line, and each line is
+// byte-order mark (UTF-16, told by its second byte, is refused before). Text recordings are read line by line, and each line is
 // offered to the rows of kLineFormats (recording_lines.cc) in turn: a text
 // recording may mix knxd's bus monitor lines with lines of frame hex.
 //
@@ -42,6 +42,12 @@ class RecordingInput {
   // taken. For telling the formats apart.
   int Peek();
   int Get();
+  // The byte after the next when it is at hand already, else -1.
+  int PeekSecond() const {
+    return _taken + 1 < _peeked.size()
+               ? static_cast<unsigned char>(_peeked[_taken + 1])
+               : -1;
+  }
 
   // Whether bytes (or the end) are waiting, so that ReadSome would not
   // wait.

@@ -15,6 +15,10 @@
 #   garbage.rec           random bytes as a recording
 #   garbage_after_frame.rec  a line of frame hex, then random bytes
 #   nul_192k.rec          192 KiB of NUL bytes, no newline: one line too long
+#   long_attribute.xml    an ETS recording, one Telegram's attribute 15 MiB long
+#   too_long_attribute.xml  the same at 20 MiB
+#   utf16.xml             an ETS recording in UTF-16
+#   dir<ESC>c<BEL>        an empty folder whose name resets a terminal
 #   links_bomb.knxproj    one object with a RefId of 64 KiB linked 8192 times
 #   too_many_links.knxproj  one object linked 65537 times
 #   too_many_addresses.knxproj  65537 group addresses
@@ -54,6 +58,15 @@ ENTITY_BOMB = (b'<?xml version="1.0"?>\n<!DOCTYPE KNX [\n'
                         % ((98 + i,) + (97 + i,) * 8) for i in range(10)) +
                b']>\n<KNX><GroupAddresses><GroupAddress Address="1" Name="&k;" />'
                b'</GroupAddresses></KNX>\n')
+
+
+def ets_recording(attribute):
+    """Two telegrams of an ETS group monitor, attribute in the first."""
+    telegram = (b'  <Telegram Timestamp="2026-12-23T12:20:16.2720000+00:00"'
+                b' Service="L_Data.ind"%s RawData="2900BCE000040A0401008%d" />\n')
+    return (b'<?xml version="1.0" encoding="utf-8"?>\n'
+            b'<CommunicationLog xmlns="http://knx.org/xml/telegrams/01">\n' +
+            telegram % (attribute, 1) + telegram % (b"", 0) + b"</CommunicationLog>\n")
 
 
 def write_project(path, installation):
@@ -235,6 +248,11 @@ def main():
     open(out("garbage.rec"), "wb").write(garbage)
     open(out("garbage_after_frame.rec"), "wb").write(b"CC\n" + garbage)
     open(out("nul_192k.rec"), "wb").write(bytes(192 << 10))
+    for name, size in (("long_attribute.xml", 15), ("too_long_attribute.xml", 20)):
+        open(out(name), "wb").write(ets_recording(b' Comment="' + b"a" * (size << 20) + b'"'))
+    open(out("utf16.xml"), "wb").write(
+        ets_recording(b"").decode().replace("utf-8", "utf-16").encode("utf-16"))
+    os.makedirs(out("dir\x1bc\x07"), exist_ok=True)
     write_project(out("links_bomb.knxproj"), lambda z: z.writestr(
         "P-0001/0.xml", installation(linked_device(b"O-" + b"x" * (64 << 10),
                                                    b" ".join([b"GA-1"] * 8192)),

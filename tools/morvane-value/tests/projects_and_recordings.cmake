@@ -355,6 +355,40 @@ morvane_value_case(log:directory STATUS 1
   STDERR "^morvane-value: [^ ]*: cannot read: Is a directory$"
   ARGS log "${CMAKE_CURRENT_SOURCE_DIR}")
 
+# An attribute of 15 MiB is read in time and memory in proportion to it;
+# 20 MiB without an element starting or ending is refused, naming the most.
+morvane_value_case(log:long-attribute MEMORY_LIMIT 128
+  STDOUT "2026-12-23T12:20:16.272+00:00	0.0.4	1/2/4	write	-	01	-\n2026-12-23T12:20:16.272+00:00	0.0.4	1/2/4	write	-	00	-"
+  ARGS log "${bad}/long_attribute.xml")
+# Refusals of what cannot be read, each said once, the names escaped: a
+# folder (its name resets a terminal) as the recording, the map or
+# standard input, and a recording in UTF-16.
+set(bad_folder_re "[^ ]*dir\\\\x1Bc\\\\x07")
+string(ASCII 27 escape)
+string(ASCII 7 bell)
+set(bad_folder "${bad}/dir${escape}c${bell}")
+foreach(row
+    "too-long-attribute|^morvane-value: [^ ]*too_long_attribute.xml: line 3: more than 16 MiB of XML without an element starting or ending, the most an ETS recording may hold$|log|${bad}/too_long_attribute.xml"
+    "utf16|^morvane-value: [^ ]*utf16.xml: the recording is UTF-16 text. save it as UTF-8$|log|${bad}/utf16.xml"
+    "folder|^morvane-value: ${bad_folder_re}: cannot read: Is a directory$|log|${bad_folder}"
+    "map-folder|^morvane-value: cannot read ${bad_folder_re}: Is a directory$|log|--map|${bad_folder}|-"
+    "project-map-folder|^morvane-value: cannot read ${bad_folder_re}: Is a directory$|project|--map|${bad_folder}")
+  string(REPLACE "|" ";" fields "${row}")
+  list(POP_FRONT fields name message)
+  morvane_value_case("log:${name}" STATUS 1 STDERR "${message}" ARGS ${fields})
+  list(APPEND bad_input_cases "morvane-value:log:${name}")
+endforeach()
+foreach(command "log|-" "decode|9.001|-" "encode|9.001|-")
+  string(REPLACE "|" ";" arguments "${command}")
+  list(GET arguments 0 name)
+  morvane_value_case("${name}:stdin-folder" STATUS 1 STDIN_FILE "${bad_folder}"
+    STDERR "^morvane-value: standard input(: cannot read: Is| is) a directory$"
+    ARGS ${arguments})
+  list(APPEND bad_input_cases "morvane-value:${name}:stdin-folder")
+endforeach()
+set_tests_properties(morvane-value:log:long-attribute ${bad_input_cases}
+  PROPERTIES FIXTURES_REQUIRED morvane_value_bad_inputs)
+
 add_test(NAME morvane-value:make-bad-inputs
   COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/make_bad_inputs.py"
           "${bad}" "${fixtures}/xknx_test_project_no_password.knxproj")

@@ -15,7 +15,8 @@
 # --stdout-re RE: instead, the output must contain a match of RE
 #   (re.search, multi-line).
 # --stdout-file PATH: instead, the output must be the bytes of PATH.
-# --stdin-file PATH: standard input is the file PATH.
+# --stdin-file PATH: standard input is the file PATH (a directory: opened
+#   as it is, for the tool to find it cannot be read).
 # --stderr RE: one per expected line of standard error, matched in order
 #   (re.search); without any, standard error must be empty.
 # --stderr-each RE: instead, standard error must not be empty and each of
@@ -61,15 +62,19 @@ def main():
         env[name] = value
 
     stdin = os.fsencode(args.stdin)
-    if args.stdin_file is not None:
+    stdin_fd = None
+    if args.stdin_file is not None and os.path.isdir(args.stdin_file):
+        stdin, stdin_fd = None, os.open(args.stdin_file, os.O_RDONLY)
+    elif args.stdin_file is not None:
         with open(args.stdin_file, "rb") as f:
             stdin = f.read()
     limit = None
     if args.memory_limit is not None:
         size = args.memory_limit << 20
         limit = lambda: resource.setrlimit(resource.RLIMIT_AS, (size, size))
+    redirect = {"input": stdin} if stdin_fd is None else {"stdin": stdin_fd}
     result = subprocess.run([os.fsencode(c) for c in command],
-                            input=stdin, preexec_fn=limit,
+                            preexec_fn=limit, **redirect,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             env=env, check=False)
 

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace morvane_value {
 
@@ -60,6 +61,18 @@ inline std::string LeftOutMessage(const std::string& what,
 inline std::string SystemCause(int errno_value) {
   if (errno_value == 0) return "";
   return std::string(": ") + std::strerror(errno_value);
+}
+
+// What a read that failed (the failure a file buffer throws) says of what
+// label names: "DIR is a directory", or "cannot read LABEL: the cause";
+// without a label, "is a directory" or "cannot read on: the cause".
+inline std::string ReadFailure(const std::string& label,
+                               const std::system_error& failure) {
+  if (failure.code() == std::errc::is_a_directory) {
+    return label.empty() ? "is a directory" : label + " is a directory";
+  }
+  return (label.empty() ? std::string("cannot read on") : "cannot read " + label) +
+         ": " + failure.code().message();
 }
 
 }  // namespace morvane_value

@@ -283,6 +283,45 @@ TEST(Recording, UnknownTextFormat) {
   }
 }
 
+// A recording in UTF-16 is refused once, whatever its format; the bytes
+// that only look like it are read as they are.
+TEST(Recording, Utf16RefusedOnce) {
+  using namespace std::string_literals;
+  const std::string utf16[] = {
+      "\xFF\xFE<\0?\0x\0"s,           // byte-order mark, little end first
+      "\xFE\xFF\0<\0?\0x"s,           // and big end first
+      "<\0C\0o\0"s,                   // XML without a mark
+      "\0<\0C\0o"s,
+      "\n\n#\0 \0n\0"s,              // text, after blank lines
+      "\0""2\0""9\0""0"s,
+      "\xEF\xBB\xBF" "2\0""9\0"s,     // behind a UTF-8 mark
+  };
+  for (const std::string& text : utf16) {
+    std::istringstream in(text);
+    RecordingReader reader(in);
+    RawRecord record;
+    try {
+      reader.Next(record);
+      ADD_FAILURE() << "no error for " << ::testing::PrintToString(text);
+    } catch (const DataError& e) {
+      EXPECT_STREQ(e.what(), "the recording is UTF-16 text; save it as UTF-8");
+    }
+    EXPECT_FALSE(reader.Next(record));
+  }
+  // Read as text, which is of no format the tool knows (not UTF-16).
+  for (const char* text : {"\xFF" "CC\n", "C"}) {
+    try {
+      ReadAll(text);
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(" is of no recording format"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_EQ(ReadAll("\xEF\xBB\xBF" "CC\nDD"), "1||1\n2||1\n");
+}
+
 #if !MORVANE_VALUE_XML
 // A build without expat tells XML apart and says why it reads none of it.
 TEST(Recording, XmlWithoutExpat) {
@@ -353,6 +392,36 @@ TEST(Recording, DoctypeRefused) {
     ADD_FAILURE() << "no error";
   } catch (const DataError& e) {
     EXPECT_STREQ(e.what(), "line 1: document type declarations are not accepted");
+  }
+}
+
+// A long attribute or comment is read whole up to the most a recording
+// may hold without an element starting or ending; past it the recording is
+// refused after the records before.
+TEST(Recording, LongTokens) {
+  const std::string head = "<CommunicationLog><Telegram RawData=\"CC\" />";
+  const std::string tail = "<Telegram RawData=\"DD\" /></CommunicationLog>";
+  const std::size_t fits = std::size_t{15} << 20, too_long = std::size_t{17} << 20;
+  EXPECT_EQ(ReadAll(head + "<Telegram Comment=\"" + std::string(fits, 'a') +
+                    "\" RawData=\"CC\" />" + tail),
+            "1||1 cemi\n2||1 cemi\n3||1 cemi\n");
+  EXPECT_EQ(ReadAll(head + "<!--" + std::string(fits, '-' + 1) + "-->\n" + tail),
+            "1||1 cemi\n2||1 cemi\n");
+  for (const std::string& text :
+       {head + "\n<Telegram Comment=\"" + std::string(too_long, 'a') + "\" />" + tail,
+        head + "\n<!--" + std::string(too_long, '-' + 1) + "-->" + tail}) {
+    std::istringstream in(text);
+    RecordingReader reader(in);
+    RawRecord record;
+    EXPECT_TRUE(reader.Next(record));
+    try {
+      reader.Next(record);
+      ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+      EXPECT_STREQ(e.what(),
+                   "line 2: more than 16 MiB of XML without an element starting "
+                   "or ending, the most an ETS recording may hold");
+    }
   }
 }
 
