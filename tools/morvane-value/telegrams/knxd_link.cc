@@ -70,15 +70,6 @@ struct Target {
   std::string port;
 };
 
-bool IsPort(const std::string& text) {
-  if (text.empty() || text.size() > 5) return false;
-  unsigned value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-  }
-  return value >= 1 && value <= 65535;
-}
 
 // A usage error: the command line names no bus.
 [[noreturn]] void NotAUrl(const std::string& url) {
@@ -114,7 +105,7 @@ Target ParseUrl(const std::string& url) {
     if (colon != std::string::npos) target.port = rest.substr(colon + 1);
   }
   if (target.host.empty()) target.host = "localhost";
-  if (!IsPort(target.port)) NotAUrl(url);
+  if (!IsPortNumber(target.port)) NotAUrl(url);
   return target;
 }
 

@@ -34,15 +34,6 @@ struct Target {
   std::string port;
 };
 
-bool IsPort(const std::string& text) {
-  if (text.empty() || text.size() > 5) return false;
-  unsigned value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-  }
-  return value >= 1 && value <= 65535;
-}
 
 Target ParseUrl(const std::string& url) {
   const auto bad = [&] {
@@ -56,7 +47,7 @@ Target ParseUrl(const std::string& url) {
   target.host = rest.substr(0, colon);
   target.port = colon == std::string::npos ? std::to_string(kKnxnetIpPort)
                                            : rest.substr(colon + 1);
-  if (target.host.empty() || !IsPort(target.port)) throw bad();
+  if (target.host.empty() || !IsPortNumber(target.port)) throw bad();
   return target;
 }
 

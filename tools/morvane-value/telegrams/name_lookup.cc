@@ -6,6 +6,8 @@
 
 #include "telegrams/name_lookup.h"
 
+#include "text/numbers.h"
+
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -17,6 +19,12 @@
 #include "text/errors.h"
 
 namespace morvane_value {
+
+bool IsPortNumber(std::string_view text) {
+  unsigned long long value = 0;
+  return text.size() <= 5 &&
+         ParseUnsigned(text, 65535, &value) == NumberStatus::kOk && value >= 1;
+}
 
 NameLookup::State::~State() {
   if (result != nullptr) freeaddrinfo(result);

@@ -14,8 +14,12 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace morvane_value {
+
+// Whether text is a port number, 1 to 65535, in decimal digits.
+bool IsPortNumber(std::string_view text);
 
 class NameLookup {
  public:
