@@ -145,7 +145,7 @@ Check ReadWithTool(const std::string& text) {
   morvane_value::RawRecord record;
   Check check;
   std::uint64_t waits = 0;
-  while (reader.Next(record)) {
+  while (reader.Next(&record)) {
     check.Add(record.bytes.data(), record.bytes.size(), record.time.size());
     if (!reader.HasBuffered()) ++waits;  // as log asks before it flushes
   }

@@ -151,7 +151,7 @@ void CheckRecording(const char* data, std::size_t size) {
     morvane_value::TelegramRecord record;
     std::string error;
     unsigned long last = 0;
-    while (reader.Next(raw)) {
+    while (reader.Next(&raw)) {
       FUZZ_CHECK(raw.number > last, "record %lu after %lu", raw.number, last);
       last = raw.number;
       if (!morvane_value::RecordingReader::ParseRecord(raw, &record.frame, &error)) {

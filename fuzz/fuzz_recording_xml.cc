@@ -80,7 +80,7 @@ std::string ReadAll(std::istream& in) {
     morvane_value::TelegramRecord record;
     std::string error;
     unsigned long last = 0;
-    while (reader.Next(raw)) {
+    while (reader.Next(&raw)) {
       // Telegram elements (cEMI) count one by one, lines of text with gaps.
       FUZZ_CHECK(raw.cemi ? raw.number == last + 1 : raw.number > last,
                  "record %lu after %lu", raw.number, last);

@@ -60,7 +60,7 @@ bool LogRecords(int fd, std::istream& in, const std::string& label,
   writer.Begin(&line);
   try {
     const std::unique_ptr<RecordingReader> reader = OpenReader(fd, in);
-    while (reader->Next(raw)) {
+    while (reader->Next(&raw)) {
       record.number = raw.number;
       if (!RecordingReader::ParseRecord(raw, &record.frame, &error) ||
           (opener != nullptr && !opener->Open(&record, &error))) {

@@ -28,7 +28,7 @@ namespace {
 // refused with the reason instead of read as lines of bad hex.
 class XmlRefusal final : public RecordSource {
  public:
-  bool Next(RawRecord&) override {
+  bool Next(RawRecord*) override {
     throw DataError(LeftOutMessage("support for ETS XML recordings", "expat",
                                    "libexpat1-dev"));
   }
@@ -48,7 +48,7 @@ const RecordingFormat kEtsXmlRefused = {"ETS CommunicationLog XML", StartsXml,
 // lines of bad hex.
 class Utf16Refusal final : public RecordSource {
  public:
-  bool Next(RawRecord&) override {
+  bool Next(RawRecord*) override {
     if (_told) return false;
     _told = true;
     throw DataError("the recording is UTF-16 text; save it as UTF-8");
@@ -187,7 +187,7 @@ void RecordingReader::Open() {
 
 RecordingReader::~RecordingReader() = default;
 
-bool RecordingReader::Next(RawRecord& record) { return _source->Next(record); }
+bool RecordingReader::Next(RawRecord* record) { return _source->Next(record); }
 
 bool RecordingReader::HasBuffered() const { return _source->HasBuffered(); }
 

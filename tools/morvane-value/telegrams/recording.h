@@ -60,7 +60,7 @@ class RecordingReader {
   // as a whole cannot be read on (malformed XML, XML in a build without
   // expat, UTF-16, a read that fails), after the good records before the
   // fault.
-  bool Next(RawRecord& record);
+  bool Next(RawRecord* record);
 
   // Whether Next has a record (or a whole line) at hand without reading on:
   // when it has none, the caller flushes its output before Next may wait.

@@ -66,13 +66,13 @@ class TelegramCollector : public XmlHandler {
   unsigned long Elements() const { return _elements; }
 
   // The oldest record not taken; !Empty().
-  void Take(RawRecord& out) {
+  void Take(RawRecord* out) {
     RawRecord& record = _records[_taken++];
-    out.number = record.number;
-    out.cemi = record.cemi;
-    out.time.swap(record.time);
-    out.bytes.swap(record.bytes);
-    out.error.swap(record.error);
+    out->number = record.number;
+    out->cemi = record.cemi;
+    out->time.swap(record.time);
+    out->bytes.swap(record.bytes);
+    out->error.swap(record.error);
     if (_taken == _filled) _taken = _filled = 0;
   }
 
@@ -95,7 +95,7 @@ class EtsXmlSource final : public RecordSource {
   EtsXmlSource(RecordingInput& in, const std::string& skipped)
       : _in(in), _stream(_collector), _pending(skipped) {}
 
-  bool Next(RawRecord& record) override {
+  bool Next(RawRecord* record) override {
     while (_collector.Empty()) {
       if (_failure) std::rethrow_exception(std::exchange(_failure, nullptr));
       if (_done) return false;

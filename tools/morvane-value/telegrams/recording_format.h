@@ -67,7 +67,7 @@ class RecordingInput {
 class RecordSource {
  public:
   virtual ~RecordSource() = default;
-  virtual bool Next(RawRecord& record) = 0;
+  virtual bool Next(RawRecord* record) = 0;
   virtual bool HasBuffered() const = 0;
 };
 

@@ -59,7 +59,7 @@ class LineSource final : public RecordSource {
     }
   }
 
-  bool Next(RawRecord& record) override;
+  bool Next(RawRecord* record) override;
   bool HasBuffered() const override { return _newline != nullptr; }
 
  private:
@@ -117,19 +117,19 @@ bool LineSource::NextRawLine(std::string_view& line) {
   }
 }
 
-bool LineSource::Next(RawRecord& record) {
+bool LineSource::Next(RawRecord* record) {
   std::string_view line;
   while (NextRawLine(line)) {
     ++_line;
-    record.number = _line;
-    record.time.clear();
-    record.error.clear();
-    record.cemi = false;
-    record.whole_telegram = false;
+    record->number = _line;
+    record->time.clear();
+    record->error.clear();
+    record->cemi = false;
+    record->whole_telegram = false;
     if (_overlong) {
       _overlong = false;
-      record.bytes.clear();
-      record.error =
+      record->bytes.clear();
+      record->error =
           "line longer than " + std::to_string(kMaxLine / 1024) + " KiB";
       return true;
     }
@@ -139,9 +139,9 @@ bool LineSource::Next(RawRecord& record) {
     line = TrimBlanks(line);
     if (line.empty() || line[0] == '#') continue;
     for (const LineFormat* format : kLineFormats) {
-      const LineRead read = format->read(line, _context, record);
+      const LineRead read = format->read(line, _context, *record);
       if (read == LineRead::kRecord) {
-        if (!_known && format == &kFrameHexLine && !record.error.empty()) {
+        if (!_known && format == &kFrameHexLine && !record->error.empty()) {
           throw DataError(UnknownFormat(_line));
         }
         _known = true;

@@ -28,7 +28,7 @@ std::string ReadAll(const std::string& text) {
   RecordingReader reader(in);
   RawRecord record;
   std::string out;
-  while (reader.Next(record)) {
+  while (reader.Next(&record)) {
     out += std::to_string(record.number) + "|" + record.time + "|";
     out += record.error.empty() ? std::to_string(record.bytes.size()) : record.error;
     out += record.cemi ? " cemi\n" : "\n";
@@ -106,7 +106,7 @@ TEST(Recording, DescriptorAsTheStream) {
     RecordingReader reader(fd);
     RawRecord record;
     std::string out;
-    while (reader.Next(record)) {
+    while (reader.Next(&record)) {
       out += std::to_string(record.number) + "|" + record.time + "|";
       out += record.error.empty() ? std::to_string(record.bytes.size())
                                   : record.error;
@@ -183,7 +183,7 @@ TEST(Recording, HasBufferedBetweenLines) {
   RawRecord record;
   std::string read;
   unsigned long buffered = 0;
-  while (reader.Next(record)) {
+  while (reader.Next(&record)) {
     read += std::to_string(record.number) + "|" + std::to_string(record.bytes.size()) + "\n";
     if (reader.HasBuffered()) ++buffered;
     EXPECT_EQ(reader.HasBuffered(), reader.HasBuffered());
@@ -195,11 +195,11 @@ TEST(Recording, HasBufferedBetweenLines) {
 
   std::istringstream two("CC\nDD\n");
   RecordingReader pair(two);
-  ASSERT_TRUE(pair.Next(record));
+  ASSERT_TRUE(pair.Next(&record));
   EXPECT_TRUE(pair.HasBuffered());
-  ASSERT_TRUE(pair.Next(record));
+  ASSERT_TRUE(pair.Next(&record));
   EXPECT_FALSE(pair.HasBuffered());
-  EXPECT_FALSE(pair.Next(record));
+  EXPECT_FALSE(pair.Next(&record));
 }
 
 // knxtool groupsocketlisten's lines: the telegram itself, no frame. A
@@ -230,8 +230,8 @@ TEST(Recording, GroupSocketListenLines) {
     std::istringstream in(std::string("CC\n") + c.line + "\n");
     RecordingReader reader(in);
     RawRecord record;
-    ASSERT_TRUE(reader.Next(record));
-    ASSERT_TRUE(reader.Next(record)) << c.line;
+    ASSERT_TRUE(reader.Next(&record));
+    ASSERT_TRUE(reader.Next(&record)) << c.line;
     Frame frame;
     std::string error, got;
     if (RecordingReader::ParseRecord(record, &frame, &error)) {
@@ -246,7 +246,7 @@ TEST(Recording, GroupSocketListenLines) {
       got = error;
     }
     EXPECT_EQ(got, c.telegram) << c.line;
-    EXPECT_FALSE(reader.Next(record));
+    EXPECT_FALSE(reader.Next(&record));
   }
 }
 
@@ -301,12 +301,12 @@ TEST(Recording, Utf16RefusedOnce) {
     RecordingReader reader(in);
     RawRecord record;
     try {
-      reader.Next(record);
+      reader.Next(&record);
       ADD_FAILURE() << "no error for " << ::testing::PrintToString(text);
     } catch (const DataError& e) {
       EXPECT_STREQ(e.what(), "the recording is UTF-16 text; save it as UTF-8");
     }
-    EXPECT_FALSE(reader.Next(record));
+    EXPECT_FALSE(reader.Next(&record));
   }
   // Read as text, which is of no format the tool knows (not UTF-16).
   for (const char* text : {"\xFF" "CC\n", "C"}) {
@@ -332,7 +332,7 @@ TEST(Recording, XmlWithoutExpat) {
   RawRecord record;
   EXPECT_FALSE(reader.HasBuffered());
   try {
-    reader.Next(record);
+    reader.Next(&record);
     ADD_FAILURE() << "no error";
   } catch (const DataError& e) {
     EXPECT_STREQ(e.what(),
@@ -358,7 +358,7 @@ TEST(Recording, EtsXmlAcrossChunks) {
   RecordingReader reader(in);
   RawRecord record;
   unsigned long count = 0;
-  while (reader.Next(record)) {
+  while (reader.Next(&record)) {
     ++count;
     ASSERT_EQ(record.number, count);
     if (count <= 1000) {
@@ -377,8 +377,8 @@ TEST(Recording, BrokenXmlStopsAfterTheGoodRecords) {
       "<CommunicationLog><Telegram RawData=\"CC\" /><Telegram RawData=");
   RecordingReader reader(in);
   RawRecord record;
-  EXPECT_TRUE(reader.Next(record));
-  EXPECT_THROW(reader.Next(record), DataError);
+  EXPECT_TRUE(reader.Next(&record));
+  EXPECT_THROW(reader.Next(&record), DataError);
 }
 
 TEST(Recording, DoctypeRefused) {
@@ -388,7 +388,7 @@ TEST(Recording, DoctypeRefused) {
   RecordingReader reader(in);
   RawRecord record;
   try {
-    reader.Next(record);
+    reader.Next(&record);
     ADD_FAILURE() << "no error";
   } catch (const DataError& e) {
     EXPECT_STREQ(e.what(), "line 1: document type declarations are not accepted");
@@ -413,9 +413,9 @@ TEST(Recording, LongTokens) {
     std::istringstream in(text);
     RecordingReader reader(in);
     RawRecord record;
-    EXPECT_TRUE(reader.Next(record));
+    EXPECT_TRUE(reader.Next(&record));
     try {
-      reader.Next(record);
+      reader.Next(&record);
       ADD_FAILURE() << "no error";
     } catch (const DataError& e) {
       EXPECT_STREQ(e.what(),
@@ -433,11 +433,11 @@ TEST(Recording, HasBufferedXml) {
   RecordingReader reader(in);
   RawRecord record;
   EXPECT_FALSE(reader.HasBuffered());
-  ASSERT_TRUE(reader.Next(record));
+  ASSERT_TRUE(reader.Next(&record));
   EXPECT_TRUE(reader.HasBuffered());
-  ASSERT_TRUE(reader.Next(record));
+  ASSERT_TRUE(reader.Next(&record));
   EXPECT_FALSE(reader.HasBuffered());
-  EXPECT_FALSE(reader.Next(record));
+  EXPECT_FALSE(reader.Next(&record));
 }
 
 #endif  // MORVANE_VALUE_XML
