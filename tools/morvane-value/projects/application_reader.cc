@@ -28,7 +28,7 @@ void HardwareReader::StartElement(std::string_view name,
   if (name == "Hardware2Program") {
     _current = Attribute(attributes, "Id");
   } else if (name == "ApplicationProgramRef" && !_current.empty()) {
-    _programs.emplace(_current, Attribute(attributes, "RefId"));
+    _programs->emplace(_current, Attribute(attributes, "RefId"));
   }
 }
 
@@ -36,10 +36,10 @@ void ApplicationReader::StartElement(std::string_view name,
                                      const char** attributes) {
   if (name == "ComObject") {
     const char* id = FindAttribute(attributes, "Id");
-    if (id != nullptr) _objects[id] = Info(attributes);
+    if (id != nullptr) (*_objects)[id] = Info(attributes);
   } else if (name == "ComObjectRef") {
     const char* id = FindAttribute(attributes, "Id");
-    if (id != nullptr && _wanted.count(id) != 0) _refs[id] = Info(attributes);
+    if (id != nullptr && _wanted.count(id) != 0) (*_refs)[id] = Info(attributes);
   }
 }
 

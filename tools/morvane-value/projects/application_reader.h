@@ -20,12 +20,12 @@ namespace morvane_value {
 // Hardware2Program Id -> ApplicationProgramRef RefId.
 class HardwareReader : public XmlHandler {
  public:
-  explicit HardwareReader(std::map<std::string, std::string>& programs)
+  explicit HardwareReader(std::map<std::string, std::string>* programs)
       : _programs(programs) {}
   void StartElement(std::string_view name, const char** attributes) override;
 
  private:
-  std::map<std::string, std::string>& _programs;
+  std::map<std::string, std::string>* _programs;
   std::string _current;
 };
 
@@ -39,15 +39,15 @@ struct ObjectInfo {
 class ApplicationReader : public XmlHandler {
  public:
   ApplicationReader(const std::set<std::string>& wanted,
-                    std::map<std::string, ObjectInfo>& refs,
-                    std::map<std::string, ObjectInfo>& objects)
+                    std::map<std::string, ObjectInfo>* refs,
+                    std::map<std::string, ObjectInfo>* objects)
       : _wanted(wanted), _refs(refs), _objects(objects) {}
   void StartElement(std::string_view name, const char** attributes) override;
 
  private:
   const std::set<std::string>& _wanted;
-  std::map<std::string, ObjectInfo>& _refs;
-  std::map<std::string, ObjectInfo>& _objects;
+  std::map<std::string, ObjectInfo>* _refs;
+  std::map<std::string, ObjectInfo>* _objects;
 };
 
 }  // namespace morvane_value

@@ -36,7 +36,7 @@ void InstallationReader::StartElement(std::string_view name,
                       QuoteForTerminal(text.substr(0, 20)) +
                       ", not a number 0 to 65535");
     }
-    if (_installation.group_addresses.size() == kMaxProjectGroupAddresses) {
+    if (_installation->group_addresses.size() == kMaxProjectGroupAddresses) {
       throw DataError(where + ": more than " +
                       std::to_string(kMaxProjectGroupAddresses) +
                       " group addresses, the most a project may have");
@@ -46,7 +46,7 @@ void InstallationReader::StartElement(std::string_view name,
     ga.raw = static_cast<std::uint16_t>(raw);
     ga.name = Attribute(attributes, "Name");
     ga.dpt = Attribute(attributes, "DatapointType");
-    _installation.group_addresses.push_back(std::move(ga));
+    _installation->group_addresses.push_back(std::move(ga));
   } else if (name == "DeviceInstance") {
     _hardware_program = Attribute(attributes, "Hardware2ProgramRefId");
   } else if (name == "ComObjectInstanceRef") {
@@ -83,17 +83,17 @@ void InstallationReader::AddLinks(const std::string& ids) {
                       std::to_string(kMaxLinksPerObject) +
                       " links, the most accepted");
     }
-    if (_installation.links.size() == kMaxProjectLinks) {
+    if (_installation->links.size() == kMaxProjectLinks) {
       throw DataError(where() + "more than " + std::to_string(kMaxProjectLinks) +
                       " links to group addresses, the most a project may have");
     }
     if (!_object_kept) {
-      _installation.objects.push_back(_object);
+      _installation->objects.push_back(_object);
       _object_kept = true;
     }
     ++_object_links;
-    _installation.links.push_back(
-        {_installation.objects.size() - 1, ids.substr(at, end - at)});
+    _installation->links.push_back(
+        {_installation->objects.size() - 1, ids.substr(at, end - at)});
     at = end;
   }
 }

@@ -50,7 +50,7 @@ struct Installation {
 // kMaxLinksPerObject and kMaxProjectLinks.
 class InstallationReader : public XmlHandler {
  public:
-  explicit InstallationReader(Installation& installation)
+  explicit InstallationReader(Installation* installation)
       : _installation(installation) {}
 
   void StartElement(std::string_view name, const char** attributes) override;
@@ -59,7 +59,7 @@ class InstallationReader : public XmlHandler {
  private:
   void AddLinks(const std::string& ids);
 
-  Installation& _installation;
+  Installation* _installation;
   int _in_group_addresses = 0;
   std::string _hardware_program;
   bool _in_object = false;

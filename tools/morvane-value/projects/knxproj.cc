@@ -152,7 +152,7 @@ AddressMap ReadProject(const ZipArchive& outer, const std::string& path,
   AddressMap map;
   map.style = ReadAddressStyle(project, *project_xml);
   Installation installation;
-  InstallationReader reader(installation);
+  InstallationReader reader(&installation);
   ParseMember(project, *installation_xml, reader);
   // The manufacturers' files lie in the export itself, protected or not.
   const std::map<std::size_t, std::string> linked = TypesFromLinks(

@@ -61,7 +61,7 @@ std::map<std::size_t, std::string> TypesFromLinks(
         programs = hardware.emplace(manufacturer, std::map<std::string, std::string>()).first;
         const std::string member = manufacturer + "/Hardware.xml";
         if (!manufacturer.empty() && names.count(member) != 0) {
-          HardwareReader reader(programs->second);
+          HardwareReader reader(&programs->second);
           ParseMember(archive, member, reader);
         }
       }
@@ -81,7 +81,7 @@ std::map<std::size_t, std::string> TypesFromLinks(
     const std::string member =
         program.substr(0, program.find('_')) + "/" + program + ".xml";
     if (names.count(member) == 0) continue;
-    ApplicationReader reader(ids, refs, objects);
+    ApplicationReader reader(ids, &refs, &objects);
     ParseMember(archive, member, reader);
   }
   // What each object contributes, worked out once however many group
