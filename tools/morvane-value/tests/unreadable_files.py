@@ -4,15 +4,19 @@
 #
 # Files the tool may not read: each command that opens a file names the
 # system's reason, "Permission denied", in its one line of standard error
-# and exits 1. The files are made unreadable in a temporary folder; exit 77
-# (skipped) where they stay readable, as they do for root.
+# and exits 1. The files are made unreadable in a temporary folder. Run as
+# root, the tool runs as the user nobody (setpriv), for whom they are
+# unreadable; exit 77 (skipped) where that cannot be.
 #
 #   unreadable_files.py TOOL...   (TOOL: the tool, after any emulator words)
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
+
+NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"]
 
 # The arguments of each run; FILE stands for the unreadable file.
 CASES = [
@@ -27,13 +31,23 @@ CASES = [
 
 def main():
     tool = sys.argv[1:]
+    if os.geteuid() == 0:
+        if shutil.which("setpriv") is None:
+            print("run as root without setpriv: skipped")
+            return 77
+        tool = NOBODY + tool
+        probe = subprocess.run(tool + ["--version"], capture_output=True)
+        if probe.returncode != 0:
+            print("the user nobody cannot run the tool here: skipped")
+            return 77
     with tempfile.TemporaryDirectory(prefix="morvane-unreadable-") as folder:
+        os.chmod(folder, 0o755)
         path = os.path.join(folder, "secret.txt")
         with open(path, "w") as f:
             f.write("1/2/3,1.001\n")
         os.chmod(path, 0)
-        if os.access(path, os.R_OK):
-            print("the file stays readable (run as root?): skipped")
+        if os.geteuid() != 0 and os.access(path, os.R_OK):
+            print("the file stays readable: skipped")
             return 77
         failures = []
         for case in CASES:
