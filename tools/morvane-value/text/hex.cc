@@ -97,6 +97,17 @@ void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
       p += 3;
     }
   } else {
+    // Four pairs at a time, their digits looked up independently.
+    while (stop - p >= 8) {
+      int d[8];
+      for (int i = 0; i < 8; ++i) d[i] = HexDigitValue(p[i]);
+      if ((d[0] | d[1] | d[2] | d[3] | d[4] | d[5] | d[6] | d[7]) < 0) break;
+      for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<unsigned char>(d[2 * i] << 4 | d[2 * i + 1]);
+      }
+      out += 4;
+      p += 8;
+    }
     while (stop - p >= 2) {
       const int high = HexDigitValue(p[0]);
       const int low = HexDigitValue(p[1]);
