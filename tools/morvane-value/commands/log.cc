@@ -72,7 +72,10 @@ bool LogRecords(int fd, std::istream& in, const std::string& label,
         all_good = false;
         continue;
       }
-      record.time.swap(raw.time);  // both buffers kept for the next
+      // Both buffers kept for the next; most recordings have no time.
+      if (!raw.time.empty() || !record.time.empty()) {
+        record.time.swap(raw.time);
+      }
       writer.Write(record, &line);
       if (line.size() > 60000 ||
           (!reader->HasBuffered() && !reader->InputWaiting())) {

@@ -21,8 +21,8 @@ std::string SizeText(std::size_t bytes) {
 }
 
 // Throws DataError when the telegram's value cannot be one of type.
-void CheckValueSize(const Telegram& t, const DatapointType& type) {
-  const unsigned int bits = PayloadBits(type);
+void CheckValueSize(const Telegram& t, const DatapointType& type,
+                    unsigned int bits) {
   if (bits <= 6) {
     if (!t.value_in_apci) {
       throw DataError("value of " + SizeText(t.data.size()) +
@@ -57,6 +57,7 @@ TelegramDecoder::TelegramDecoder(const AddressMap& map) : _map(map) {
   _types.reserve(entries.size());
   _addresses.reserve(entries.size());
   _byte_values.reserve(entries.size());
+  _bits.reserve(entries.size());
   if (!entries.empty()) _by_address.assign(std::size_t{1} << 16, 0);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const GroupAddressEntry& e = entries[i];
@@ -76,6 +77,7 @@ TelegramDecoder::TelegramDecoder(const AddressMap& map) : _map(map) {
       }
     }
     _byte_values.push_back(values);
+    _bits.push_back(type != nullptr ? PayloadBits(*type) : 0);
     // The map holds one entry per address.
     _by_address[e.raw] = static_cast<std::uint32_t>(i + 1);
   }
@@ -141,7 +143,7 @@ void TelegramDecoder::DecodeValue(const Telegram& t, std::size_t entry,
   }
   const DatapointType& type = *fields->type;
   try {
-    CheckValueSize(t, type);
+    CheckValueSize(t, type, _bits[entry]);
     ByteValues* values = _byte_values[entry];
     if (values != nullptr && t.data.size() == 1) {
       const unsigned char byte = t.data[0];

@@ -147,6 +147,7 @@ class TelegramDecoder {
   std::vector<const DatapointType*> _types;
   std::vector<std::string> _addresses;
   std::vector<ByteValues*> _byte_values;
+  std::vector<unsigned int> _bits;  // PayloadBits of each entry's type
   std::vector<std::unique_ptr<ByteValues>> _byte_types;
   // By raw group address: 1 + the index of its entry, 0 for none; empty
   // for an empty map. A lookup costs less than AddressMap::Find's search

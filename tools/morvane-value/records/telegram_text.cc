@@ -88,29 +88,39 @@ void TelegramTextWriter::Append(const TelegramFields& f,
                 std::to_chars(count + 1, count + sizeof count, f.count).ptr -
                 (count + 1));
   }
-  const std::string_view columns[] = {
-      OrDash(time),
-      OrDash(f.source),
-      OrDash(f.destination),
-      OrDash(service),
-      OrDash(f.type != nullptr ? std::string_view(f.type->id)
-                               : std::string_view()),
-      OrDash(value),
-      f.entry != TelegramFields::kNoEntry ? OrDash(_names[f.entry])
-                                          : std::string_view("-"),
-      std::string_view(count, count_size),
-  };
-  std::size_t size = 1;  // the newline
-  for (const std::string_view column : columns) size += column.size() + 1;
-  size -= 2;  // no tab before the time and the count
+  // The columns as locals, not an array: an array of views is built with
+  // stores that its loads cannot take over, which stalled each record.
+  const std::string_view c0 = OrDash(time);
+  const std::string_view c1 = OrDash(f.source);
+  const std::string_view c2 = OrDash(f.destination);
+  const std::string_view c3 = OrDash(service);
+  const std::string_view c4 =
+      f.type != nullptr ? OrDash(f.type->id) : std::string_view("-");
+  const std::string_view c5 = OrDash(value);
+  const std::string_view c6 = f.entry != TelegramFields::kNoEntry
+                                  ? OrDash(_names[f.entry])
+                                  : std::string_view("-");
+  // Seven columns, six tabs, the count and the newline.
+  const std::size_t size = c0.size() + c1.size() + c2.size() + c3.size() +
+                           c4.size() + c5.size() + c6.size() + 6 + count_size +
+                           1;
   const std::size_t at = out->size();
   out->resize(at + size);
-  char* p = Put(&(*out)[at], columns[0]);
-  for (std::size_t i = 1; i < 7; ++i) {
-    *p++ = '\t';
-    p = Put(p, columns[i]);
-  }
-  Put(p, columns[7])[0] = '\n';
+  char* p = Put(&(*out)[at], c0);
+  *p++ = '\t';
+  p = Put(p, c1);
+  *p++ = '\t';
+  p = Put(p, c2);
+  *p++ = '\t';
+  p = Put(p, c3);
+  *p++ = '\t';
+  p = Put(p, c4);
+  *p++ = '\t';
+  p = Put(p, c5);
+  *p++ = '\t';
+  p = Put(p, c6);
+  p = Put(p, std::string_view(count, count_size));
+  *p = '\n';
 }
 
 }  // namespace morvane_value

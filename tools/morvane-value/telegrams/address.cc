@@ -5,8 +5,6 @@
 
 #include "telegrams/address.h"
 
-#include <charconv>
-
 #include <vector>
 
 #include "text/numbers.h"
@@ -55,14 +53,23 @@ std::string FormatIndividualAddress(std::uint16_t raw) {
 }
 
 std::string_view WriteIndividualAddress(std::uint16_t raw, char* buffer) {
-  char* const end = buffer + kIndividualAddressChars;
-  char* at = std::to_chars(buffer, end, raw >> 12u).ptr;
+  // By hand: a record writes one or two of these, and to_chars costs more
+  // than the few digits.
+  char* at = buffer;
+  const unsigned int area = raw >> 12u, line = (raw >> 8u) & 15u,
+                     device = raw & 0xFFu;
+  if (area >= 10) *at++ = '1';
+  *at++ = static_cast<char>('0' + area % 10);
   *at++ = '.';
-  at = std::to_chars(at, end, (raw >> 8u) & 15u).ptr;
+  if (line >= 10) *at++ = '1';
+  *at++ = static_cast<char>('0' + line % 10);
   *at++ = '.';
-  at = std::to_chars(at, end, raw & 0xFFu).ptr;
+  if (device >= 100) *at++ = static_cast<char>('0' + device / 100);
+  if (device >= 10) *at++ = static_cast<char>('0' + device / 10 % 10);
+  *at++ = static_cast<char>('0' + device % 10);
   return std::string_view(buffer, static_cast<std::size_t>(at - buffer));
 }
+
 bool ParseAddressStyle(std::string_view name, AddressStyle* style) {
   for (const StyleName& row : kStyleNames) {
     if (name == row.name) {

@@ -89,6 +89,21 @@ void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
   // ("BC1100") a separator after each: no step depends on the byte before.
   // Where the stride changes, the loop after it goes on from there.
   if (text.size() >= 3 && IsSeparator(p[2])) {
+    // Four pairs and their separators at a time, as below.
+    while (stop - p >= 12 && IsSeparator(p[2]) && IsSeparator(p[5]) &&
+           IsSeparator(p[8]) && IsSeparator(p[11])) {
+      int d[8];
+      for (int i = 0; i < 4; ++i) {
+        d[2 * i] = HexDigitValue(p[3 * i]);
+        d[2 * i + 1] = HexDigitValue(p[3 * i + 1]);
+      }
+      if ((d[0] | d[1] | d[2] | d[3] | d[4] | d[5] | d[6] | d[7]) < 0) break;
+      for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<unsigned char>(d[2 * i] << 4 | d[2 * i + 1]);
+      }
+      out += 4;
+      p += 12;
+    }
     while (stop - p >= 3 && IsSeparator(p[2])) {
       const int high = HexDigitValue(p[0]);
       const int low = HexDigitValue(p[1]);
@@ -97,6 +112,17 @@ void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
       p += 3;
     }
   } else {
+    // Four pairs at a time, their digits looked up independently.
+    while (stop - p >= 8) {
+      int d[8];
+      for (int i = 0; i < 8; ++i) d[i] = HexDigitValue(p[i]);
+      if ((d[0] | d[1] | d[2] | d[3] | d[4] | d[5] | d[6] | d[7]) < 0) break;
+      for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<unsigned char>(d[2 * i] << 4 | d[2 * i + 1]);
+      }
+      out += 4;
+      p += 8;
+    }
     while (stop - p >= 2) {
       const int high = HexDigitValue(p[0]);
       const int low = HexDigitValue(p[1]);
