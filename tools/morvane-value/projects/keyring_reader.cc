@@ -277,24 +277,6 @@ KeyringKey DeriveKeyringKey(std::string_view password) {
   return key;
 }
 
-bool ParseIndividualAddress(std::string_view text, std::uint16_t* raw) {
-  static constexpr unsigned long long kMax[3] = {15, 15, 255};
-  unsigned long long parts[3] = {};
-  std::size_t start = 0;
-  for (int i = 0; i < 3; ++i) {
-    const std::size_t dot = i < 2 ? text.find('.', start) : text.size();
-    if (dot == std::string_view::npos) return false;
-    const std::string_view part = text.substr(start, dot - start);
-    if (part.size() > 3 ||
-        ParseUnsigned(part, kMax[i], &parts[i]) != NumberStatus::kOk) {
-      return false;
-    }
-    start = dot + 1;
-  }
-  *raw = static_cast<std::uint16_t>(parts[0] << 12 | parts[1] << 8 | parts[2]);
-  return true;
-}
-
 KeyringFile ReadKeyringFile(std::istream& in, const std::string& label) {
   KeyringFile file;
   file.label = label;

@@ -89,10 +89,6 @@ Keyring DecryptKeyring(const KeyringFile& file, const KeyringKey& key);
 // password, or the keyring was changed" when it does not match.
 Keyring OpenKeyring(const KeyringFile& file, const KeyringKey& key);
 
-// The individual address area.line.device (4, 4 and 8 bits); false for
-// anything else.
-bool ParseIndividualAddress(std::string_view text, std::uint16_t* raw);
-
 }  // namespace morvane_value
 
 #endif  // MORVANE_VALUE_PROJECTS_KEYRING_READER_H_

@@ -70,6 +70,24 @@ std::string_view WriteIndividualAddress(std::uint16_t raw, char* buffer) {
   return std::string_view(buffer, static_cast<std::size_t>(at - buffer));
 }
 
+bool ParseIndividualAddress(std::string_view text, std::uint16_t* raw) {
+  static constexpr unsigned long long kMax[3] = {15, 15, 255};
+  unsigned long long parts[3] = {};
+  std::size_t start = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t dot = i < 2 ? text.find('.', start) : text.size();
+    if (dot == std::string_view::npos) return false;
+    const std::string_view part = text.substr(start, dot - start);
+    if (part.size() > 3 ||
+        ParseUnsigned(part, kMax[i], &parts[i]) != NumberStatus::kOk) {
+      return false;
+    }
+    start = dot + 1;
+  }
+  *raw = static_cast<std::uint16_t>(parts[0] << 12 | parts[1] << 8 | parts[2]);
+  return true;
+}
+
 bool ParseAddressStyle(std::string_view name, AddressStyle* style) {
   for (const StyleName& row : kStyleNames) {
     if (name == row.name) {

@@ -29,6 +29,10 @@ std::string FormatIndividualAddress(std::uint16_t raw);
 inline constexpr std::size_t kIndividualAddressChars = 9;
 std::string_view WriteIndividualAddress(std::uint16_t raw, char* buffer);
 
+// An individual address area.line.device (4, 4 and 8 bits, one to three
+// digits each); false when text is none.
+bool ParseIndividualAddress(std::string_view text, std::uint16_t* raw);
+
 // The style named as in an ETS project ("ThreeLevel", "TwoLevel", "Free");
 // false for any other name.
 bool ParseAddressStyle(std::string_view name, AddressStyle* style);

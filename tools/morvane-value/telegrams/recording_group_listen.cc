@@ -9,8 +9,10 @@
 // ("80 "); where an editor took the blanks off the line's end, one byte up
 // to 3F counts as a value in the APCI.
 
+#include <algorithm>
 #include <string_view>
 
+#include "telegrams/address.h"
 #include "telegrams/recording_format.h"
 #include "text/numbers.h"
 #include "text/words.h"
@@ -27,49 +29,32 @@ constexpr struct {
     {"Response", Telegram::Service::kResponse},
 };
 
-// Takes prefix off text; false (text as it was) when text does not start
+// Takes prefix off *text; false (text as it was) when it does not start
 // with it.
-bool Take(std::string_view& text, std::string_view prefix) {
-  if (text.substr(0, prefix.size()) != prefix) return false;
-  text.remove_prefix(prefix.size());
+bool Take(std::string_view* text, std::string_view prefix) {
+  if (text->substr(0, prefix.size()) != prefix) return false;
+  text->remove_prefix(prefix.size());
   return true;
 }
 
-// The decimal digits text starts with, taken off it, as a number up to max.
-bool TakeNumber(std::string_view& text, unsigned long long max,
-                unsigned long long& n) {
-  std::size_t end = 0;
-  while (end < text.size() && end < 4 && text[end] >= '0' && text[end] <= '9') {
-    ++end;
-  }
-  if (ParseUnsigned(text.substr(0, end), max, &n) != NumberStatus::kOk) {
+// "from A.L.D to M/S/S" off *text, the addresses in *source and
+// *destination (knxd prints three levels); false for anything else.
+bool TakeAddresses(std::string_view* text, std::uint16_t* source,
+                   std::uint16_t* destination) {
+  if (!Take(text, " from ")) return false;
+  const std::size_t to = text->find(" to ");
+  if (to == std::string_view::npos ||
+      !ParseIndividualAddress(text->substr(0, to), source)) {
     return false;
   }
-  text.remove_prefix(end);
-  return true;
-}
-
-// "A.L.D".
-bool TakeIndividual(std::string_view& text, std::uint16_t& raw) {
-  unsigned long long area = 0, line = 0, device = 0;
-  if (!TakeNumber(text, 15, area) || !Take(text, ".") ||
-      !TakeNumber(text, 15, line) || !Take(text, ".") ||
-      !TakeNumber(text, 255, device)) {
+  text->remove_prefix(to + 4);
+  const std::size_t end = std::min(text->find_first_of(": "), text->size());
+  AddressStyle style;
+  if (!ParseGroupAddress(text->substr(0, end), destination, &style) ||
+      style != AddressStyle::kThreeLevel) {
     return false;
   }
-  raw = static_cast<std::uint16_t>(area << 12 | line << 8 | device);
-  return true;
-}
-
-// "M/S/S": knxd prints three levels.
-bool TakeGroup(std::string_view& text, std::uint16_t& raw) {
-  unsigned long long main = 0, middle = 0, sub = 0;
-  if (!TakeNumber(text, 31, main) || !Take(text, "/") ||
-      !TakeNumber(text, 7, middle) || !Take(text, "/") ||
-      !TakeNumber(text, 255, sub)) {
-    return false;
-  }
-  raw = static_cast<std::uint16_t>(main << 11 | middle << 8 | sub);
+  text->remove_prefix(end);
   return true;
 }
 
@@ -79,14 +64,13 @@ LineRead ReadGroupListenLine(std::string_view line, LineContext& context,
   std::string_view rest = line;
   bool known = false;
   for (const auto& s : kServices) {
-    if (Take(rest, s.word)) {
+    if (Take(&rest, s.word)) {
       t.service = s.service;
       known = true;
       break;
     }
   }
-  if (!known || !Take(rest, " from ") || !TakeIndividual(rest, t.source) ||
-      !Take(rest, " to ") || !TakeGroup(rest, t.destination)) {
+  if (!known || !TakeAddresses(&rest, &t.source, &t.destination)) {
     return LineRead::kNotMine;
   }
   t.group = true;
@@ -99,7 +83,7 @@ LineRead ReadGroupListenLine(std::string_view line, LineContext& context,
     }
     return LineRead::kRecord;
   }
-  if (!Take(rest, ":")) {
+  if (!Take(&rest, ":")) {
     record.error = "no ':' after the group address";
     return LineRead::kRecord;
   }
