@@ -84,12 +84,12 @@ bool IsByteOrderMark(int c) { return c == 0xEF || c == 0xBB || c == 0xBF; }
 
 }  // namespace
 
-void ParseRecordHex(std::string_view text, RawRecord& record) {
+void ParseRecordHex(std::string_view text, RawRecord* record) {
   try {
-    ParseHexPayload(text, &record.bytes);
+    ParseHexPayload(text, &record->bytes);
   } catch (const DataError& e) {
-    record.bytes.clear();
-    record.error = e.what();
+    record->bytes.clear();
+    record->error = e.what();
   }
 }
 

@@ -54,7 +54,7 @@ class TelegramCollector : public XmlHandler {
       record.bytes.clear();
       record.error = "Telegram has no RawData";
     } else {
-      ParseRecordHex(raw, record);
+      ParseRecordHex(raw, &record);
     }
   }
 

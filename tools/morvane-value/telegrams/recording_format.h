@@ -113,8 +113,8 @@ struct LineFormat {
   // whole_telegram) and error are filled in for kRecord (number, cemi =
   // false, whole_telegram = false, time and error cleared already), and
   // left as they are otherwise.
-  LineRead (*read)(std::string_view line, LineContext& context,
-                   RawRecord& record);
+  LineRead (*read)(std::string_view line, LineContext* context,
+                   RawRecord* record);
 };
 
 // The rows of kLineFormats, in the order they are asked.
@@ -129,7 +129,7 @@ inline bool StartsXml(int first) { return first == '<'; }
 
 // record.bytes from text (ParseHexPayload), or record.error with the bytes
 // empty.
-void ParseRecordHex(std::string_view text, RawRecord& record);
+void ParseRecordHex(std::string_view text, RawRecord* record);
 
 }  // namespace morvane_value
 

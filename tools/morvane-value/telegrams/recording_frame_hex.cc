@@ -12,8 +12,8 @@
 namespace morvane_value {
 namespace {
 
-LineRead ReadFrameHexLine(std::string_view line, LineContext&,
-                          RawRecord& record) {
+LineRead ReadFrameHexLine(std::string_view line, LineContext*,
+                          RawRecord* record) {
   ParseRecordHex(line, record);
   return LineRead::kRecord;
 }

@@ -58,9 +58,9 @@ bool TakeAddresses(std::string_view* text, std::uint16_t* source,
   return true;
 }
 
-LineRead ReadGroupListenLine(std::string_view line, LineContext& context,
-                             RawRecord& record) {
-  Telegram& t = record.telegram;
+LineRead ReadGroupListenLine(std::string_view line, LineContext* context,
+                             RawRecord* record) {
+  Telegram& t = record->telegram;
   std::string_view rest = line;
   bool known = false;
   for (const auto& s : kServices) {
@@ -76,27 +76,27 @@ LineRead ReadGroupListenLine(std::string_view line, LineContext& context,
   t.group = true;
   t.value_in_apci = false;
   t.data.clear();
-  record.whole_telegram = true;
+  record->whole_telegram = true;
   if (rest.empty()) {
     if (t.service != Telegram::Service::kRead) {
-      record.error = "no value after the group address";
+      record->error = "no value after the group address";
     }
     return LineRead::kRecord;
   }
   if (!Take(&rest, ":")) {
-    record.error = "no ':' after the group address";
+    record->error = "no ':' after the group address";
     return LineRead::kRecord;
   }
   if (t.service == Telegram::Service::kRead) {
-    record.error = "a read with a value";
+    record->error = "a read with a value";
     return LineRead::kRecord;
   }
   ParseRecordHex(TrimBlanks(rest), record);
-  if (!record.error.empty()) return LineRead::kRecord;
-  t.data.swap(record.bytes);
-  record.bytes.clear();
+  if (!record->error.empty()) return LineRead::kRecord;
+  t.data.swap(record->bytes);
+  record->bytes.clear();
   t.value_in_apci = t.data.size() == 1 && t.data[0] <= 0x3F &&
-                    !context.blank_after_line;
+                    !context->blank_after_line;
   return LineRead::kRecord;
 }
 

@@ -30,34 +30,34 @@ bool Earlier(const WallTime& a, const WallTime& b) {
 
 // The record time of a frame's time text: a local date and time, or a time
 // of day on the date of the recording; as it stands if it is neither.
-void ReadTime(std::string_view text, LineContext& context, std::string& out) {
-  out.clear();
+void ReadTime(std::string_view text, LineContext* context, std::string* out) {
+  out->clear();
   if (text.empty()) return;
-  WallTime time = context.last;
+  WallTime time = context->last;
   if (ParseWallDateTime(text, &time)) {
-    context.dated = true;
-  } else if (context.dated && ParseWallTimeOfDay(text, &time)) {
-    if (Earlier(time, context.last)) time = NextDay(time);
+    context->dated = true;
+  } else if (context->dated && ParseWallTimeOfDay(text, &time)) {
+    if (Earlier(time, context->last)) time = NextDay(time);
   } else {
-    out.assign(text);
+    out->assign(text);
     return;
   }
-  context.last = time;
-  AppendLocalWallTime(time, &out);
+  context->last = time;
+  AppendLocalWallTime(time, out);
 }
 
-LineRead ReadKnxdLine(std::string_view line, LineContext& context,
-                      RawRecord& record) {
+LineRead ReadKnxdLine(std::string_view line, LineContext* context,
+                      RawRecord* record) {
   const std::size_t mark = line.find(kBusmonMark);
   if (mark == std::string_view::npos) {
     // The line "2026-12-23 12:10:45.027" the *time monitors print first.
     WallTime date;
     if (!ParseWallDateTime(line, &date)) return LineRead::kNotMine;
-    context.dated = true;
-    context.last = date;
+    context->dated = true;
+    context->last = date;
     return LineRead::kNoRecord;
   }
-  ReadTime(TrimBlanks(line.substr(0, mark)), context, record.time);
+  ReadTime(TrimBlanks(line.substr(0, mark)), context, &record->time);
   std::string_view hex = line.substr(mark + kBusmonMark.size());
   // Trimmed, the hex takes ParseHexPayload's fast path.
   ParseRecordHex(TrimBlanks(hex.substr(0, hex.find(':'))), record);

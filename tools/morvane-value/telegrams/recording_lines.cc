@@ -139,7 +139,7 @@ bool LineSource::Next(RawRecord* record) {
     line = TrimBlanks(line);
     if (line.empty() || line[0] == '#') continue;
     for (const LineFormat* format : kLineFormats) {
-      const LineRead read = format->read(line, _context, *record);
+      const LineRead read = format->read(line, &_context, record);
       if (read == LineRead::kRecord) {
         if (!_known && format == &kFrameHexLine && !record->error.empty()) {
           throw DataError(UnknownFormat(_line));

@@ -11,6 +11,7 @@
 #include "projects/keyring.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <stdlib.h>
 
 #include <fstream>
@@ -728,7 +729,9 @@ class KeyringPasswordTest : public ::testing::Test {
   void TearDown() override { unsetenv(kKeyringPasswordVariable); }
 
   std::string Write(const std::string& bytes) {
+    // The process's own names: the cases run in parallel.
     const std::string path = ::testing::TempDir() + "keyring_password_" +
+                             std::to_string(getpid()) + "_" +
                              std::to_string(_written++) + ".txt";
     std::ofstream(path, std::ios::binary) << bytes;
     return path;

@@ -5,6 +5,7 @@
 // and the ETS 6 password.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -357,7 +358,8 @@ TEST(CsvMap, ProjectIsNoMap) {
 // The password file's first line, or the environment's password, at most
 // kMaxPasswordBytes; what is refused is not shown.
 TEST(ProjectPassword, FirstLineWithinTheLimit) {
-  const std::string path = ::testing::TempDir() + "morvane_password_test.txt";
+  const std::string path = ::testing::TempDir() + "morvane_password_test_" +
+                           std::to_string(getpid()) + ".txt";
   const std::string most(kMaxPasswordBytes, 'p');
   const struct {
     std::string file;
