@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const unsigned char* bytes = data;
   KnxnetIpDatagram datagram;
   std::string error;
-  if (!morvane_value::ParseKnxnetIpDatagram(bytes, size, datagram, error)) {
+  if (!morvane_value::ParseKnxnetIpDatagram(bytes, size, &datagram, &error)) {
     FUZZ_CHECK(!error.empty(), "a datagram refused without a reason");
     return 0;
   }

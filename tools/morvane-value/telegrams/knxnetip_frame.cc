@@ -57,65 +57,65 @@ const char* ServiceName(unsigned service) {
 
 // A host protocol address information block at p, size bytes left.
 bool ReadEndpoint(const unsigned char* p, std::size_t size,
-                  KnxnetIpEndpoint& endpoint, std::string& error) {
+                  KnxnetIpEndpoint* endpoint, std::string* error) {
   if (size < kHpaiSize || p[0] != kHpaiSize) {
-    error = "its endpoint block is not 8 bytes";
+    *error = "its endpoint block is not 8 bytes";
     return false;
   }
   if (p[1] != kHpaiUdp && p[1] != kHpaiTcp) {
-    error = "its endpoint block has protocol " + Hex(p[1], 2);
+    *error = "its endpoint block has protocol " + Hex(p[1], 2);
     return false;
   }
-  endpoint.ip = static_cast<std::uint32_t>(Word(p + 2)) << 16 | Word(p + 4);
-  endpoint.port = static_cast<std::uint16_t>(Word(p + 6));
+  endpoint->ip = static_cast<std::uint32_t>(Word(p + 2)) << 16 | Word(p + 4);
+  endpoint->port = static_cast<std::uint16_t>(Word(p + 6));
   return true;
 }
 
 void Header(KnxnetIpService service, std::size_t body,
-            std::vector<unsigned char>& out) {
+            std::vector<unsigned char>* out) {
   const std::size_t total = kHeaderSize + body;
   const unsigned type = static_cast<unsigned>(service);
-  out.reserve(total);
-  out.push_back(kHeaderSize);
-  out.push_back(kVersion);
-  out.push_back(static_cast<unsigned char>(type >> 8));
-  out.push_back(static_cast<unsigned char>(type));
-  out.push_back(static_cast<unsigned char>(total >> 8));
-  out.push_back(static_cast<unsigned char>(total));
+  out->reserve(total);
+  out->push_back(kHeaderSize);
+  out->push_back(kVersion);
+  out->push_back(static_cast<unsigned char>(type >> 8));
+  out->push_back(static_cast<unsigned char>(type));
+  out->push_back(static_cast<unsigned char>(total >> 8));
+  out->push_back(static_cast<unsigned char>(total));
 }
 
 void Endpoint(const KnxnetIpEndpoint& endpoint,
-              std::vector<unsigned char>& out) {
-  out.push_back(kHpaiSize);
-  out.push_back(kHpaiUdp);
+              std::vector<unsigned char>* out) {
+  out->push_back(kHpaiSize);
+  out->push_back(kHpaiUdp);
   for (int shift = 24; shift >= 0; shift -= 8) {
-    out.push_back(static_cast<unsigned char>(endpoint.ip >> shift));
+    out->push_back(static_cast<unsigned char>(endpoint.ip >> shift));
   }
-  out.push_back(static_cast<unsigned char>(endpoint.port >> 8));
-  out.push_back(static_cast<unsigned char>(endpoint.port));
+  out->push_back(static_cast<unsigned char>(endpoint.port >> 8));
+  out->push_back(static_cast<unsigned char>(endpoint.port));
 }
 
 std::vector<unsigned char> ChannelRequest(KnxnetIpService service,
                                           std::uint8_t channel,
                                           const KnxnetIpEndpoint& control) {
   std::vector<unsigned char> out;
-  Header(service, 2 + kHpaiSize, out);
+  Header(service, 2 + kHpaiSize, &out);
   out.push_back(channel);
   out.push_back(0);
-  Endpoint(control, out);
+  Endpoint(control, &out);
   return out;
 }
 
 }  // namespace
 
 bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
-                           KnxnetIpDatagram& datagram, std::string& error) {
+                           KnxnetIpDatagram* datagram, std::string* error) {
   if (size < kHeaderSize) {
-    error = "a datagram of " + Count(size) + " is shorter than a header";
+    *error = "a datagram of " + Count(size) + " is shorter than a header";
     return false;
   }
   if (bytes[0] != kHeaderSize || bytes[1] != kVersion) {
-    error = "header length " + Hex(bytes[0], 2) + ", version " +
+    *error = "header length " + Hex(bytes[0], 2) + ", version " +
             Hex(bytes[1], 2) + " (0x06, 0x10 expected)";
     return false;
   }
@@ -123,7 +123,7 @@ bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
   const std::size_t total = Word(bytes + 4);
   const char* name = ServiceName(service);
   if (total != size) {
-    error = "total length " + Count(total) + ", the datagram holds " +
+    *error = "total length " + Count(total) + ", the datagram holds " +
             Count(size);
     return false;
   }
@@ -131,97 +131,97 @@ bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
       service == static_cast<unsigned>(KnxnetIpService::kConnectRequest) ||
       service ==
           static_cast<unsigned>(KnxnetIpService::kConnectionStateRequest)) {
-    error = "service " + Hex(service, 4) + " is none a tunnel client takes";
+    *error = "service " + Hex(service, 4) + " is none a tunnel client takes";
     return false;
   }
   const unsigned char* body = bytes + kHeaderSize;
   const std::size_t body_size = size - kHeaderSize;
   const auto wrong_size = [&](std::size_t expected) {
-    error = std::string(name) + " of " + Count(body_size) + " after the " +
+    *error = std::string(name) + " of " + Count(body_size) + " after the " +
             "header (" + Count(expected) + " expected)";
     return false;
   };
-  datagram = KnxnetIpDatagram{};
-  datagram.service = static_cast<KnxnetIpService>(service);
-  switch (datagram.service) {
+  *datagram = KnxnetIpDatagram{};
+  datagram->service = static_cast<KnxnetIpService>(service);
+  switch (datagram->service) {
     case KnxnetIpService::kConnectResponse: {
       if (body_size < 2) return wrong_size(2);
-      datagram.channel = body[0];
-      datagram.status = body[1];
-      if (datagram.status != 0) return true;  // what follows is not used
+      datagram->channel = body[0];
+      datagram->status = body[1];
+      if (datagram->status != 0) return true;  // what follows is not used
       if (body_size < 2 + kHpaiSize + 4) return wrong_size(2 + kHpaiSize + 4);
-      if (!ReadEndpoint(body + 2, body_size - 2, datagram.data_endpoint,
+      if (!ReadEndpoint(body + 2, body_size - 2, &datagram->data_endpoint,
                         error)) {
-        error = std::string(name) + ": " + error;
+        *error = std::string(name) + ": " + *error;
         return false;
       }
       const unsigned char* crd = body + 2 + kHpaiSize;
       const std::size_t crd_size = body_size - 2 - kHpaiSize;
       if (crd[0] != crd_size || crd_size < 4) {
-        error = std::string(name) + ": its connection response block says " +
+        *error = std::string(name) + ": its connection response block says " +
                 Count(crd[0]) + ", " + Count(crd_size) + " are left";
         return false;
       }
       if (crd[1] != kTunnelConnection) {
-        error = std::string(name) + ": connection type " + Hex(crd[1], 2) +
+        *error = std::string(name) + ": connection type " + Hex(crd[1], 2) +
                 " (a tunnel is 0x04)";
         return false;
       }
-      datagram.individual_address = static_cast<std::uint16_t>(Word(crd + 2));
+      datagram->individual_address = static_cast<std::uint16_t>(Word(crd + 2));
       return true;
     }
     case KnxnetIpService::kConnectionStateResponse:
     case KnxnetIpService::kDisconnectResponse:
       if (body_size != 2) return wrong_size(2);
-      datagram.channel = body[0];
-      datagram.status = body[1];
+      datagram->channel = body[0];
+      datagram->status = body[1];
       return true;
     case KnxnetIpService::kDisconnectRequest: {
       if (body_size != 2 + kHpaiSize) return wrong_size(2 + kHpaiSize);
-      datagram.channel = body[0];
+      datagram->channel = body[0];
       KnxnetIpEndpoint ignored;
-      if (!ReadEndpoint(body + 2, kHpaiSize, ignored, error)) {
-        error = std::string(name) + ": " + error;
+      if (!ReadEndpoint(body + 2, kHpaiSize, &ignored, error)) {
+        *error = std::string(name) + ": " + *error;
         return false;
       }
       return true;
     }
     case KnxnetIpService::kTunnellingRequest:
     case KnxnetIpService::kTunnellingAck: {
-      const bool ack = datagram.service == KnxnetIpService::kTunnellingAck;
+      const bool ack = datagram->service == KnxnetIpService::kTunnellingAck;
       if (ack ? body_size != kConnectionHeaderSize
               : body_size < kConnectionHeaderSize + 2) {
         return wrong_size(ack ? kConnectionHeaderSize
                               : kConnectionHeaderSize + 2);
       }
       if (body[0] != kConnectionHeaderSize) {
-        error = std::string(name) + ": its connection header says " +
+        *error = std::string(name) + ": its connection header says " +
                 Count(body[0]) + " (4 expected)";
         return false;
       }
-      datagram.channel = body[1];
-      datagram.sequence = body[2];
-      datagram.status = body[3];
+      datagram->channel = body[1];
+      datagram->sequence = body[2];
+      datagram->status = body[3];
       if (!ack) {
-        datagram.status = 0;
-        datagram.cemi = body + kConnectionHeaderSize;
-        datagram.cemi_size = body_size - kConnectionHeaderSize;
+        datagram->status = 0;
+        datagram->cemi = body + kConnectionHeaderSize;
+        datagram->cemi_size = body_size - kConnectionHeaderSize;
       }
       return true;
     }
     default:
       break;
   }
-  error = "service " + Hex(service, 4) + " is none a tunnel client takes";
+  *error = "service " + Hex(service, 4) + " is none a tunnel client takes";
   return false;
 }
 
 std::vector<unsigned char> KnxnetIpConnectRequest(
     const KnxnetIpEndpoint& control, const KnxnetIpEndpoint& data) {
   std::vector<unsigned char> out;
-  Header(KnxnetIpService::kConnectRequest, 2 * kHpaiSize + 4, out);
-  Endpoint(control, out);
-  Endpoint(data, out);
+  Header(KnxnetIpService::kConnectRequest, 2 * kHpaiSize + 4, &out);
+  Endpoint(control, &out);
+  Endpoint(data, &out);
   // The connection request block: a tunnel on the link layer.
   out.insert(out.end(), {4, kTunnelConnection, kTunnelLinkLayer, 0});
   return out;
@@ -241,7 +241,7 @@ std::vector<unsigned char> KnxnetIpDisconnectRequest(
 std::vector<unsigned char> KnxnetIpDisconnectResponse(std::uint8_t channel,
                                                       std::uint8_t status) {
   std::vector<unsigned char> out;
-  Header(KnxnetIpService::kDisconnectResponse, 2, out);
+  Header(KnxnetIpService::kDisconnectResponse, 2, &out);
   out.push_back(channel);
   out.push_back(status);
   return out;
@@ -252,7 +252,7 @@ std::vector<unsigned char> KnxnetIpTunnellingRequest(
     const std::vector<unsigned char>& cemi) {
   std::vector<unsigned char> out;
   Header(KnxnetIpService::kTunnellingRequest,
-         kConnectionHeaderSize + cemi.size(), out);
+         kConnectionHeaderSize + cemi.size(), &out);
   out.insert(out.end(), {kConnectionHeaderSize, channel, sequence, 0});
   out.insert(out.end(), cemi.begin(), cemi.end());
   return out;
@@ -262,7 +262,7 @@ std::vector<unsigned char> KnxnetIpTunnellingAck(std::uint8_t channel,
                                                  std::uint8_t sequence,
                                                  std::uint8_t status) {
   std::vector<unsigned char> out;
-  Header(KnxnetIpService::kTunnellingAck, kConnectionHeaderSize, out);
+  Header(KnxnetIpService::kTunnellingAck, kConnectionHeaderSize, &out);
   out.insert(out.end(), {kConnectionHeaderSize, channel, sequence, status});
   return out;
 }

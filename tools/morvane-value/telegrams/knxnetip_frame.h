@@ -64,7 +64,7 @@ struct KnxnetIpDatagram {
 // datagram's, another service, or a body whose structures' lengths do not
 // add up.
 bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
-                           KnxnetIpDatagram& datagram, std::string& error);
+                           KnxnetIpDatagram* datagram, std::string* error);
 
 // The datagrams a tunnel client sends. control is the client's endpoint
 // for the server's answers (and data its endpoint for tunnelling).

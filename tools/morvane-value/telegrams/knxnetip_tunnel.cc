@@ -299,7 +299,7 @@ void KnxnetIpTunnel::Heartbeat() {
 void KnxnetIpTunnel::Handle(const unsigned char* bytes, std::size_t size) {
   KnxnetIpDatagram datagram;
   std::string error;
-  if (!ParseKnxnetIpDatagram(bytes, size, datagram, error)) {
+  if (!ParseKnxnetIpDatagram(bytes, size, &datagram, &error)) {
     Ignore(error);
     return;
   }

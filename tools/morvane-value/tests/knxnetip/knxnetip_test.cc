@@ -38,7 +38,7 @@ std::string Read(const char* hex) {
       *hex == '\0' ? std::vector<unsigned char>() : Bytes(hex);
   KnxnetIpDatagram d;
   std::string error;
-  if (!ParseKnxnetIpDatagram(bytes.data(), bytes.size(), d, error)) {
+  if (!ParseKnxnetIpDatagram(bytes.data(), bytes.size(), &d, &error)) {
     return "error: " + error;
   }
   std::string out = "ok " + std::to_string(static_cast<unsigned>(d.service)) +
