@@ -79,7 +79,7 @@ std::size_t WordEnd(const std::string& text, std::size_t i, bool brackets) {
 // Appends text from column indent on, as many words a line as fit in
 // width columns; each further line begins with indent spaces.
 void AppendWrapped(const std::string& text, std::size_t indent,
-                   std::size_t width, bool brackets, std::string& out) {
+                   std::size_t width, bool brackets, std::string* out) {
   std::size_t column = indent;
   std::size_t i = text.find_first_not_of(' ');
   bool first = true;
@@ -87,34 +87,34 @@ void AppendWrapped(const std::string& text, std::size_t indent,
     const std::size_t end = WordEnd(text, i, brackets);
     const std::size_t length = end - i;
     if (!first && column + 1 + length > width) {
-      out += '\n';
-      out.append(indent, ' ');
+      *out += '\n';
+      out->append(indent, ' ');
       column = indent;
     } else if (!first) {
-      out += ' ';
+      *out += ' ';
       ++column;
     }
-    out.append(text, i, length);
+    out->append(text, i, length);
     column += length;
     first = false;
     i = text.find_first_not_of(' ', end);
   }
-  out += '\n';
+  *out += '\n';
 }
 
 // "  TERM      text..." with the text from column indent on.
 void AppendParagraph(const std::string& term, const char* text,
-                     std::size_t indent, std::string& out) {
-  out += "  " + term;
-  out.append(indent - 2 - term.size(), ' ');
+                     std::size_t indent, std::string* out) {
+  *out += "  " + term;
+  out->append(indent - 2 - term.size(), ' ');
   AppendWrapped(text, indent, kParagraphWidth, false, out);
 }
 
 // The usage lines of row, the first after "Usage: " when first.
-void AppendUsage(const CommandRow& row, bool first, std::string& out) {
+void AppendUsage(const CommandRow& row, bool first, std::string* out) {
   const std::size_t indent = std::strlen(kUsage) + std::strlen(kProgram);
   for (const char* form : row.synopsis) {
-    out += first ? kUsage : std::string(std::strlen(kUsage), ' ');
+    *out += first ? kUsage : std::string(std::strlen(kUsage), ' ');
     first = false;
     // The flags stand in front: [--json].
     std::string line;
@@ -125,7 +125,7 @@ void AppendUsage(const CommandRow& row, bool first, std::string& out) {
     }
     line += row.name;
     if (*form != '\0') line += std::string(" ") + form;
-    out += kProgram;
+    *out += kProgram;
     AppendWrapped(line, indent, kUsageWidth, true, out);
   }
 }
@@ -159,7 +159,7 @@ Columns ColumnsOf(const CommandTable& table) {
 }
 
 void AppendOptions(std::initializer_list<const Option*> options,
-                   std::size_t column, std::string& out) {
+                   std::size_t column, std::string* out) {
   for (const Option* option : options) {
     AppendParagraph(OptionTerm(*option), option->help, column, out);
   }
@@ -172,7 +172,7 @@ std::string HelpText(const CommandTable& table) {
   const Columns columns = ColumnsOf(table);
   std::string out;
   for (const CommandRow* row = table.begin; row != table.end; ++row) {
-    AppendUsage(*row, row == table.begin, out);
+    AppendUsage(*row, row == table.begin, &out);
   }
   const std::string margin(std::strlen(kUsage), ' ');
   out += margin + kProgram + "-h | --help | --version\n";
@@ -180,16 +180,16 @@ std::string HelpText(const CommandTable& table) {
   out += kSummary;
   out += '\n';
   for (const CommandRow* row = table.begin; row != table.end; ++row) {
-    AppendParagraph(row->name, row->description, columns.command, out);
+    AppendParagraph(row->name, row->description, columns.command, &out);
     // A shared note follows the last row it belongs to.
     const CommandRow* next = row + 1;
     if (row->note != nullptr &&
         (next == table.end || next->note != row->note)) {
-      AppendParagraph(row->note->term, row->note->text, columns.command, out);
+      AppendParagraph(row->note->term, row->note->text, columns.command, &out);
     }
   }
   out += '\n';
-  AppendOptions(table.options, columns.option, out);
+  AppendOptions(table.options, columns.option, &out);
   out += '\n';
   out += kTypesAndStatuses;
   return out;
@@ -198,14 +198,14 @@ std::string HelpText(const CommandTable& table) {
 std::string CommandHelpText(const CommandTable& table, const CommandRow& row) {
   const Columns columns = ColumnsOf(table);
   std::string out;
-  AppendUsage(row, true, out);
+  AppendUsage(row, true, &out);
   out += '\n';
-  AppendParagraph(row.name, row.description, columns.command, out);
+  AppendParagraph(row.name, row.description, columns.command, &out);
   if (row.note != nullptr) {
-    AppendParagraph(row.note->term, row.note->text, columns.command, out);
+    AppendParagraph(row.note->term, row.note->text, columns.command, &out);
   }
   out += '\n';
-  AppendOptions(row.options, columns.option, out);
+  AppendOptions(row.options, columns.option, &out);
   out += '\n';
   out += kSeeHelp;
   return out;

@@ -22,13 +22,13 @@ constexpr StyleName kStyleNames[] = {{AddressStyle::kThreeLevel, "ThreeLevel"},
 
 // One part of an address: digits alone, at most five of them.
 bool ParseNumber(std::string_view text, unsigned long max,
-                 unsigned long& value) {
+                 unsigned long* value) {
   unsigned long long number = 0;
   if (text.size() > 5 ||
       ParseUnsigned(text, max, &number) != NumberStatus::kOk) {
     return false;
   }
-  value = static_cast<unsigned long>(number);
+  *value = static_cast<unsigned long>(number);
   return true;
 }
 
@@ -110,19 +110,19 @@ bool ParseGroupAddress(std::string_view text, std::uint16_t* raw,
   unsigned long a = 0, b = 0, c = 0;
   switch (parts.size()) {
     case 1:
-      if (!ParseNumber(parts[0], 0xFFFF, a)) return false;
+      if (!ParseNumber(parts[0], 0xFFFF, &a)) return false;
       *raw = static_cast<std::uint16_t>(a);
       *style = AddressStyle::kFree;
       return true;
     case 2:
-      if (!ParseNumber(parts[0], 31, a) || !ParseNumber(parts[1], 0x7FF, b))
+      if (!ParseNumber(parts[0], 31, &a) || !ParseNumber(parts[1], 0x7FF, &b))
         return false;
       *raw = static_cast<std::uint16_t>(a << 11 | b);
       *style = AddressStyle::kTwoLevel;
       return true;
     case 3:
-      if (!ParseNumber(parts[0], 31, a) || !ParseNumber(parts[1], 7, b) ||
-          !ParseNumber(parts[2], 0xFF, c))
+      if (!ParseNumber(parts[0], 31, &a) || !ParseNumber(parts[1], 7, &b) ||
+          !ParseNumber(parts[2], 0xFF, &c))
         return false;
       *raw = static_cast<std::uint16_t>(a << 11 | b << 8 | c);
       *style = AddressStyle::kThreeLevel;
