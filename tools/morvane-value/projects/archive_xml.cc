@@ -22,7 +22,7 @@ namespace {
 // is not finished yet waits here, at most kMaxMarkupBytes of it.
 class MarkupFeeder {
  public:
-  explicit MarkupFeeder(XmlStream& stream) : _stream(stream) {}
+  explicit MarkupFeeder(XmlStream* stream) : _stream(stream) {}
 
   void Take(const char* data, std::size_t size) {
     std::size_t start = kNone;  // where in data the unfinished markup began
@@ -140,15 +140,15 @@ class MarkupFeeder {
   // One piece to expat as it is, however long (within the member's cap).
   void Feed(const char* data, std::size_t size, bool last) {
     if (size == 0) {
-      _stream.Feed(data, 0, last);
+      _stream->Feed(data, 0, last);
       return;
     }
-    char* buffer = _stream.Buffer(size);
+    char* buffer = _stream->Buffer(size);
     std::memcpy(buffer, data, size);
-    _stream.FeedBuffer(size, last);
+    _stream->FeedBuffer(size, last);
   }
 
-  XmlStream& _stream;
+  XmlStream* _stream;
   State _state = State::kText;
   std::string _pending;  // the unfinished markup, from its '<'
   std::string _bang;     // what follows "<!", while it may start -- or [CDATA[
@@ -165,7 +165,7 @@ void ParseMember(const ZipArchive& archive, const std::string& member,
                  XmlHandler& handler) {
   const std::string label = archive.Label() + ": " + EscapeForTerminal(member);
   XmlStream stream(handler);
-  MarkupFeeder feeder(stream);
+  MarkupFeeder feeder(&stream);
   const auto labelled = [&](const auto& step) {
     try {
       step();

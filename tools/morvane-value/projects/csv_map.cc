@@ -23,8 +23,8 @@ namespace {
 
 // The fields of one line; quoted fields may hold the separator and "".
 bool SplitCsv(const std::string& line, char separator,
-              std::vector<std::string>& fields) {
-  fields.clear();
+              std::vector<std::string>* fields) {
+  fields->clear();
   std::string field;
   bool quoted = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -41,13 +41,13 @@ bool SplitCsv(const std::string& line, char separator,
     } else if (c == '"') {
       quoted = true;
     } else if (c == separator) {
-      fields.push_back(std::string(TrimBlanks(field)));
+      fields->push_back(std::string(TrimBlanks(field)));
       field.clear();
     } else {
       field += c;
     }
   }
-  fields.push_back(std::string(TrimBlanks(field)));
+  fields->push_back(std::string(TrimBlanks(field)));
   return !quoted;
 }
 
@@ -128,7 +128,7 @@ char Separator(const std::string& line) {
   Columns columns;
   for (char c : {'\t', ';', ','}) {
     if (line.find(c) == std::string::npos) continue;
-    if (SplitCsv(line, c, fields) &&
+    if (SplitCsv(line, c, &fields) &&
         (HeaderColumns(fields, columns) || IsAddressOrRange(fields[0]))) {
       return c;
     }
@@ -148,8 +148,8 @@ class RecordReader {
 
   // The next record, false at the end. Throws DataError for a record over
   // kMaxMapRecordBytes and for a map over kMaxMapLines.
-  bool Next(std::string& record) {
-    record.clear();
+  bool Next(std::string* record) {
+    record->clear();
     _first_line = _next_line;
     bool quoted = false;
     int c = _in.sbumpc();
@@ -168,13 +168,13 @@ class RecordReader {
       } else if (c == '"') {
         quoted = !quoted;
       }
-      if (record.size() == kMaxMapRecordBytes) {
+      if (record->size() == kMaxMapRecordBytes) {
         throw DataError(EscapeForTerminal(_label) + " line " +
                         std::to_string(_first_line) + ": a record of more than " +
                         SizeText(kMaxMapRecordBytes) +
                         ", the most a map's line may hold");
       }
-      record.push_back(static_cast<char>(c));
+      record->push_back(static_cast<char>(c));
     }
     return true;
   }
@@ -207,7 +207,7 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label,
   std::vector<GroupAddressEntry> batch;
   std::string line;
   RecordReader records(in, label);
-  while (records.Next(line)) {
+  while (records.Next(&line)) {
     const unsigned long number = records.Line();
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     if (number == 1 && (line.rfind("\xFF\xFE", 0) == 0 || line.rfind("\xFE\xFF", 0) == 0)) {
@@ -224,13 +224,13 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label,
     if (first) {
       first = false;
       separator = Separator(line);
-      if (!SplitCsv(line, separator, fields)) {
+      if (!SplitCsv(line, separator, &fields)) {
         throw DataError(where + "unterminated quote");
       }
       if (HeaderColumns(fields, columns)) continue;
       columns = Columns();
     }
-    if (!SplitCsv(line, separator, fields)) {
+    if (!SplitCsv(line, separator, &fields)) {
       throw DataError(where + "unterminated quote");
     }
     const std::string empty;

@@ -72,15 +72,15 @@ SecureKey DecryptKey(const KeyringKey& key,
 }
 
 // A name or value as the signature takes it: one length byte, the bytes.
-void AppendSigned(std::string_view text, std::string& out) {
-  out += static_cast<char>(text.size());
-  out.append(text.data(), text.size());
+void AppendSigned(std::string_view text, std::string* out) {
+  *out += static_cast<char>(text.size());
+  out->append(text.data(), text.size());
 }
 
 // The reader of the XML, element by element.
 class KeyringXml : public XmlHandler {
  public:
-  explicit KeyringXml(KeyringFile& file) : _file(file) {}
+  explicit KeyringXml(KeyringFile* file) : _file(file) {}
 
   void StartElement(std::string_view name, const char** attributes) override {
     const std::string parent = _open.empty() ? "" : _open.back();
@@ -98,7 +98,7 @@ class KeyringXml : public XmlHandler {
   }
 
   void EndElement(std::string_view) override {
-    _file.signed_bytes += '\x02';
+    _file->signed_bytes += '\x02';
     _open.pop_back();
   }
 
@@ -116,8 +116,8 @@ class KeyringXml : public XmlHandler {
       _sorted.emplace_back(attribute, a[1]);
     }
     std::sort(_sorted.begin(), _sorted.end());
-    std::string& out = _file.signed_bytes;
-    out += '\x01';
+    std::string* out = &_file->signed_bytes;
+    *out += '\x01';
     CheckLength(name, name, "name");
     AppendSigned(name, out);
     for (const auto& [attribute, value] : _sorted) {
@@ -179,19 +179,19 @@ class KeyringXml : public XmlHandler {
     }
     _root = true;
     if (const char* project = FindAttribute(attributes, "Project")) {
-      _file.project = project;
+      _file->project = project;
     }
     if (const char* by = FindAttribute(attributes, "CreatedBy")) {
-      _file.created_by = by;
+      _file->created_by = by;
     }
-    _file.created = Required(attributes, "Keyring", "Created");
-    _file.signature =
+    _file->created = Required(attributes, "Keyring", "Created");
+    _file->signature =
         Bytes16(Required(attributes, "Keyring", "Signature"), "the Signature");
   }
 
   void InterfaceGroup(const char** attributes) {
     const std::uint16_t group = GroupAddress(attributes);
-    std::set<std::uint16_t>& senders = _file.senders[group];
+    std::set<std::uint16_t>& senders = _file->senders[group];
     const char* list = FindAttribute(attributes, "Senders");
     if (list == nullptr) return;
     const std::string_view text = list;
@@ -221,7 +221,7 @@ class KeyringXml : public XmlHandler {
     if (!_keyed.insert(group).second) {
       throw DataError(At() + "Group " + name + " is listed twice");
     }
-    _file.keys.push_back({group, Bytes16(Required(attributes, "Group", "Key"),
+    _file->keys.push_back({group, Bytes16(Required(attributes, "Group", "Key"),
                                          "the Key of Group " + name)});
   }
 
@@ -249,10 +249,10 @@ class KeyringXml : public XmlHandler {
     if (const char* serial = FindAttribute(attributes, "SerialNumber")) {
       device.serial_number = serial;
     }
-    _file.devices.push_back(std::move(device));
+    _file->devices.push_back(std::move(device));
   }
 
-  KeyringFile& _file;
+  KeyringFile* _file;
   std::vector<std::string> _open;  // the elements open, outermost first
   bool _root = false;
   std::set<std::uint16_t> _keyed, _devices;
@@ -280,7 +280,7 @@ KeyringKey DeriveKeyringKey(std::string_view password) {
 KeyringFile ReadKeyringFile(std::istream& in, const std::string& label) {
   KeyringFile file;
   file.label = label;
-  KeyringXml handler(file);
+  KeyringXml handler(&file);
   try {
     XmlStream xml(handler);
     std::uint64_t total = 0;
@@ -312,7 +312,7 @@ KeyringFile ReadKeyringFile(std::istream& in, const std::string& label) {
 
 bool SignatureMatches(const KeyringFile& file, const KeyringKey& key) {
   std::string bytes = file.signed_bytes;
-  AppendSigned(EncodeBase64(key.bytes.data(), key.bytes.size()), bytes);
+  AppendSigned(EncodeBase64(key.bytes.data(), key.bytes.size()), &bytes);
   const std::array<unsigned char, 16> digest =
       Sha256Head(bytes.data(), bytes.size());
   OPENSSL_cleanse(&bytes[bytes.size() - 24], 24);

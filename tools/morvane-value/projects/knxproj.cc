@@ -24,22 +24,22 @@ namespace {
 
 class ProjectInformationReader : public XmlHandler {
  public:
-  ProjectInformationReader(bool& found, std::string& style)
+  ProjectInformationReader(bool* found, std::string* style)
       : _found(found), _style(style) {}
   void StartElement(std::string_view name, const char** attributes) override {
-    if (name != "ProjectInformation" || _found) return;
-    _found = true;
+    if (name != "ProjectInformation" || *_found) return;
+    *_found = true;
     const char* style = FindAttribute(attributes, "GroupAddressStyle");
     if (style == nullptr) {
       throw DataError("line " + std::to_string(Line()) +
                       ": ProjectInformation has no GroupAddressStyle");
     }
-    _style = style;
+    *_style = style;
   }
 
  private:
-  bool& _found;
-  std::string& _style;
+  bool* _found;
+  std::string* _style;
 };
 
 // Where the project lies: a folder P-XXXX/ of the export, or the archive
@@ -84,7 +84,7 @@ AddressStyle ReadAddressStyle(const ZipArchive& project,
                               const std::string& member) {
   bool found = false;
   std::string name;
-  ProjectInformationReader information(found, name);
+  ProjectInformationReader information(&found, &name);
   ParseMember(project, member, information);
   const std::string where = project.Label() + ": " + EscapeForTerminal(member);
   if (!found) throw DataError(where + " has no ProjectInformation");

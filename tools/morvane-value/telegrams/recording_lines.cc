@@ -63,7 +63,7 @@ class LineSource final : public RecordSource {
   bool HasBuffered() const override { return _newline != nullptr; }
 
  private:
-  bool NextRawLine(std::string_view& line);
+  bool NextRawLine(std::string_view* line);
   // The first newline in [from, _end), or null.
   const char* FindNewline(std::size_t from) const {
     return static_cast<const char*>(
@@ -81,14 +81,14 @@ class LineSource final : public RecordSource {
   LineContext _context;
 };
 
-bool LineSource::NextRawLine(std::string_view& line) {
+bool LineSource::NextRawLine(std::string_view* line) {
   for (;;) {
     const char* start = _chunk.data() + _begin;
     if (_newline != nullptr) {
-      line =
+      *line =
           std::string_view(start, static_cast<std::size_t>(_newline - start));
-      if (line.size() >= kMaxLine) _overlong = true;
-      _begin += line.size() + 1;
+      if (line->size() >= kMaxLine) _overlong = true;
+      _begin += line->size() + 1;
       _newline = FindNewline(_begin);
       return true;
     }
@@ -98,7 +98,7 @@ bool LineSource::NextRawLine(std::string_view& line) {
       // has been read past, nothing, so that it is still reported.
       if (held == 0 && !_overlong) return false;
       if (held >= kMaxLine) _overlong = true;
-      line = std::string_view(start, held);
+      *line = std::string_view(start, held);
       _begin = _end;
       return true;
     }
@@ -119,7 +119,7 @@ bool LineSource::NextRawLine(std::string_view& line) {
 
 bool LineSource::Next(RawRecord* record) {
   std::string_view line;
-  while (NextRawLine(line)) {
+  while (NextRawLine(&line)) {
     ++_line;
     record->number = _line;
     record->time.clear();
