@@ -41,9 +41,11 @@ constexpr std::size_t kTelegrams = 200000;
 std::vector<unsigned char> Tp1Frame(std::size_t i) {
   const unsigned int kind = i % 4;
   const unsigned int n = static_cast<unsigned int>(i / 4);
-  const auto byte = [](unsigned int b) { return static_cast<unsigned char>(b); };
-  std::vector<unsigned char> frame = {0xBC, 0x11, byte(i), 0x0A, byte(1 + kind),
-                                      0xE0, 0x00, 0x80};
+  const auto byte = [](unsigned int b) {
+    return static_cast<unsigned char>(b);
+  };
+  std::vector<unsigned char> frame = {0xBC,           0x11, byte(i), 0x0A,
+                                      byte(1 + kind), 0xE0, 0x00,    0x80};
   if (kind == 0) frame[7] |= byte(n & 1);
   if (kind == 1) frame.push_back(byte(n));
   if (kind == 2) {
@@ -77,8 +79,8 @@ const std::string& KnxdText() {
   static const std::string text = [] {
     std::string t;
     for (std::size_t i = 0; i < kTelegrams; ++i) {
-      t += "L_Busmon: " + Hex(Tp1Frame(i), true) +
-           " :L_Data low from 1.1." + std::to_string(i & 0xFF) +
+      t += "L_Busmon: " + Hex(Tp1Frame(i), true) + " :L_Data low from 1.1." +
+           std::to_string(i & 0xFF) +
            " to 1/2/1 hops: 06 T_Data_Group A_GroupValue_Write 0C 1A \n";
     }
     return t;
@@ -89,7 +91,8 @@ const std::string& KnxdText() {
 const std::string& FrameHex() {
   static const std::string text = [] {
     std::string t;
-    for (std::size_t i = 0; i < kTelegrams; ++i) t += Hex(Tp1Frame(i), false) + '\n';
+    for (std::size_t i = 0; i < kTelegrams; ++i)
+      t += Hex(Tp1Frame(i), false) + '\n';
     return t;
   }();
   return text;
@@ -114,7 +117,8 @@ const std::string& EtsXml() {
     for (std::size_t i = 0; i < kTelegrams; ++i) {
       t += "  <Telegram Timestamp=\"2026-12-23T12:00:00." +
            std::to_string(1000000 + i % 1000000).substr(1) +
-           "0+01:00\" Service=\"L_Data.ind\" FrameFormat=\"CommonEmi\" RawData=\"" +
+           "0+01:00\" Service=\"L_Data.ind\" FrameFormat=\"CommonEmi\" "
+           "RawData=\"" +
            Hex(CemiFrame(i), false) + "\" />\n";
     }
     t += "</CommunicationLog>\n";
@@ -169,7 +173,8 @@ void ParsePairs(std::string_view hex, std::vector<unsigned char>& bytes) {
   unsigned char* out = bytes.data();
   std::size_t i = 0;
   while (i + 1 < hex.size()) {
-    *out++ = static_cast<unsigned char>(Nibble(hex[i]) << 4 | Nibble(hex[i + 1]));
+    *out++ =
+        static_cast<unsigned char>(Nibble(hex[i]) << 4 | Nibble(hex[i + 1]));
     i += 2;
     if (i < hex.size() && hex[i] == ' ') ++i;
   }
@@ -177,8 +182,10 @@ void ParsePairs(std::string_view hex, std::vector<unsigned char>& bytes) {
 }
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -191,7 +198,8 @@ Check ReadLinesPlain(const std::string& text) {
   while (p < end) {
     const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p));
     if (eol == nullptr) eol = end;
-    std::string_view line = Trim(std::string_view(p, static_cast<std::size_t>(eol - p)));
+    std::string_view line =
+        Trim(std::string_view(p, static_cast<std::size_t>(eol - p)));
     p = eol + 1;
     const std::size_t mark = line.find("L_Busmon:");
     time.clear();
@@ -210,14 +218,16 @@ template <const std::string& (*kText)()>
 void ReadTool(benchmark::State& state) {
   const std::string& text = kText();
   for (auto _ : state) benchmark::DoNotOptimize(ReadWithTool(text).sum);
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kTelegrams));
+  state.SetItemsProcessed(
+      static_cast<std::int64_t>(state.iterations() * kTelegrams));
 }
 
 template <const std::string& (*kText)()>
 void ReadPlain(benchmark::State& state) {
   const std::string& text = kText();
   for (auto _ : state) benchmark::DoNotOptimize(ReadLinesPlain(text).sum);
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kTelegrams));
+  state.SetItemsProcessed(
+      static_cast<std::int64_t>(state.iterations() * kTelegrams));
 }
 
 #if MORVANE_BENCH_XML
@@ -257,11 +267,13 @@ Check ReadXmlPlain(const std::string& text) {
 void ReadXmlBase(benchmark::State& state) {
   const std::string& text = EtsXml();
   for (auto _ : state) benchmark::DoNotOptimize(ReadXmlPlain(text).sum);
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kTelegrams));
+  state.SetItemsProcessed(
+      static_cast<std::int64_t>(state.iterations() * kTelegrams));
 }
 #endif
 
-// --- the hex parser alone -----------------------------------------------------
+// --- the hex parser alone
+// -----------------------------------------------------
 
 constexpr std::size_t kHexTexts = 4096;
 
@@ -308,28 +320,33 @@ template <int kForm>
 void ParseHexTool(benchmark::State& state) {
   const std::vector<std::string>& texts = Texts(kForm);
   for (auto _ : state) benchmark::DoNotOptimize(ParseWithTool(texts));
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kHexTexts));
+  state.SetItemsProcessed(
+      static_cast<std::int64_t>(state.iterations() * kHexTexts));
 }
 
 template <int kForm>
 void ParseHexBase(benchmark::State& state) {
   const std::vector<std::string>& texts = Texts(kForm);
   for (auto _ : state) benchmark::DoNotOptimize(ParsePlain(texts));
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kHexTexts));
+  state.SetItemsProcessed(
+      static_cast<std::int64_t>(state.iterations() * kHexTexts));
 }
 
 }  // namespace
 
 void RegisterRecordingBenchmarks() {
   const Check knxd = ReadWithTool(KnxdText());
-  Agree("ReadKnxdText", knxd.records == kTelegrams && knxd == ReadLinesPlain(KnxdText()));
+  Agree("ReadKnxdText",
+        knxd.records == kTelegrams && knxd == ReadLinesPlain(KnxdText()));
   const Check hex = ReadWithTool(FrameHex());
-  Agree("ReadFrameHex", hex.records == kTelegrams && hex == ReadLinesPlain(FrameHex()));
+  Agree("ReadFrameHex",
+        hex.records == kTelegrams && hex == ReadLinesPlain(FrameHex()));
   RegisterPair("ReadKnxdText", ReadTool<KnxdText>, ReadPlain<KnxdText>, 2.0);
   RegisterPair("ReadFrameHex", ReadTool<FrameHex>, ReadPlain<FrameHex>, 2.0);
 #if MORVANE_BENCH_XML
   const Check xml = ReadWithTool(EtsXml());
-  Agree("ReadEtsXml", xml.records == kTelegrams && xml == ReadXmlPlain(EtsXml()));
+  Agree("ReadEtsXml",
+        xml.records == kTelegrams && xml == ReadXmlPlain(EtsXml()));
   RegisterPair("ReadEtsXml", ReadTool<EtsXml>, ReadXmlBase, 1.5);
 #endif
   for (int form = 0; form < 3; ++form) {

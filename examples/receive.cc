@@ -11,14 +11,14 @@
 //   time      DPT 10.001  string     DPT 16
 // Example: `morvane-receive float16 0C 1A` prints 21.00.
 
+#include <morvane/binary_data.h>
+#include <morvane/group_value.h>
+#include <morvane/group_value_exception.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include <morvane/binary_data.h>
-#include <morvane/group_value.h>
-#include <morvane/group_value_exception.h>
 
 namespace {
 

@@ -12,14 +12,14 @@
 //   string    TEXT (up to 14 characters kept)
 // Example: `morvane-send float16 21` prints 0C 1A.
 
+#include <morvane/binary_data.h>
+#include <morvane/group_value.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <morvane/binary_data.h>
-#include <morvane/group_value.h>
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "records/telegram_output.h"
-#include "text/errors.h"
 #include "fuzz_input.h"
 #include "projects/csv_map.h"
+#include "records/telegram_output.h"
 #include "telegrams/frame.h"
 #include "telegrams/recording.h"
+#include "text/errors.h"
 
 namespace {
 
@@ -46,14 +46,16 @@ std::vector<unsigned char> Tp1Frame(const Telegram& t) {
   std::vector<unsigned char> frame;
   const bool standard = apdu.size() <= 16;
   if (standard) {
-    frame = {0xBC, static_cast<unsigned char>(t.source >> 8),
+    frame = {0xBC,
+             static_cast<unsigned char>(t.source >> 8),
              static_cast<unsigned char>(t.source),
              static_cast<unsigned char>(t.destination >> 8),
              static_cast<unsigned char>(t.destination),
              static_cast<unsigned char>((t.group ? 0x80 : 0) | 0x60 |
                                         (apdu.size() - 1))};
   } else {
-    frame = {0x3C, static_cast<unsigned char>((t.group ? 0x80 : 0) | 0x60),
+    frame = {0x3C,
+             static_cast<unsigned char>((t.group ? 0x80 : 0) | 0x60),
              static_cast<unsigned char>(t.source >> 8),
              static_cast<unsigned char>(t.source),
              static_cast<unsigned char>(t.destination >> 8),
@@ -90,10 +92,11 @@ void CheckFrame(const unsigned char* data, std::size_t size) {
   }
   const std::vector<unsigned char> again = Tp1Frame(t);
   Frame back;
-  FUZZ_CHECK(morvane_value::ParseTp1Frame(again.data(), again.size(), &back, &error),
-             "%s written back as %s is refused: %s",
-             Hex(std::vector<unsigned char>(data, data + size)).c_str(),
-             Hex(again).c_str(), error.c_str());
+  FUZZ_CHECK(
+      morvane_value::ParseTp1Frame(again.data(), again.size(), &back, &error),
+      "%s written back as %s is refused: %s",
+      Hex(std::vector<unsigned char>(data, data + size)).c_str(),
+      Hex(again).c_str(), error.c_str());
   const Telegram& u = back.telegram;
   FUZZ_CHECK(u.source == t.source && u.destination == t.destination &&
                  u.group == t.group && u.service == t.service &&
@@ -106,13 +109,14 @@ const AddressMap& TypedMap() {
   static const AddressMap map = [] {
     AddressMap m;
     // One address per group of types: bits, bytes, text, date and time.
-    const char* types[] = {"1.001", "2.001", "3.007", "4.001", "5.001",
-                           "6.001", "7.001", "9.001", "10.001", "11.001",
+    const char* types[] = {"1.001",  "2.001",  "3.007",  "4.001",  "5.001",
+                           "6.001",  "7.001",  "9.001",  "10.001", "11.001",
                            "12.001", "13.001", "14.056", "16.000", "16.001",
                            "19.001", "99.001", ""};
     std::uint16_t raw = 0;
     for (const char* type : types) {
-      m.Add({raw++, type, morvane_value::DptSource::kMap, "name\x1b\t\xc2\x85"});
+      m.Add(
+          {raw++, type, morvane_value::DptSource::kMap, "name\x1b\t\xc2\x85"});
     }
     return m;
   }();
@@ -129,9 +133,9 @@ void CheckLine(const std::string& line, RecordForm form) {
              "CSV row without CRLF: %s", line.c_str());
   for (std::size_t i = 0; i < end; ++i) {
     const unsigned char c = static_cast<unsigned char>(line[i]);
-    FUZZ_CHECK((c >= 0x20 && c != 0x7F) ||
-                   (c == '\t' && form == RecordForm::kText),
-               "control character 0x%02X in %s", c, line.c_str());
+    FUZZ_CHECK(
+        (c >= 0x20 && c != 0x7F) || (c == '\t' && form == RecordForm::kText),
+        "control character 0x%02X in %s", c, line.c_str());
   }
 }
 
@@ -154,7 +158,8 @@ void CheckRecording(const char* data, std::size_t size) {
     while (reader.Next(&raw)) {
       FUZZ_CHECK(raw.number > last, "record %lu after %lu", raw.number, last);
       last = raw.number;
-      if (!morvane_value::RecordingReader::ParseRecord(raw, &record.frame, &error)) {
+      if (!morvane_value::RecordingReader::ParseRecord(raw, &record.frame,
+                                                       &error)) {
         continue;
       }
       record.number = raw.number;
@@ -182,7 +187,8 @@ void CheckMap(const char* data, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   if (size == 0) return 0;
   const unsigned char* rest = data + 1;
   const std::size_t n = size - 1;

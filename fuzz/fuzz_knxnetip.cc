@@ -42,17 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       std::string frame_error;
       if (morvane_value::ParseCemiFrame(datagram.cemi, datagram.cemi_size,
                                         &frame, &frame_error)) {
-        FUZZ_CHECK(frame.kind != Frame::Kind::kTelegram ||
-                       frame.control.known,
+        FUZZ_CHECK(frame.kind != Frame::Kind::kTelegram || frame.control.known,
                    "a cEMI telegram without its control fields");
       }
       break;
     }
     case KnxnetIpService::kTunnellingAck:
-      FUZZ_CHECK(morvane_value::KnxnetIpTunnellingAck(
-                     datagram.channel, datagram.sequence, datagram.status) ==
-                     whole,
-                 "an acknowledgement read is not made again");
+      FUZZ_CHECK(
+          morvane_value::KnxnetIpTunnellingAck(
+              datagram.channel, datagram.sequence, datagram.status) == whole,
+          "an acknowledgement read is not made again");
       break;
     case KnxnetIpService::kDisconnectResponse:
       FUZZ_CHECK(morvane_value::KnxnetIpDisconnectResponse(

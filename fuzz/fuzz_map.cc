@@ -25,7 +25,8 @@ namespace {
 std::string Read(const std::string& csv) {
   std::istringstream in(csv);
   try {
-    const morvane_value::AddressMap map = morvane_value::ReadCsvMap(in, "map.csv");
+    const morvane_value::AddressMap map =
+        morvane_value::ReadCsvMap(in, "map.csv");
     morvane_fuzz::CheckMap(map);
     std::string text = morvane_value::FormatGroupAddress(0, map.style) + "\n";
     for (const morvane_value::GroupAddressEntry& e : map.Entries()) {
@@ -52,7 +53,8 @@ std::string WithLineEnds(const std::string& text, const char* end) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   const std::string csv(reinterpret_cast<const char*>(data), size);
   const std::string lf = Read(csv);
   if (csv.find('\r') != std::string::npos) return 0;

@@ -20,13 +20,13 @@ namespace morvane_fuzz {
 // Text shown on a terminal: no control character, no invisible one, no
 // byte that is not UTF-8 (every such thing escaped).
 inline void CheckShown(std::string_view text, const char* what) {
-  morvane_value::ForEachCharacter(
-      text, [&](morvane_value::CharacterKind kind, std::string_view, char32_t code) {
-        FUZZ_CHECK(kind == morvane_value::CharacterKind::kPrintable,
-                   "%s holds U+%04X raw (kind %d): %s", what,
-                   static_cast<unsigned>(code), static_cast<int>(kind),
-                   std::string(text.substr(0, 200)).c_str());
-      });
+  morvane_value::ForEachCharacter(text, [&](morvane_value::CharacterKind kind,
+                                            std::string_view, char32_t code) {
+    FUZZ_CHECK(kind == morvane_value::CharacterKind::kPrintable,
+               "%s holds U+%04X raw (kind %d): %s", what,
+               static_cast<unsigned>(code), static_cast<int>(kind),
+               std::string(text.substr(0, 200)).c_str());
+  });
 }
 
 // Entries sorted with each address once; each type a datapoint id that
@@ -34,12 +34,16 @@ inline void CheckShown(std::string_view text, const char* what) {
 inline void CheckMap(const morvane_value::AddressMap& map) {
   long last = -1;
   for (const morvane_value::GroupAddressEntry& e : map.Entries()) {
-    FUZZ_CHECK(static_cast<long>(e.raw) > last, "address %u after %ld", e.raw, last);
+    FUZZ_CHECK(static_cast<long>(e.raw) > last, "address %u after %ld", e.raw,
+               last);
     last = e.raw;
     FUZZ_CHECK(map.Find(e.raw) == &e, "Find(%u) misses its entry", e.raw);
-    FUZZ_CHECK(e.dpt.empty() == (e.dpt_source == morvane_value::DptSource::kNone),
-               "type '%s' with source %s", e.dpt.c_str(),
-               morvane_value::DptSourceName(e.dpt_source) ? morvane_value::DptSourceName(e.dpt_source) : "none");
+    FUZZ_CHECK(
+        e.dpt.empty() == (e.dpt_source == morvane_value::DptSource::kNone),
+        "type '%s' with source %s", e.dpt.c_str(),
+        morvane_value::DptSourceName(e.dpt_source)
+            ? morvane_value::DptSourceName(e.dpt_source)
+            : "none");
     if (e.dpt.empty()) continue;
     morvane_value::DatapointId id;
     FUZZ_CHECK(morvane_value::ParseDatapointId(e.dpt, &id) &&

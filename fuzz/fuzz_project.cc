@@ -19,7 +19,8 @@
 #include "projects/knxproj.h"
 #include "text/errors.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   std::vector<std::string> warnings;
   try {
     const morvane_value::AddressMap map = morvane_value::LoadProjectBytes(

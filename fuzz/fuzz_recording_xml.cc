@@ -72,7 +72,8 @@ std::string ReadAll(std::istream& in) {
     m.Add({0x0A06, "16.001", morvane_value::DptSource::kMap, "text\x1b"});
     return m;
   }();
-  morvane_value::TelegramRecordWriter writer(map, morvane_value::RecordOptions());
+  morvane_value::TelegramRecordWriter writer(map,
+                                             morvane_value::RecordOptions());
   std::string out;
   try {
     RecordingReader reader(in);
@@ -102,7 +103,8 @@ std::string ReadAll(std::istream& in) {
       out += line;
     }
   } catch (const DataError& e) {
-    FUZZ_CHECK(!HasControl(e.what(), false), "control character in %s", e.what());
+    FUZZ_CHECK(!HasControl(e.what(), false), "control character in %s",
+               e.what());
     // Its words may differ: expat names the fault by what it has seen of
     // it (an unfinished token is not yet "junk after document element").
     out += "error\n";
@@ -112,7 +114,8 @@ std::string ReadAll(std::istream& in) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   const char* text = reinterpret_cast<const char*>(data);
   std::istringstream whole(std::string(text, size));
   const std::string at_hand = ReadAll(whole);

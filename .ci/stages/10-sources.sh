@@ -3,13 +3,15 @@
 # SPDX-License-Identifier: MIT
 #
 # Checks of the sources themselves: every source file carries the licence
-# line in its header comment, and the tool's folders include only the
+# line in its header comment, every C++ file is formatted as .clang-format
+# says (scripts/format-check), and the tool's folders include only the
 # layers below them (scripts/layer-check).
 set -euo pipefail
 . .ci/lib.sh
 ci_stage sources
 
 scripts/spdx-check || ci_fail "source files without SPDX-License-Identifier: MIT (listed above)"
+scripts/format-check || ci_fail "C++ files not formatted as .clang-format says (listed above; scripts/format-check --fix)"
 
 # The tool's layers: no include against their order, include guards from
 # the path; and the check itself catches a planted wrong-way include.

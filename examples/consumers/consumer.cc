@@ -5,10 +5,10 @@
 // payload 0C 1A as a two-byte float and encodes 21 back, through the
 // library however the project found it. Prints "21.00 0C 1A".
 
-#include <cstdio>
-
 #include <morvane/binary_data.h>
 #include <morvane/group_value.h>
+
+#include <cstdio>
 
 int main() {
   const unsigned char payload[] = {0x0C, 0x1A};

@@ -180,8 +180,7 @@ class MORVANE_EXPORT GroupValue {
   // the setter also std::bad_alloc.
   void GetAsTimeOfDay(int* hour, int* minutes, int* seconds,
                       DayOfWeek* dayOfWeek) const;
-  void SetAsTimeOfDay(int hour, int minutes, int seconds,
-                      DayOfWeek dayOfWeek);
+  void SetAsTimeOfDay(int hour, int minutes, int seconds, DayOfWeek dayOfWeek);
 
   // Date, DPT 11.001 (own size 24): byte 0 day of month (5 bits), byte 1
   // month (4 bits), byte 2 a two-digit year (7 bits). The getter reads
@@ -210,12 +209,11 @@ class MORVANE_EXPORT GroupValue {
                      int* minutes, int* seconds, DayOfWeek* dayOfWeek,
                      bool* fault, bool* workingDay, bool* noWorkingDay,
                      bool* noYear, bool* noDate, bool* noDayOfWeek,
-                     bool* noTime, bool* summerTime,
-                     bool* clockQuality) const;
-  void SetAsDateTime(int dayOfMonth, int month, int year, int hour,
-                     int minutes, int seconds, DayOfWeek dayOfWeek,
-                     bool fault, bool workingDay, bool noWorkingDay,
-                     bool noYear, bool noDate, bool noDayOfWeek, bool noTime,
+                     bool* noTime, bool* summerTime, bool* clockQuality) const;
+  void SetAsDateTime(int dayOfMonth, int month, int year, int hour, int minutes,
+                     int seconds, DayOfWeek dayOfWeek, bool fault,
+                     bool workingDay, bool noWorkingDay, bool noYear,
+                     bool noDate, bool noDayOfWeek, bool noTime,
                      bool summerTime, bool clockQuality);
 
   // Text of up to 14 bytes, DPT 16 (own size 112), bytes passed unchanged.

@@ -75,8 +75,8 @@ template <unsigned int Width>
                                              const char* operation,
                                              unsigned int position,
                                              std::uint32_t value) {
-  StoreBigEndian<Width>(
-      storage::PrepareWrite(data, operation, position, Width), value);
+  StoreBigEndian<Width>(storage::PrepareWrite(data, operation, position, Width),
+                        value);
 }
 
 // Growing big-endian write of the low Width bytes of value at position.
@@ -97,13 +97,9 @@ BinaryData::BinaryData() = default;
 
 BinaryData::BinaryData(unsigned char value) : _data(1, value) {}
 
-BinaryData::BinaryData(unsigned short value) {
-  SetUInt16Value(0, value);
-}
+BinaryData::BinaryData(unsigned short value) { SetUInt16Value(0, value); }
 
-BinaryData::BinaryData(unsigned long value) {
-  SetUInt32Value(0, value);
-}
+BinaryData::BinaryData(unsigned long value) { SetUInt32Value(0, value); }
 
 BinaryData::BinaryData(const unsigned char* data, unsigned int count) {
   // A count beyond what a vector can hold (2^31 - 1 bytes on 32-bit ARM) is

@@ -47,8 +47,8 @@ inline const Container& Addressable(const Container& bytes) {
 // Throws std::out_of_range naming the operation, position and count when
 // the range cannot be represented; defined out of line to keep the message
 // formatting off the fast paths.
-[[noreturn]] void ThrowOutOfRange(const char* operation,
-                                  unsigned int position, std::uint64_t count);
+[[noreturn]] void ThrowOutOfRange(const char* operation, unsigned int position,
+                                  std::uint64_t count);
 
 // Extends data with zero bytes to end, in a single growth; a longer buffer
 // stays as it is. REQUIRES: end <= kMaxEnd. Throws std::bad_alloc, leaving
@@ -60,8 +60,7 @@ inline void GrowTo(std::vector<unsigned char>& data, std::uint64_t end) {
 // The checks of a growing write of count bytes at position: rejects an
 // unrepresentable range, then grows. Returns the first byte to write.
 inline unsigned char* PrepareWrite(std::vector<unsigned char>& data,
-                                   const char* operation,
-                                   unsigned int position,
+                                   const char* operation, unsigned int position,
                                    std::uint64_t count) {
   const std::uint64_t end = RangeEnd(position, count);
   if (end > kMaxEnd) ThrowOutOfRange(operation, position, count);

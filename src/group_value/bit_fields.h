@@ -30,9 +30,8 @@ constexpr long SignExtend(unsigned long raw, unsigned int width) {
   const unsigned long magnitude = raw & (sign - 1u);
   // With the sign bit set the value is magnitude - 2^(width-1), that is
   // -(2^(width-1) - 1 - magnitude) - 1, every step in range of long.
-  return (raw & sign) != 0
-             ? -static_cast<long>((sign - 1u) - magnitude) - 1
-             : static_cast<long>(magnitude);
+  return (raw & sign) != 0 ? -static_cast<long>((sign - 1u) - magnitude) - 1
+                           : static_cast<long>(magnitude);
 }
 
 static_assert(LowBits(0xABu, 4) == 0x0B, "mask of 4 bits");

@@ -63,9 +63,7 @@ void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
 std::size_t AllocationCount() {
   return g_count.load(std::memory_order_relaxed);
 }
-std::size_t LiveAllocations() {
-  return g_live.load(std::memory_order_relaxed);
-}
+std::size_t LiveAllocations() { return g_live.load(std::memory_order_relaxed); }
 void ResetAllocations() { g_count.store(0, std::memory_order_relaxed); }
 void FailAllocationAfter(std::size_t n) {
   g_fail_in.store(n, std::memory_order_relaxed);
@@ -112,9 +110,7 @@ void operator delete[](void* p) noexcept { Release(p); }
 void operator delete(void* p, std::size_t) noexcept { Release(p); }
 void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  Release(p);
-}
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
 void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {

@@ -11,16 +11,16 @@
 
 #include "gtest/gtest.h"
 
-#define EXPECT_THROW_MSG(statement, type, message)                        \
-  do {                                                                    \
-    bool morvane_caught = false;                                          \
-    try {                                                                 \
-      statement;                                                          \
-    } catch (const type& e) {                                             \
-      morvane_caught = true;                                              \
-      EXPECT_EQ(std::string(message), e.what());                          \
-    }                                                                     \
-    EXPECT_TRUE(morvane_caught) << #statement " did not throw " #type;    \
+#define EXPECT_THROW_MSG(statement, type, message)                     \
+  do {                                                                 \
+    bool morvane_caught = false;                                       \
+    try {                                                              \
+      statement;                                                       \
+    } catch (const type& e) {                                          \
+      morvane_caught = true;                                           \
+      EXPECT_EQ(std::string(message), e.what());                       \
+    }                                                                  \
+    EXPECT_TRUE(morvane_caught) << #statement " did not throw " #type; \
   } while (false)
 
 #endif  // MORVANE_TESTS_SUPPORT_EXPECT_THROW_MSG_H_

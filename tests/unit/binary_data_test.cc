@@ -102,18 +102,24 @@ TEST(BinaryDataWrite, IntegerSetters) {
     void (*write)(BinaryData&);
     V after;
   } kCases[] = {
-      {"u8 at 3 grows", {}, [](BinaryData& d) { d.SetUInt8Value(3, 0xAB); },
+      {"u8 at 3 grows",
+       {},
+       [](BinaryData& d) { d.SetUInt8Value(3, 0xAB); },
        {0, 0, 0, 0xAB}},
-      {"u16 inside", {1, 2, 3, 4, 5, 6},
+      {"u16 inside",
+       {1, 2, 3, 4, 5, 6},
        [](BinaryData& d) { d.SetUInt16Value(1, 0xA1B2); },
        {1, 0xA1, 0xB2, 4, 5, 6}},
-      {"u32 over the end", {1, 2},
+      {"u32 over the end",
+       {1, 2},
        [](BinaryData& d) { d.SetUInt32Value(1, 0xA1B2C3D4ul); },
        {1, 0xA1, 0xB2, 0xC3, 0xD4}},
-      {"u24 drops the top byte", {},
+      {"u24 drops the top byte",
+       {},
        [](BinaryData& d) { d.SetUInt24Value(0, 0xA1B2C3D4ul); },
        {0xB2, 0xC3, 0xD4}},
-      {"u24 inside", {9, 9, 9, 9, 9},
+      {"u24 inside",
+       {9, 9, 9, 9, 9},
        [](BinaryData& d) { d.SetUInt24Value(1, 0x010203ul); },
        {9, 1, 2, 3, 9}},
   };
@@ -132,29 +138,49 @@ TEST(BinaryDataWrite, FillAndSetRange) {
     void (*write)(BinaryData&);
     V after;
   } kCases[] = {
-      {"fill 0 past end", {1, 2, 3},
-       [](BinaryData& d) { d.Fill(5, 0, 0xAA); }, {1, 2, 3, 0, 0}},
-      {"fill 3 past end", {1, 2, 3},
+      {"fill 0 past end",
+       {1, 2, 3},
+       [](BinaryData& d) { d.Fill(5, 0, 0xAA); },
+       {1, 2, 3, 0, 0}},
+      {"fill 3 past end",
+       {1, 2, 3},
        [](BinaryData& d) { d.Fill(5, 3, 0xAA); },
        {1, 2, 3, 0, 0, 0xAA, 0xAA, 0xAA}},
-      {"fill over end", {1, 2, 3}, [](BinaryData& d) { d.Fill(1, 6, 0xAA); },
+      {"fill over end",
+       {1, 2, 3},
+       [](BinaryData& d) { d.Fill(1, 6, 0xAA); },
        {1, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}},
-      {"fill nothing", {1, 2, 3}, [](BinaryData& d) { d.Fill(0, 0, 0xAA); },
+      {"fill nothing",
+       {1, 2, 3},
+       [](BinaryData& d) { d.Fill(0, 0, 0xAA); },
        {1, 2, 3}},
-      {"empty source past end", {1, 2, 3, 4},
+      {"empty source past end",
+       {1, 2, 3, 4},
        [](BinaryData& d) { d.SetRange(6, BinaryData()); },
        {1, 2, 3, 4, 0, 0}},
-      {"source past end", {1, 2, 3, 4},
-       [](BinaryData& d) { d.SetRange(6, Bytes({0xAA, 0xBB})); },
+      {"source past end",
+       {1, 2, 3, 4},
+       [](BinaryData& d) {
+         d.SetRange(6, Bytes({0xAA, 0xBB}));
+       },
        {1, 2, 3, 4, 0, 0, 0xAA, 0xBB}},
-      {"source inside", {1, 2, 3, 4},
-       [](BinaryData& d) { d.SetRange(1, Bytes({0xAA, 0xBB})); },
+      {"source inside",
+       {1, 2, 3, 4},
+       [](BinaryData& d) {
+         d.SetRange(1, Bytes({0xAA, 0xBB}));
+       },
        {1, 0xAA, 0xBB, 4}},
-      {"self at 0", {1, 2, 3}, [](BinaryData& d) { d.SetRange(0, d); },
+      {"self at 0",
+       {1, 2, 3},
+       [](BinaryData& d) { d.SetRange(0, d); },
        {1, 2, 3}},
-      {"self at 1", {1, 2, 3}, [](BinaryData& d) { d.SetRange(1, d); },
+      {"self at 1",
+       {1, 2, 3},
+       [](BinaryData& d) { d.SetRange(1, d); },
        {1, 1, 2, 3}},
-      {"self far out", {1, 2, 3}, [](BinaryData& d) { d.SetRange(5, d); },
+      {"self far out",
+       {1, 2, 3},
+       [](BinaryData& d) { d.SetRange(5, d); },
        {1, 2, 3, 0, 0, 1, 2, 3}},
   };
   for (const auto& c : kCases) {
@@ -184,7 +210,8 @@ TEST(BinaryDataWrite, RangesEndingBeyondTheLastPositionAreRejected) {
     const char* name;
     void (*write)(BinaryData&);
   } kCases[] = {
-      {"u8 at FFFFFFFF", [](BinaryData& d) { d.SetUInt8Value(0xFFFFFFFFu, 1); }},
+      {"u8 at FFFFFFFF",
+       [](BinaryData& d) { d.SetUInt8Value(0xFFFFFFFFu, 1); }},
       {"u16 at FFFFFFFE",
        [](BinaryData& d) { d.SetUInt16Value(0xFFFFFFFEu, 1); }},
       {"u24 at FFFFFFFD",
@@ -196,7 +223,9 @@ TEST(BinaryDataWrite, RangesEndingBeyondTheLastPositionAreRejected) {
       {"fill wraps", [](BinaryData& d) { d.Fill(2, 0xFFFFFFFEu, 1); }},
       {"fill at end", [](BinaryData& d) { d.Fill(0xFFFFFFFFu, 1, 1); }},
       {"set range wraps",
-       [](BinaryData& d) { d.SetRange(0xFFFFFFFEu, Bytes({1, 2})); }},
+       [](BinaryData& d) {
+         d.SetRange(0xFFFFFFFEu, Bytes({1, 2}));
+       }},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -258,7 +287,14 @@ TEST(BinaryDataRead, GetStringValue) {
     unsigned int position;
     const char* expected;
   } kCases[] = {
-      {0, "AB"}, {1, "B"}, {2, ""}, {3, "CD\xFF" "E"}, {6, "E"}, {7, ""},
+      {0, "AB"},
+      {1, "B"},
+      {2, ""},
+      {3,
+       "CD\xFF"
+       "E"},
+      {6, "E"},
+      {7, ""},
       {0xFFFFFFFFu, ""},
   };
   for (const auto& c : kCases) {

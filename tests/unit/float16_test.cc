@@ -25,13 +25,12 @@ namespace {
 using Morvane::BinaryData;
 using Morvane::GroupValue;
 using Morvane::GroupValueException;
+using morvane_test::BitsOf;
 using morvane_test::Bytes;
 using morvane_test::Contents;
-using morvane_test::BitsOf;
 using V = std::vector<unsigned char>;
 
 constexpr std::uint64_t kQuietNaNBits = 0x7FF8000000000000u;
-
 
 const double kHundredth = morvane_test::DoubleFromBits(0x3F847AE147AE147Bu);
 const double kHalfHundredth = morvane_test::DoubleFromBits(0x3F747AE147AE147Bu);
@@ -128,19 +127,13 @@ TEST(Float16, EncodesDoublesLikeTheWorkedExamples) {
     unsigned short word;
     double read_back;  // exact; NaN for the marker
   } kCases[] = {
-      {21.0, 0x0C1A, 21.0},
-      {-21.0, 0x8BE6, -21.0},
-      {0.0, 0x0000, 0.0},
-      {-0.0, 0x0000, 0.0},
-      {0.004, 0x0000, 0.0},
-      {0.005, 0x0001, 0.01},
-      {-0.015, 0x87FE, -0.02},
-      {0.125, 0x000D, 0.13},
+      {21.0, 0x0C1A, 21.0},     {-21.0, 0x8BE6, -21.0},
+      {0.0, 0x0000, 0.0},       {-0.0, 0x0000, 0.0},
+      {0.004, 0x0000, 0.0},     {0.005, 0x0001, 0.01},
+      {-0.015, 0x87FE, -0.02},  {0.125, 0x000D, 0.13},
       {1.005, 0x0064, 1.0},  // 100.99999999999997 hundredths
-      {20.49, 0x0C00, 20.48},
-      {1000.0, 0x361B, 1000.32},
-      {670760.96, 0x7FFF, nan},
-      {-671088.64, 0xF800, -671088.64},
+      {20.49, 0x0C00, 20.48},   {1000.0, 0x361B, 1000.32},
+      {670760.96, 0x7FFF, nan}, {-671088.64, 0xF800, -671088.64},
       {nan, 0x7FFF, nan},
   };
   for (const auto& c : kCases) {
@@ -150,8 +143,9 @@ TEST(Float16, EncodesDoublesLikeTheWorkedExamples) {
     EXPECT_EQ(16u, value.GetDefinedSize());
     EXPECT_EQ(c.word, WordOf(value));
     const double read_back = value.GetAsFloat16();
-    EXPECT_EQ(BitsOf(std::isnan(c.read_back) ? morvane_test::DoubleFromBits(kQuietNaNBits)
-                                             : c.read_back),
+    EXPECT_EQ(BitsOf(std::isnan(c.read_back)
+                         ? morvane_test::DoubleFromBits(kQuietNaNBits)
+                         : c.read_back),
               BitsOf(read_back));
   }
 }
@@ -170,7 +164,7 @@ TEST(Float16, DecodesTheWorkedExamples) {
       {0x0C1A, 2100, 0x4035000000000000u},   // 21.0
       {0x8000, -2048, 0xC0347AE147AE147Bu},  // -20.48
       {0x87FF, -1, 0xBF847AE147AE147Bu},
-      {0x8800, -4096, 0xC0447AE147AE147Bu},  // not normalised
+      {0x8800, -4096, 0xC0447AE147AE147Bu},   // not normalised
       {0xFFFF, -32768, 0xC0747AE147AE147Bu},  // an ordinary word
       {0x7FFE, 67043328, 0x412475C28F5C28F6u},
       {0xF800, -67108864, 0xC1247AE147AE147Bu},
@@ -209,10 +203,11 @@ TEST(Float16, EveryWordDecodesByTheFormula) {
 }
 
 TEST(Float16, MarkerAndNaNs) {
-  const double nans[] = {std::numeric_limits<double>::quiet_NaN(),
-                         -std::numeric_limits<double>::quiet_NaN(),
-                         morvane_test::DoubleFromBits(0x7FF0000000000001u),   // signalling
-                         morvane_test::DoubleFromBits(0xFFF80000DEADBEEFu)};  // with payload
+  const double nans[] = {
+      std::numeric_limits<double>::quiet_NaN(),
+      -std::numeric_limits<double>::quiet_NaN(),
+      morvane_test::DoubleFromBits(0x7FF0000000000001u),   // signalling
+      morvane_test::DoubleFromBits(0xFFF80000DEADBEEFu)};  // with payload
   for (double nan : nans) {
     SCOPED_TRACE(BitsOf(nan));
     GroupValue value;
@@ -232,8 +227,8 @@ TEST(Float16, EncoderAgreesWithModelOverIntegers) {
     for (long long base : {2048LL << e, -(2048LL << e)})
       for (long long d = -300; d <= 300; ++d) values.push_back(base + d);
   }
-  for (long long base : {67065174LL, -67097942LL, 2147483647LL,
-                         -2147483648LL}) {
+  for (long long base :
+       {67065174LL, -67097942LL, 2147483647LL, -2147483648LL}) {
     for (long long d = -2000; d <= 2000; ++d) values.push_back(base + d);
   }
   std::mt19937 random(20130624);
@@ -280,11 +275,14 @@ TEST(Float16, WideLongIsClampedToThirtyTwoBits) {
 
 TEST(Float16, DoubleEncoderAgreesWithModelAndSaturates) {
   const double inf = std::numeric_limits<double>::infinity();
-  std::vector<double> values = {
-      inf, -inf, std::numeric_limits<double>::max(),
-      std::numeric_limits<double>::lowest(),
-      std::numeric_limits<double>::denorm_min(),
-      -std::numeric_limits<double>::denorm_min(), 1e300, -1e300};
+  std::vector<double> values = {inf,
+                                -inf,
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::lowest(),
+                                std::numeric_limits<double>::denorm_min(),
+                                -std::numeric_limits<double>::denorm_min(),
+                                1e300,
+                                -1e300};
   // Products just inside and outside the signed 32-bit range.
   for (double edge : {21474836.47, 21474836.48, -21474836.48, -21474836.49}) {
     double x = edge;
@@ -308,8 +306,7 @@ TEST(Float16, DoubleEncoderAgreesWithModelAndSaturates) {
   GroupValue value;
   for (double x : values) {
     value.SetAsFloat16(x);
-    const unsigned short expected =
-        ModelWordOfHundredths(ModelHundredthsOf(x));
+    const unsigned short expected = ModelWordOfHundredths(ModelHundredthsOf(x));
     if (WordOf(value) != expected) {
       ADD_FAILURE() << x << " gave 0x" << std::hex << WordOf(value)
                     << ", expected 0x" << expected;

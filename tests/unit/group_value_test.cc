@@ -34,7 +34,7 @@ TEST(GroupValueCore, SizeDerivationFromByteCount) {
   static const struct {
     unsigned int bytes;
     unsigned int bits;
-  } kCases[] = {{0, 0}, {1, 0},  {2, 16}, {3, 24},  {4, 32},   {5, 40},
+  } kCases[] = {{0, 0},  {1, 0},  {2, 16}, {3, 24},   {4, 32},   {5, 40},
                 {7, 56}, {8, 64}, {9, 72}, {14, 112}, {15, 120}, {300, 2400}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.bytes);

@@ -77,7 +77,8 @@ TEST(PropertyInfo, SizeOfEveryListedDatatype) {
     EXPECT_EQ(c.code, static_cast<int>(c.datatype));
     EXPECT_EQ(c.size, info->GetPropertySize(c.datatype));
     // The exported table holds the same rows in the same order.
-    EXPECT_EQ(c.datatype, PropertyInfo::_sPropertyDatatypeInfoArray[i].datatype);
+    EXPECT_EQ(c.datatype,
+              PropertyInfo::_sPropertyDatatypeInfoArray[i].datatype);
     EXPECT_EQ(c.size, PropertyInfo::_sPropertyDatatypeInfoArray[i].size);
   }
   EXPECT_EQ(Morvane::PDT_INVALID,

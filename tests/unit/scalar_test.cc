@@ -122,29 +122,47 @@ TEST(Scalar, SettersWriteBigEndianBytes) {
     unsigned int size;
     V bytes;
   } kCases[] = {
-      {"Char 0xAB", [](GroupValue& v) { v.SetAsChar(static_cast<char>(0xAB)); },
-       8, {0xAB}},
+      {"Char 0xAB",
+       [](GroupValue& v) { v.SetAsChar(static_cast<char>(0xAB)); },
+       8,
+       {0xAB}},
       {"Signed8 -1", [](GroupValue& v) { v.SetAsSigned8(-1); }, 8, {0xFF}},
       {"Signed8 -128", [](GroupValue& v) { v.SetAsSigned8(-128); }, 8, {0x80}},
-      {"Unsigned16 258", [](GroupValue& v) { v.SetAsUnsigned16(258); }, 16,
+      {"Unsigned16 258",
+       [](GroupValue& v) { v.SetAsUnsigned16(258); },
+       16,
        {0x01, 0x02}},
-      {"Signed16 -2", [](GroupValue& v) { v.SetAsSigned16(-2); }, 16,
+      {"Signed16 -2",
+       [](GroupValue& v) { v.SetAsSigned16(-2); },
+       16,
        {0xFF, 0xFE}},
-      {"Unsigned24 2^24+5", [](GroupValue& v) { v.SetAsUnsigned24(0x1000005); },
-       24, {0x00, 0x00, 0x05}},
+      {"Unsigned24 2^24+5",
+       [](GroupValue& v) { v.SetAsUnsigned24(0x1000005); },
+       24,
+       {0x00, 0x00, 0x05}},
       {"Unsigned24 0xABCDEF",
-       [](GroupValue& v) { v.SetAsUnsigned24(0xFFABCDEF); }, 24,
+       [](GroupValue& v) { v.SetAsUnsigned24(0xFFABCDEF); },
+       24,
        {0xAB, 0xCD, 0xEF}},
-      {"Unsigned32", [](GroupValue& v) { v.SetAsUnsigned32(0x89ABCDEF); }, 32,
+      {"Unsigned32",
+       [](GroupValue& v) { v.SetAsUnsigned32(0x89ABCDEF); },
+       32,
        {0x89, 0xAB, 0xCD, 0xEF}},
-      {"Signed32 -1", [](GroupValue& v) { v.SetAsSigned32(-1); }, 32,
+      {"Signed32 -1",
+       [](GroupValue& v) { v.SetAsSigned32(-1); },
+       32,
        {0xFF, 0xFF, 0xFF, 0xFF}},
       {"Signed32 min",
-       [](GroupValue& v) { v.SetAsSigned32(-2147483647L - 1); }, 32,
+       [](GroupValue& v) { v.SetAsSigned32(-2147483647L - 1); },
+       32,
        {0x80, 0x00, 0x00, 0x00}},
-      {"Float32 1.0", [](GroupValue& v) { v.SetAsFloat32(1.0f); }, 32,
+      {"Float32 1.0",
+       [](GroupValue& v) { v.SetAsFloat32(1.0f); },
+       32,
        {0x3F, 0x80, 0x00, 0x00}},
-      {"Float32 -2.5", [](GroupValue& v) { v.SetAsFloat32(-2.5f); }, 32,
+      {"Float32 -2.5",
+       [](GroupValue& v) { v.SetAsFloat32(-2.5f); },
+       32,
        {0xC0, 0x20, 0x00, 0x00}},
   };
   for (const auto& c : kCases) {
@@ -176,8 +194,8 @@ TEST(Scalar, GettersReadBigEndianAndSignExtend) {
   EXPECT_EQ(-1, four.GetAsSigned32());  // sign-extended on a 64-bit long
   EXPECT_EQ(-2147483647L - 1,
             GroupValue(Bytes({0x80, 0, 0, 0})).GetAsSigned32());
-  EXPECT_EQ(0x7FFFFFFF, GroupValue(Bytes({0x7F, 0xFF, 0xFF, 0xFF}))
-                            .GetAsSigned32());
+  EXPECT_EQ(0x7FFFFFFF,
+            GroupValue(Bytes({0x7F, 0xFF, 0xFF, 0xFF})).GetAsSigned32());
 
   EXPECT_EQ(0x3F800000u,
             BitsOf(GroupValue(Bytes({0x3F, 0x80, 0, 0})).GetAsFloat32()));
@@ -260,8 +278,7 @@ TEST(Scalar, AccessorsOfEqualSizeShareBytes) {
 
   GroupValue byte;
   byte.SetAsUnsigned8(7);
-  EXPECT_THROW_MSG(byte.SetAsSigned16(1), GroupValueException,
-                   "Size mismatch");
+  EXPECT_THROW_MSG(byte.SetAsSigned16(1), GroupValueException, "Size mismatch");
   EXPECT_EQ(8u, byte.GetDefinedSize());
   EXPECT_EQ(V{0x07}, Contents(byte.GetRawData()));
   byte.SetAsChar('\x41');

@@ -7,11 +7,10 @@
 
 #include "catalogue/catalogue.h"
 
-#include "formats/application_areas.h"
-
 #include <iterator>
 
 #include "catalogue/datapoint_id.h"
+#include "formats/application_areas.h"
 
 namespace morvane_value {
 namespace {

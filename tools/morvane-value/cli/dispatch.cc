@@ -65,14 +65,14 @@ constexpr Option kKeyringPasswordFile = WithValue(
     &Invocation::keyring_password_file,
     "the password of the keyring, on the first line of FILE; else the "
     "environment variable MORVANE_KEYRING_PASSWORD");
-constexpr Option kShowKeys =
-    Flag("--show-keys", &Invocation::show_keys,
-         "print the keys of the keyring too, in hex");
+constexpr Option kShowKeys = Flag("--show-keys", &Invocation::show_keys,
+                                  "print the keys of the keyring too, in hex");
 
 // Every option of every command, in the order --help lists them.
 constexpr std::initializer_list<const Option*> kOptions = {
-    &kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile,
-    &kTimeout, &kKeyring, &kKeyringPasswordFile, &kShowKeys};
+    &kJson,    &kCsv,          &kFilter,  &kLast,    &kProject,
+    &kMap,     &kPasswordFile, &kTimeout, &kKeyring, &kKeyringPasswordFile,
+    &kShowKeys};
 
 // --- the commands -------------------------------------------------------
 constexpr UsageNote kLinesNote = {
@@ -88,31 +88,56 @@ constexpr UsageNote kBusNote = {
 
 // In the order --help lists them.
 const CommandRow kCommands[] = {
-    {"decode", RunDecode, {"DPT PAYLOAD", "DPT -"},
+    {"decode",
+     RunDecode,
+     {"DPT PAYLOAD", "DPT -"},
      "print the value of PAYLOAD, hex bytes with or without spaces, colons "
      "or 0x per byte (0C1A, \"0c 1a\", 0x0C:0x1A)",
-     {&kJson, &kCsv}, &kLinesNote, false},
-    {"encode", RunEncode, {"DPT VALUE...", "DPT -"},
+     {&kJson, &kCsv},
+     &kLinesNote,
+     false},
+    {"encode",
+     RunEncode,
+     {"DPT VALUE...", "DPT -"},
      "print the payload of VALUE as hex bytes (0C 1A); the words of VALUE "
      "are joined with single spaces",
-     {&kJson}, &kLinesNote, false},
-    {"list", RunList, {""},
+     {&kJson},
+     &kLinesNote,
+     false},
+    {"list",
+     RunList,
+     {""},
      "print every datapoint type with id, name, unit and size",
-     {&kJson}, nullptr, false},
-    {"pdt-size", RunPdtSize, {"NAME|CODE"},
+     {&kJson},
+     nullptr,
+     false},
+    {"pdt-size",
+     RunPdtSize,
+     {"NAME|CODE"},
      "print the size in bytes of a property datatype, by name "
      "(PDT_DATE_TIME) or code (15, 0x0F)",
-     {}, nullptr, false},
-    {"project", RunProject, {"FILE.knxproj | project --map FILE"},
+     {},
+     nullptr,
+     false},
+    {"project",
+     RunProject,
+     {"FILE.knxproj | project --map FILE"},
      "print the group addresses of an ETS 4, 5 or 6 project export: "
      "address in the project's style, datapoint type (- for none) and name",
-     {&kJson, &kCsv, &kMap, &kPasswordFile}, nullptr, false},
-    {"keyring", RunKeyring, {"[--keyring-password-file FILE] FILE.knxkeys"},
+     {&kJson, &kCsv, &kMap, &kPasswordFile},
+     nullptr,
+     false},
+    {"keyring",
+     RunKeyring,
+     {"[--keyring-password-file FILE] FILE.knxkeys"},
      "print what an ETS keyring export holds: the secured group addresses "
      "with the devices that send to them, the devices with their sequence "
      "numbers; keys only with --show-keys",
-     {&kJson, &kShowKeys, &kKeyringPasswordFile}, nullptr, false},
-    {"log", RunLog,
+     {&kJson, &kShowKeys, &kKeyringPasswordFile},
+     nullptr,
+     false},
+    {"log",
+     RunLog,
      {"[--project FILE | --map FILE] [--keyring FILE] [--filter PATTERNS] "
       "RECORDING"},
      "decode every telegram of a recording (- for standard input): an ETS "
@@ -121,27 +146,35 @@ const CommandRow kCommands[] = {
      "from --project or --map",
      {&kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile,
       &kKeyring, &kKeyringPasswordFile},
-     nullptr, false},
-    {"monitor", RunMonitor,
+     nullptr,
+     false},
+    {"monitor",
+     RunMonitor,
      {"URL [--project FILE | --map FILE] [--keyring FILE] [--filter PATTERNS]"},
      "print every group telegram on the bus as it arrives, as log does, "
      "until SIGINT or SIGTERM (exit status 0)",
      {&kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile,
       &kKeyring, &kKeyringPasswordFile},
-     &kBusNote, true},
-    {"write", RunWrite,
+     &kBusNote,
+     true},
+    {"write",
+     RunWrite,
      {"URL ADDRESS [DPT] VALUE... [--project FILE | --map FILE]"},
      "send a group value write of VALUE to ADDRESS (1/2/3, 1/515 or 2563) "
      "with the payload encode gives",
-     {&kProject, &kMap, &kPasswordFile}, &kBusNote, true},
-    {"read", RunRead,
+     {&kProject, &kMap, &kPasswordFile},
+     &kBusNote,
+     true},
+    {"read",
+     RunRead,
      {"URL ADDRESS [DPT] [--timeout SECONDS] [--project FILE | --map FILE] "
       "[--keyring FILE]"},
      "send a group value read to ADDRESS and print the first response as "
      "monitor does",
      {&kJson, &kCsv, &kProject, &kMap, &kPasswordFile, &kTimeout, &kKeyring,
       &kKeyringPasswordFile},
-     &kBusNote, true},
+     &kBusNote,
+     true},
 };
 
 constexpr CommandTable kTable = {std::begin(kCommands), std::end(kCommands),

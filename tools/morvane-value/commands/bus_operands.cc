@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "text/errors.h"
 #include "telegrams/address.h"
+#include "text/errors.h"
 #include "text/escape.h"
 #include "text/numbers.h"
 

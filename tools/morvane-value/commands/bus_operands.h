@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 //
 // The operands of the bus commands (monitor, write, read): the bus's URL
-// (knxd's or a KNXnet/IP tunnel's, telegrams/bus_link.h) first, then the command's words; for read also the value of
+// (knxd's or a KNXnet/IP tunnel's, telegrams/bus_link.h) first, then the
+// command's words; for read also the value of
 // --timeout SECONDS. The options are taken out by cli/ beforehand
 // (commands/invocation.h).
 

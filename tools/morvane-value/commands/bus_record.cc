@@ -6,8 +6,8 @@
 #include "commands/bus_record.h"
 
 #include "catalogue/catalogue.h"
-#include "commands/record_options.h"
 #include "commands/keyring_option.h"
+#include "commands/record_options.h"
 #include "telegrams/apdu.h"
 #include "text/record_time.h"
 

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "commands/invocation.h"
+#include "projects/address_map.h"
 #include "projects/keyring.h"
 #include "records/secure_record.h"
 #include "records/telegram_output.h"
-#include "projects/address_map.h"
 #include "telegrams/bus_link.h"
 
 namespace morvane_value {

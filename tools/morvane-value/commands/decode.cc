@@ -10,11 +10,11 @@
 #include "catalogue/catalogue.h"
 #include "commands/commands.h"
 #include "commands/line_loop.h"
-#include "commands/record_options.h"
 #include "commands/operands.h"
+#include "commands/record_options.h"
+#include "formats/codec.h"
 #include "records/value_record.h"
 #include "text/errors.h"
-#include "formats/codec.h"
 #include "text/hex.h"
 
 namespace morvane_value {

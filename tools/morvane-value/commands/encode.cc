@@ -13,9 +13,9 @@
 #include "commands/commands.h"
 #include "commands/line_loop.h"
 #include "commands/operands.h"
+#include "formats/codec.h"
 #include "records/value_record.h"
 #include "text/errors.h"
-#include "formats/codec.h"
 #include "text/hex.h"
 
 namespace morvane_value {

@@ -14,9 +14,9 @@
 
 #include "catalogue/catalogue.h"
 #include "commands/commands.h"
+#include "formats/payload.h"
 #include "records/value_record.h"
 #include "text/errors.h"
-#include "formats/payload.h"
 #include "text/json_writer.h"
 
 namespace morvane_value {

@@ -119,8 +119,8 @@ Outcome RunLog(const Invocation& invocation, Streams& streams) {
   TelegramRecordWriter writer(map, RecordOptionsOf(invocation, map));
   const std::string& path = invocation.operands[0];
   if (path == "-") {
-    return LogRecords(streams.in_fd, streams.in, "standard input", writer,
-                      open, streams)
+    return LogRecords(streams.in_fd, streams.in, "standard input", writer, open,
+                      streams)
                ? Outcome::kDone
                : Outcome::kSomeRecordsBad;
   }

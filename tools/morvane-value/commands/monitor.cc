@@ -15,9 +15,9 @@
 #include "commands/bus_commands.h"
 #include "commands/bus_operands.h"
 #include "commands/bus_record.h"
-#include "text/errors.h"
 #include "telegrams/address.h"
 #include "telegrams/bus_link.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {
@@ -40,11 +40,10 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
                      QuoteForTerminal(operands.words[0]));
   }
   BusRecorder recorder(invocation);
-  const std::unique_ptr<BusLink> link =
-      MakeBusLink(operands.url, streams.stop);
+  const std::unique_ptr<BusLink> link = MakeBusLink(operands.url, streams.stop);
   const LinkNoteOnExit note(*link, streams.err);
   if (!link->Open(BusLink::Direction::kReceive,
-                 LinkDeadline::In(kLinkConnectTimeoutMs))) {
+                  LinkDeadline::In(kLinkConnectTimeoutMs))) {
     return Outcome::kDone;  // stopped before it was open
   }
   GroupApdu apdu;
@@ -63,8 +62,7 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
           write_out();
           streams.err << "morvane-value: telegram from "
                       << FormatIndividualAddress(apdu.source) << " to "
-                      << FormatGroupAddress(apdu.destination,
-                                            recorder.style())
+                      << FormatGroupAddress(apdu.destination, recorder.style())
                       << ": " << error << '\n';
         }
         if (!link->HasPending() || lines.size() > kMaxHeldBytes) write_out();

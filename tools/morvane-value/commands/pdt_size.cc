@@ -7,8 +7,8 @@
 
 #include "catalogue/property_types.h"
 #include "commands/commands.h"
-#include "text/errors.h"
 #include "morvane/property_info.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {

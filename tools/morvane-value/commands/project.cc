@@ -10,10 +10,10 @@
 
 #include "commands/commands.h"
 #include "commands/record_options.h"
-#include "text/errors.h"
 #include "projects/address_map.h"
-#include "text/escape.h"
 #include "text/csv.h"
+#include "text/errors.h"
+#include "text/escape.h"
 #include "text/json_writer.h"
 
 namespace morvane_value {

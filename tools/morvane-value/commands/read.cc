@@ -13,9 +13,9 @@
 #include "commands/bus_operands.h"
 #include "commands/bus_record.h"
 #include "commands/bus_type.h"
-#include "text/errors.h"
-#include "telegrams/group_apdu.h"
 #include "telegrams/bus_link.h"
+#include "telegrams/group_apdu.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {
@@ -37,8 +37,7 @@ Outcome RunRead(const Invocation& invocation, Streams& streams) {
     return DataError("stopped before a response to the read of " +
                      EscapeForTerminal(address_text) + " came");
   };
-  const std::unique_ptr<BusLink> link =
-      MakeBusLink(operands.url, streams.stop);
+  const std::unique_ptr<BusLink> link = MakeBusLink(operands.url, streams.stop);
   const LinkNoteOnExit note(*link, streams.err);
   if (!link->Open(BusLink::Direction::kReceive, deadline) ||
       !link->Send(address, GroupReadApdu(), deadline)) {

@@ -11,10 +11,10 @@
 #include "commands/bus_record.h"
 #include "commands/bus_type.h"
 #include "commands/operands.h"
-#include "text/errors.h"
 #include "formats/payload.h"
-#include "telegrams/group_apdu.h"
 #include "telegrams/bus_link.h"
+#include "telegrams/group_apdu.h"
+#include "text/errors.h"
 
 namespace morvane_value {
 
@@ -37,8 +37,7 @@ Outcome RunWrite(const Invocation& invocation, Streams& streams) {
       PayloadBits(*target.type));
   // Connecting, opening and sending, all by one deadline.
   const LinkDeadline deadline = LinkDeadline::In(kLinkConnectTimeoutMs);
-  const std::unique_ptr<BusLink> link =
-      MakeBusLink(operands.url, streams.stop);
+  const std::unique_ptr<BusLink> link = MakeBusLink(operands.url, streams.stop);
   const LinkNoteOnExit note(*link, streams.err);
   if (!link->Open(BusLink::Direction::kSendOnly, deadline) ||
       !link->Send(address, apdu, deadline)) {

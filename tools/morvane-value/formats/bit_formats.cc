@@ -5,9 +5,9 @@
 // and a direction bit and step code (3.x). The words of a bit's two states
 // are the type's names for 0 and 1.
 
-#include "text/errors.h"
 #include "formats/families.h"
 #include "formats/format_helpers.h"
+#include "text/errors.h"
 #include "text/escape.h"
 #include "text/json_writer.h"
 #include "text/words.h"

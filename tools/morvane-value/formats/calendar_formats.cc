@@ -18,10 +18,10 @@
 
 #include <vector>
 
-#include "text/errors.h"
 #include "formats/families.h"
 #include "formats/format_helpers.h"
 #include "text/calendar_text.h"
+#include "text/errors.h"
 #include "text/escape.h"
 #include "text/json_writer.h"
 #include "text/words.h"

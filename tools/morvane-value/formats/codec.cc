@@ -5,10 +5,10 @@
 
 #include "formats/codec.h"
 
-#include "text/errors.h"
 #include "formats/format.h"
 #include "morvane/binary_data.h"
 #include "morvane/group_value.h"
+#include "text/errors.h"
 
 namespace morvane_value {
 

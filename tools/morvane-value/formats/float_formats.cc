@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/errors.h"
 #include "formats/families.h"
 #include "formats/format_helpers.h"
+#include "text/errors.h"
 #include "text/escape.h"
 #include "text/numbers.h"
 #include "text/words.h"

@@ -8,9 +8,9 @@
 
 #include <limits>
 
-#include "text/errors.h"
 #include "formats/families.h"
 #include "formats/format_helpers.h"
+#include "text/errors.h"
 #include "text/numbers.h"
 
 namespace morvane_value {

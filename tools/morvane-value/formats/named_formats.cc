@@ -8,9 +8,9 @@
 
 #include <limits>
 
-#include "text/errors.h"
 #include "formats/families.h"
 #include "formats/format_helpers.h"
+#include "text/errors.h"
 #include "text/escape.h"
 #include "text/json_string.h"
 #include "text/json_writer.h"

@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-#include "text/errors.h"
 #include "formats/format_helpers.h"
 #include "formats/value.h"
+#include "text/errors.h"
 #include "text/escape.h"
 #include "text/hex.h"
 #include "text/json_string.h"

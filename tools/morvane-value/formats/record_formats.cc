@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "text/errors.h"
 #include "formats/application_areas.h"
 #include "formats/families.h"
 #include "formats/format_helpers.h"
 #include "formats/record_fields.h"
 #include "formats/record_layout.h"
+#include "text/errors.h"
 #include "text/escape.h"
 #include "text/json_writer.h"
 #include "text/numbers.h"
@@ -35,8 +35,11 @@ constexpr Field Address(unsigned int offset) {
 // 0 for set and 1 for clear, and the active one of three modes.
 constexpr EnumName kModes[] = {{1, "0"}, {2, "1"}, {4, "2"}};
 constexpr Field kStatusMode[] = {
-    Flag("AClear", 0), Flag("BClear", 1), Flag("CClear", 2),
-    Flag("DClear", 3), Flag("EClear", 4),
+    Flag("AClear", 0),
+    Flag("BClear", 1),
+    Flag("CClear", 2),
+    Flag("DClear", 3),
+    Flag("EClear", 4),
     {"mode", 5, 3, &kNameField, 0, 0, {}, "", false, kModes}};
 
 constexpr Field kAccessData[] = {{"code", 0, 24, &kCodeField, 0, 999999},
@@ -530,8 +533,7 @@ const FormatRow kAlarmInfoFormat = RecordRow<kAlarmInfoLayout>();
 const FormatRow kScalingSpeedFormat = RecordRow<kScalingSpeedLayout>();
 const FormatRow kTariffNextFormat = RecordRow<kTariffNextLayout>();
 const FormatRow kMBusAddressFormat = RecordRow<kMBusAddressLayout>();
-const FormatRow kPrioritisedModeFormat =
-    RecordRow<kPrioritisedModeLayout>();
+const FormatRow kPrioritisedModeFormat = RecordRow<kPrioritisedModeLayout>();
 const FormatRow kSceneConfigFormat = RecordRow<kSceneConfigLayout>();
 const FormatRow kFlaggedScalingFormat = RecordRow<kFlaggedScalingLayout>();
 const FormatRow kCombinedPositionFormat = RecordRow<kCombinedPositionLayout>();

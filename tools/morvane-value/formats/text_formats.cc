@@ -8,10 +8,10 @@
 // character in a payload is visible and survives a round trip. Bytes that
 // the type's character set does not allow are refused in both directions.
 
-#include "text/errors.h"
 #include "formats/families.h"
 #include "formats/format_helpers.h"
 #include "text/charset.h"
+#include "text/errors.h"
 #include "text/escape.h"
 #include "text/json_string.h"
 

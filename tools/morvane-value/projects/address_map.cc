@@ -27,9 +27,11 @@ const char* DptSourceName(DptSource source) {
 }
 
 void AddressMap::Add(GroupAddressEntry entry) {
-  const auto at = std::lower_bound(
-      _entries.begin(), _entries.end(), entry.raw,
-      [](const GroupAddressEntry& e, std::uint16_t raw) { return e.raw < raw; });
+  const auto at =
+      std::lower_bound(_entries.begin(), _entries.end(), entry.raw,
+                       [](const GroupAddressEntry& e, std::uint16_t raw) {
+                         return e.raw < raw;
+                       });
   if (at != _entries.end() && at->raw == entry.raw) {
     *at = std::move(entry);
   } else {
@@ -38,9 +40,8 @@ void AddressMap::Add(GroupAddressEntry entry) {
 }
 
 void AddressMap::AddAll(std::vector<GroupAddressEntry> entries) {
-  const auto by_raw = [](const GroupAddressEntry& a, const GroupAddressEntry& b) {
-    return a.raw < b.raw;
-  };
+  const auto by_raw = [](const GroupAddressEntry& a,
+                         const GroupAddressEntry& b) { return a.raw < b.raw; };
   std::stable_sort(entries.begin(), entries.end(), by_raw);
   // The last of each run of one address, and of the two lists the new one.
   std::vector<GroupAddressEntry> merged;
@@ -48,7 +49,8 @@ void AddressMap::AddAll(std::vector<GroupAddressEntry> entries) {
   auto old = _entries.begin();
   for (auto at = entries.begin(); at != entries.end(); ++at) {
     if (at + 1 != entries.end() && (at + 1)->raw == at->raw) continue;
-    while (old != _entries.end() && old->raw < at->raw) merged.push_back(std::move(*old++));
+    while (old != _entries.end() && old->raw < at->raw)
+      merged.push_back(std::move(*old++));
     if (old != _entries.end() && old->raw == at->raw) ++old;
     merged.push_back(std::move(*at));
   }

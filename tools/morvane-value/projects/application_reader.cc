@@ -39,7 +39,8 @@ void ApplicationReader::StartElement(std::string_view name,
     if (id != nullptr) (*_objects)[id] = Info(attributes);
   } else if (name == "ComObjectRef") {
     const char* id = FindAttribute(attributes, "Id");
-    if (id != nullptr && _wanted.count(id) != 0) (*_refs)[id] = Info(attributes);
+    if (id != nullptr && _wanted.count(id) != 0)
+      (*_refs)[id] = Info(attributes);
   }
 }
 

@@ -64,7 +64,16 @@ class MarkupFeeder {
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  enum class State { kText, kOpen, kBang, kTag, kQuoted, kComment, kCdata, kPi };
+  enum class State {
+    kText,
+    kOpen,
+    kBang,
+    kTag,
+    kQuoted,
+    kComment,
+    kCdata,
+    kPi
+  };
 
   // One byte of markup, after its '<'.
   void Step(char c) {

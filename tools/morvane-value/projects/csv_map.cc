@@ -100,8 +100,9 @@ bool IsGroupRange(std::string_view address) {
   while (true) {
     const std::size_t slash = address.find('/');
     const std::string_view part = address.substr(0, slash);
-    const bool digits = !part.empty() && part.size() <= 5 &&
-                        part.find_first_not_of("0123456789") == std::string_view::npos;
+    const bool digits =
+        !part.empty() && part.size() <= 5 &&
+        part.find_first_not_of("0123456789") == std::string_view::npos;
     if (part == "-" && parts > 0) {
       dash = true;
     } else if (!digits || dash) {
@@ -169,10 +170,10 @@ class RecordReader {
         quoted = !quoted;
       }
       if (record->size() == kMaxMapRecordBytes) {
-        throw DataError(EscapeForTerminal(_label) + " line " +
-                        std::to_string(_first_line) + ": a record of more than " +
-                        SizeText(kMaxMapRecordBytes) +
-                        ", the most a map's line may hold");
+        throw DataError(
+            EscapeForTerminal(_label) + " line " + std::to_string(_first_line) +
+            ": a record of more than " + SizeText(kMaxMapRecordBytes) +
+            ", the most a map's line may hold");
       }
       record->push_back(static_cast<char>(c));
     }
@@ -210,7 +211,8 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label,
   while (records.Next(&line)) {
     const unsigned long number = records.Line();
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-    if (number == 1 && (line.rfind("\xFF\xFE", 0) == 0 || line.rfind("\xFE\xFF", 0) == 0)) {
+    if (number == 1 &&
+        (line.rfind("\xFF\xFE", 0) == 0 || line.rfind("\xFE\xFF", 0) == 0)) {
       throw DataError(EscapeForTerminal(label) +
                       " is UTF-16 text; export the map as UTF-8");
     }
@@ -268,10 +270,9 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label,
     if (line_of.empty()) line_of.assign(std::size_t{1} << 16, 0);
     if (line_of[entry.raw] != 0 && warnings != nullptr &&
         ++twice <= kMaxMapWarnings) {
-      warnings->push_back(where + EscapeForTerminal(address) +
-                          " is given on line " +
-                          std::to_string(line_of[entry.raw]) +
-                          " too (the later counts)");
+      warnings->push_back(
+          where + EscapeForTerminal(address) + " is given on line " +
+          std::to_string(line_of[entry.raw]) + " too (the later counts)");
     }
     line_of[entry.raw] = static_cast<std::uint32_t>(number);
     batch.push_back(std::move(entry));

@@ -77,14 +77,17 @@ void InstallationReader::AddLinks(const std::string& ids) {
   std::size_t at = 0;
   while ((at = ids.find_first_not_of(" \t\r\n", at)) != std::string::npos) {
     const std::size_t end = ids.find_first_of(" \t\r\n", at);
-    const auto where = [this] { return "line " + std::to_string(Line()) + ": "; };
+    const auto where = [this] {
+      return "line " + std::to_string(Line()) + ": ";
+    };
     if (_object_links == kMaxLinksPerObject) {
       throw DataError(where() + "a communication object with more than " +
                       std::to_string(kMaxLinksPerObject) +
                       " links, the most accepted");
     }
     if (_installation->links.size() == kMaxProjectLinks) {
-      throw DataError(where() + "more than " + std::to_string(kMaxProjectLinks) +
+      throw DataError(where() + "more than " +
+                      std::to_string(kMaxProjectLinks) +
                       " links to group addresses, the most a project may have");
     }
     if (!_object_kept) {

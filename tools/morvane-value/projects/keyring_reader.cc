@@ -222,7 +222,7 @@ class KeyringXml : public XmlHandler {
       throw DataError(At() + "Group " + name + " is listed twice");
     }
     _file->keys.push_back({group, Bytes16(Required(attributes, "Group", "Key"),
-                                         "the Key of Group " + name)});
+                                          "the Key of Group " + name)});
   }
 
   void Device(const char** attributes) {

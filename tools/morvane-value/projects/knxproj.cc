@@ -11,12 +11,12 @@
 #include <optional>
 #include <set>
 
-#include "text/errors.h"
 #include "projects/archive_xml.h"
 #include "projects/installation_reader.h"
 #include "projects/linked_objects.h"
 #include "projects/project_password.h"
 #include "projects/zip_archive.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {
@@ -67,7 +67,8 @@ ProjectMembers FindProject(const std::string& path, const ZipArchive& outer,
       found.inner.emplace(ZipArchive::OpenBytes(outer.ReadAll(name), path));
       const std::vector<std::string> inner_names = found.inner->Names();
       found.names.insert(inner_names.begin(), inner_names.end());
-      const std::optional<std::string> sample = FindMember(found.names, "", "0.xml");
+      const std::optional<std::string> sample =
+          FindMember(found.names, "", "0.xml");
       if (password && sample && found.inner->IsEncrypted(*sample)) {
         found.inner->SetPassword(found.inner->IsAes(*sample)
                                      ? Ets6ArchivePassword(*password)
@@ -76,7 +77,8 @@ ProjectMembers FindProject(const std::string& path, const ZipArchive& outer,
       return found;
     }
   }
-  throw DataError(outer.Label() + ": no project in the archive (neither "
+  throw DataError(outer.Label() +
+                  ": no project in the archive (neither "
                   "P-XXXX/project.xml nor P-XXXX.zip)");
 }
 
@@ -100,7 +102,8 @@ AddressStyle ReadAddressStyle(const ZipArchive& project,
 std::string Described(const ProjectGroupAddress& ga) {
   std::string text = QuoteForTerminal(ga.name.substr(0, 80));
   if (ga.name.size() > 80) text += "...";
-  if (!ga.id.empty()) text += " (" + EscapeForTerminal(ga.id.substr(0, 80)) + ")";
+  if (!ga.id.empty())
+    text += " (" + EscapeForTerminal(ga.id.substr(0, 80)) + ")";
   return text;
 }
 
@@ -108,26 +111,30 @@ std::string Described(const ProjectGroupAddress& ga) {
 // replaces, naming both. At most kMaxSharedWarnings, then their number.
 void WarnOfSharedAddresses(const std::string& where,
                            const std::vector<ProjectGroupAddress>& addresses,
-                           AddressStyle style, std::vector<std::string>* warnings) {
+                           AddressStyle style,
+                           std::vector<std::string>* warnings) {
   constexpr std::size_t kMaxSharedWarnings = 10;
   std::vector<std::size_t> order(addresses.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return addresses[a].raw < addresses[b].raw;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) {
+                     return addresses[a].raw < addresses[b].raw;
+                   });
   std::size_t shared = 0;
   for (std::size_t k = 0; k + 1 < order.size(); ++k) {
     const ProjectGroupAddress& earlier = addresses[order[k]];
     const ProjectGroupAddress& later = addresses[order[k + 1]];
     if (earlier.raw != later.raw) continue;
     if (++shared > kMaxSharedWarnings) continue;
-    warnings->push_back(where + ": group addresses " + Described(earlier) + " and " +
-                       Described(later) + " are both " +
-                       FormatGroupAddress(later.raw, style) + " (the later counts)");
+    warnings->push_back(where + ": group addresses " + Described(earlier) +
+                        " and " + Described(later) + " are both " +
+                        FormatGroupAddress(later.raw, style) +
+                        " (the later counts)");
   }
   if (shared > kMaxSharedWarnings) {
-    warnings->push_back(where + ": " + std::to_string(shared - kMaxSharedWarnings) +
-                       " more group addresses share an address with another");
+    warnings->push_back(where + ": " +
+                        std::to_string(shared - kMaxSharedWarnings) +
+                        " more group addresses share an address with another");
   }
 }
 
@@ -157,8 +164,9 @@ AddressMap ReadProject(const ZipArchive& outer, const std::string& path,
   // The manufacturers' files lie in the export itself, protected or not.
   const std::map<std::size_t, std::string> linked = TypesFromLinks(
       outer, std::set<std::string>(listed.begin(), listed.end()), installation);
-  WarnOfSharedAddresses(project.Label() + ": " + EscapeForTerminal(*installation_xml),
-                        installation.group_addresses, map.style, warnings);
+  WarnOfSharedAddresses(
+      project.Label() + ": " + EscapeForTerminal(*installation_xml),
+      installation.group_addresses, map.style, warnings);
   std::vector<GroupAddressEntry> entries;
   entries.reserve(installation.group_addresses.size());
   for (std::size_t i = 0; i < installation.group_addresses.size(); ++i) {

@@ -41,8 +41,10 @@ inline constexpr std::size_t kMaxPasswordBytes = 1024;
 
 // n bytes as "16 MiB", "64 KiB" or "1000 bytes", for messages.
 inline std::string SizeText(std::uint64_t n) {
-  if (n >= (1u << 20) && n % (1u << 20) == 0) return std::to_string(n >> 20) + " MiB";
-  if (n >= (1u << 10) && n % (1u << 10) == 0) return std::to_string(n >> 10) + " KiB";
+  if (n >= (1u << 20) && n % (1u << 20) == 0)
+    return std::to_string(n >> 20) + " MiB";
+  if (n >= (1u << 10) && n % (1u << 10) == 0)
+    return std::to_string(n >> 10) + " KiB";
   return std::to_string(n) + " bytes";
 }
 

@@ -43,7 +43,8 @@ std::map<std::size_t, std::string> TypesFromLinks(
     std::size_t object;
   };
   std::vector<Pending> pending;
-  std::map<std::string, std::map<std::string, std::string>> hardware;  // by manufacturer
+  std::map<std::string, std::map<std::string, std::string>>
+      hardware;                                         // by manufacturer
   std::map<std::string, std::set<std::string>> wanted;  // by program
   for (const ObjectLink& ga_link : installation.links) {
     const auto ga = by_id.find(ga_link.group_address);
@@ -58,7 +59,9 @@ std::map<std::size_t, std::string> TypesFromLinks(
           link.hardware_program.substr(0, link.hardware_program.find('_'));
       auto programs = hardware.find(manufacturer);
       if (programs == hardware.end()) {
-        programs = hardware.emplace(manufacturer, std::map<std::string, std::string>()).first;
+        programs =
+            hardware.emplace(manufacturer, std::map<std::string, std::string>())
+                .first;
         const std::string member = manufacturer + "/Hardware.xml";
         if (!manufacturer.empty() && names.count(member) != 0) {
           HardwareReader reader(&programs->second);
@@ -104,7 +107,8 @@ std::map<std::size_t, std::string> TypesFromLinks(
     contributions[i].Add(object);
   }
   std::map<std::size_t, LinkedTypes> collected;
-  for (const Pending& p : pending) collected[p.ga].Merge(contributions[p.object]);
+  for (const Pending& p : pending)
+    collected[p.ga].Merge(contributions[p.object]);
   std::map<std::size_t, std::string> types;
   for (const auto& [ga, linked] : collected) {
     const std::string type = linked.Result();

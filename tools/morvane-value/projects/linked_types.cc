@@ -27,7 +27,9 @@ bool AddList(const std::string& list, AddType add) {
   return any;
 }
 
-std::string MainType(const std::string& id) { return id.substr(0, id.find('.')); }
+std::string MainType(const std::string& id) {
+  return id.substr(0, id.find('.'));
+}
 
 }  // namespace
 

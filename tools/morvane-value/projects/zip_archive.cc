@@ -30,7 +30,8 @@ std::string ErrorText(int code) {
 
 [[noreturn]] void Refuse(const std::string& label, int code) {
   if (code == ZIP_ER_EXISTS) {
-    throw DataError(label + ": not a usable zip archive: two of its members "
+    throw DataError(label +
+                    ": not a usable zip archive: two of its members "
                     "have the same name");
   }
   // The file itself was opened: these come from offsets and sizes in the
@@ -38,7 +39,8 @@ std::string ErrorText(int code) {
   // promises a zip64 field which is not there).
   if (code == ZIP_ER_NOENT || code == ZIP_ER_SEEK || code == ZIP_ER_READ ||
       code == ZIP_ER_EOF) {
-    throw DataError(label + ": not a zip archive, or cut short (its directory "
+    throw DataError(label +
+                    ": not a zip archive, or cut short (its directory "
                     "points to data that is not there)");
   }
   if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) {
@@ -99,7 +101,8 @@ ZipArchive ZipArchive::OpenFile(const std::string& path) {
     zip_error_fini(&error);
     Refuse(EscapeForTerminal(path), code);
   }
-  zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  zip* archive =
+      zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (archive == nullptr) {
     zip_source_free(source);
     code = zip_error_code_zip(&error);
@@ -121,7 +124,8 @@ ZipArchive ZipArchive::OpenBytes(std::vector<unsigned char> bytes,
     zip_error_fini(&error);
     Refuse(EscapeForTerminal(label), code);
   }
-  zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  zip* archive =
+      zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (archive == nullptr) {
     zip_source_free(source);
     const int code = zip_error_code_zip(&error);
@@ -181,8 +185,10 @@ void ZipArchive::Read(
   if (file == nullptr) {
     const int code = zip_error_code_zip(zip_get_error(_archive));
     if (code == ZIP_ER_NOPASSWD) {
-      throw DataError(_label + " is protected: give its password with "
-                      "--password-file FILE or " "MORVANE_PROJECT_PASSWORD");
+      throw DataError(_label +
+                      " is protected: give its password with "
+                      "--password-file FILE or "
+                      "MORVANE_PROJECT_PASSWORD");
     }
     if (code == ZIP_ER_WRONGPASSWD) {
       throw DataError(_label + ": wrong password");
@@ -208,8 +214,10 @@ void ZipArchive::Read(
       if (encrypted && (code == ZIP_ER_CRC || code == ZIP_ER_COMPRESSED_DATA)) {
         throw DataError(_label + ": wrong password");
       }
-      if (code == ZIP_ER_CRC || code == ZIP_ER_EOF || code == ZIP_ER_COMPRESSED_DATA) {
-        throw DataError(where + " is damaged or cut short (" + ErrorText(code) + ")");
+      if (code == ZIP_ER_CRC || code == ZIP_ER_EOF ||
+          code == ZIP_ER_COMPRESSED_DATA) {
+        throw DataError(where + " is damaged or cut short (" + ErrorText(code) +
+                        ")");
       }
       throw DataError(where + ": " + ErrorText(code));
     }
@@ -231,7 +239,8 @@ void ZipArchive::Read(
   if (refused) std::rethrow_exception(refused);
 }
 
-std::vector<unsigned char> ZipArchive::ReadAll(const std::string& member) const {
+std::vector<unsigned char> ZipArchive::ReadAll(
+    const std::string& member) const {
   std::vector<unsigned char> bytes;
   Read(member, [&bytes](const char* data, std::size_t size) {
     bytes.insert(bytes.end(), data, data + size);

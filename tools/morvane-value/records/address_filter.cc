@@ -67,8 +67,8 @@ void Add(std::string_view pattern, const AddressLevels& levels,
                           " style have " + std::to_string(levels.count) +
                           (levels.count == 1 ? " part" : " parts"));
     }
-    ranges[count] = PartRange(
-        pattern, pattern.substr(start, slash - start), levels, count);
+    ranges[count] =
+        PartRange(pattern, pattern.substr(start, slash - start), levels, count);
     ++count;
     if (slash == pattern.npos) break;
     start = slash + 1;

@@ -74,9 +74,9 @@ bool SecureRecordOpener::Open(TelegramRecord* record, std::string* error) {
     return false;
   }
   record->secure = result.status == SecureStatus::kAuthenticatedOnly
-                      ? SecureMark::kAuthenticatedOnly
-                  : result.replay ? SecureMark::kReplay
-                                  : SecureMark::kDecrypted;
+                       ? SecureMark::kAuthenticatedOnly
+                   : result.replay ? SecureMark::kReplay
+                                   : SecureMark::kDecrypted;
   record->sequence = result.parts.sequence_number;
   return true;
 }

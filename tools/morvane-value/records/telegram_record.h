@@ -157,7 +157,7 @@ class TelegramDecoder {
   // What fields views of the record last decoded.
   char _source[kIndividualAddressChars];
   char _individual[kIndividualAddressChars];  // an individual destination
-  std::string _group;    // a group address not in the map
+  std::string _group;                         // a group address not in the map
   Value _value;
   std::string _text;
 };

@@ -19,8 +19,7 @@ void AppendTypeMembers(const DatapointType& type, JsonObject& object) {
       .String("unit", type.unit);
 }
 
-ValueRecordWriter::ValueRecordWriter(const DatapointType& type,
-                                     RecordForm form)
+ValueRecordWriter::ValueRecordWriter(const DatapointType& type, RecordForm form)
     : _type(type),
       _form(form),
       _dpt(JsonString(type.id)),

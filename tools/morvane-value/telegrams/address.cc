@@ -134,11 +134,16 @@ bool ParseGroupAddress(std::string_view text, std::uint16_t* raw,
 
 const AddressLevels& LevelsOf(AddressStyle style) {
   static constexpr AddressLevels kThreeLevel = {
-      3, {31, 7, 255}, {11, 8, 0},
-      {"main group", "middle group", "sub group"}, "three-level"};
-  static constexpr AddressLevels kTwoLevel = {
-      2, {31, 2047, 0}, {11, 0, 0}, {"main group", "sub group", ""},
-      "two-level"};
+      3,
+      {31, 7, 255},
+      {11, 8, 0},
+      {"main group", "middle group", "sub group"},
+      "three-level"};
+  static constexpr AddressLevels kTwoLevel = {2,
+                                              {31, 2047, 0},
+                                              {11, 0, 0},
+                                              {"main group", "sub group", ""},
+                                              "two-level"};
   static constexpr AddressLevels kFree = {
       1, {65535, 0, 0}, {0, 0, 0}, {"address", "", ""}, "free"};
   switch (style) {

@@ -56,8 +56,8 @@ std::unique_ptr<BusLink> MakeBusLink(const std::string& url, int stop_fd) {
 #if MORVANE_VALUE_KNXD_LINK
     return std::make_unique<KnxdLink>(url, stop_fd);
 #else
-    throw DataError(LeftOutMessage("knxd support", "knxd's development files",
-                                   "knxd-dev"));
+    throw DataError(
+        LeftOutMessage("knxd support", "knxd's development files", "knxd-dev"));
 #endif
   }
   throw UsageError("not a bus URL: " + QuoteForTerminal(url),

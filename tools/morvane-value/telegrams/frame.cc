@@ -69,8 +69,8 @@ bool ReadBody(const unsigned char* bytes, std::size_t size, std::size_t at,
   const std::size_t expected = at + apdu_length + 1 + tail;
   if (size != expected) {
     *error = "length field says " + Count(apdu_length + 1) +
-            " of APDU, the frame holds " +
-            (size > at + tail ? Count(size - at - tail) : std::string("none"));
+             " of APDU, the frame holds " +
+             (size > at + tail ? Count(size - at - tail) : std::string("none"));
     return false;
   }
   frame->kind = Frame::Kind::kTelegram;
@@ -179,8 +179,8 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame* frame,
   if (!ReadBody(bytes, size, at, length, 1, frame, error)) return false;
   if (check != 0xFF) {
     *error = "check byte " + ByteText(bytes[size - 1]) + " is wrong (" +
-            ByteText(static_cast<unsigned char>(~(check ^ bytes[size - 1]))) +
-            " expected)";
+             ByteText(static_cast<unsigned char>(~(check ^ bytes[size - 1]))) +
+             " expected)";
     return false;
   }
   return true;

@@ -70,7 +70,6 @@ struct Target {
   std::string port;
 };
 
-
 // A usage error: the command line names no bus.
 [[noreturn]] void NotAUrl(const std::string& url) {
   throw UsageError("not a knxd URL: " + QuoteForTerminal(url),
@@ -211,8 +210,8 @@ bool KnxdLink::Connect(const KnxdDeadline& deadline) {
         if (list != nullptr) freeaddrinfo(list);
       });
   if (status == EAI_NONAME) {
-    lookup = std::make_unique<NameLookup>(target.host, target.port,
-                                          SOCK_STREAM);
+    lookup =
+        std::make_unique<NameLookup>(target.host, target.port, SOCK_STREAM);
     while (!lookup->finished()) {
       pollfd fds[2] = {{lookup->fd(), POLLIN, 0}, {_stop_fd, POLLIN, 0}};
       const int ready = poll(fds, _stop_fd >= 0 ? 2 : 1, deadline.LeftMs());

@@ -116,15 +116,15 @@ bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
   }
   if (bytes[0] != kHeaderSize || bytes[1] != kVersion) {
     *error = "header length " + Hex(bytes[0], 2) + ", version " +
-            Hex(bytes[1], 2) + " (0x06, 0x10 expected)";
+             Hex(bytes[1], 2) + " (0x06, 0x10 expected)";
     return false;
   }
   const unsigned service = Word(bytes + 2);
   const std::size_t total = Word(bytes + 4);
   const char* name = ServiceName(service);
   if (total != size) {
-    *error = "total length " + Count(total) + ", the datagram holds " +
-            Count(size);
+    *error =
+        "total length " + Count(total) + ", the datagram holds " + Count(size);
     return false;
   }
   if (*name == '\0' ||
@@ -138,7 +138,7 @@ bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
   const std::size_t body_size = size - kHeaderSize;
   const auto wrong_size = [&](std::size_t expected) {
     *error = std::string(name) + " of " + Count(body_size) + " after the " +
-            "header (" + Count(expected) + " expected)";
+             "header (" + Count(expected) + " expected)";
     return false;
   };
   *datagram = KnxnetIpDatagram{};
@@ -159,12 +159,12 @@ bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
       const std::size_t crd_size = body_size - 2 - kHpaiSize;
       if (crd[0] != crd_size || crd_size < 4) {
         *error = std::string(name) + ": its connection response block says " +
-                Count(crd[0]) + ", " + Count(crd_size) + " are left";
+                 Count(crd[0]) + ", " + Count(crd_size) + " are left";
         return false;
       }
       if (crd[1] != kTunnelConnection) {
         *error = std::string(name) + ": connection type " + Hex(crd[1], 2) +
-                " (a tunnel is 0x04)";
+                 " (a tunnel is 0x04)";
         return false;
       }
       datagram->individual_address = static_cast<std::uint16_t>(Word(crd + 2));
@@ -196,7 +196,7 @@ bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
       }
       if (body[0] != kConnectionHeaderSize) {
         *error = std::string(name) + ": its connection header says " +
-                Count(body[0]) + " (4 expected)";
+                 Count(body[0]) + " (4 expected)";
         return false;
       }
       datagram->channel = body[1];
@@ -309,8 +309,7 @@ std::string KnxnetIpStatusText(std::uint8_t status) {
   };
   for (const auto& s : kStatuses) {
     if (s.code == status) {
-      return std::string(s.words) + " (" + s.name + ", " + Hex(status, 2) +
-             ")";
+      return std::string(s.words) + " (" + s.name + ", " + Hex(status, 2) + ")";
     }
   }
   return "status " + Hex(status, 2);

@@ -34,7 +34,6 @@ struct Target {
   std::string port;
 };
 
-
 Target ParseUrl(const std::string& url) {
   const auto bad = [&] {
     return UsageError("not a KNXnet/IP tunnel URL: " + QuoteForTerminal(url),
@@ -133,16 +132,17 @@ bool KnxnetIpTunnel::Open(Direction direction, const LinkDeadline& deadline) {
   const addrinfo* found = numeric;
   std::unique_ptr<NameLookup> lookup;
   if (status == EAI_NONAME) {
-    lookup = std::make_unique<NameLookup>(target.host, target.port,
-                                          SOCK_DGRAM, AF_INET);
+    lookup = std::make_unique<NameLookup>(target.host, target.port, SOCK_DGRAM,
+                                          AF_INET);
     while (!lookup->finished()) {
       pollfd fds[2] = {{lookup->fd(), POLLIN, 0}, {_stop_fd, POLLIN, 0}};
       const int ready = poll(fds, _stop_fd >= 0 ? 2 : 1, deadline.LeftMs());
       if (ready > 0 && _stop_fd >= 0 && fds[1].revents != 0) return false;
       if (ready == 0 && deadline.Passed()) {
-        throw DataError("the host of " + Name() + " was not looked up "
-                        "within " + std::to_string(deadline.timeout_ms()) +
-                        " ms");
+        throw DataError("the host of " + Name() +
+                        " was not looked up "
+                        "within " +
+                        std::to_string(deadline.timeout_ms()) + " ms");
       }
     }
     status = lookup->status();
@@ -198,9 +198,10 @@ bool KnxnetIpTunnel::Open(Direction direction, const LinkDeadline& deadline) {
         _connecting = false;
         return false;
       case Wait::kTimedOut:
-        throw DataError(Name() + " gave no answer to the connect request "
-                        "within " + std::to_string(deadline.timeout_ms()) +
-                        " ms");
+        throw DataError(Name() +
+                        " gave no answer to the connect request "
+                        "within " +
+                        std::to_string(deadline.timeout_ms()) + " ms");
       case Wait::kHandled:
         break;
     }
@@ -454,8 +455,7 @@ bool KnxnetIpTunnel::Send(std::uint16_t destination,
   _awaiting_confirmation = true;
   _confirmed = false;
   _confirmation_negative = false;
-  for (int attempt = 0; attempt < 2 && !_acked && _ending.empty();
-       ++attempt) {
+  for (int attempt = 0; attempt < 2 && !_acked && _ending.empty(); ++attempt) {
     SendDatagram(request, true);
     const LinkDeadline ack_by = LinkDeadline::In(_timing.ack_within_ms);
     while (!_acked && _ending.empty()) {
@@ -474,8 +474,8 @@ bool KnxnetIpTunnel::Send(std::uint16_t destination,
   }
   ++_send_sequence;
   if (_ack_status != 0) {
-    throw DataError(Name() + " refused the telegram: " +
-                    KnxnetIpStatusText(_ack_status));
+    throw DataError(
+        Name() + " refused the telegram: " + KnxnetIpStatusText(_ack_status));
   }
   while (!_confirmed && _ending.empty()) {
     switch (Pump(deadline)) {
@@ -491,7 +491,8 @@ bool KnxnetIpTunnel::Send(std::uint16_t destination,
   _awaiting_confirmation = false;
   if (!_ending.empty()) throw DataError(_ending);
   if (_confirmation_negative) {
-    throw DataError(Name() + " could not send the telegram on the bus (its "
+    throw DataError(Name() +
+                    " could not send the telegram on the bus (its "
                     "confirmation is negative)");
   }
   return true;

@@ -6,8 +6,6 @@
 
 #include "telegrams/name_lookup.h"
 
-#include "text/numbers.h"
-
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include <thread>
 
 #include "text/errors.h"
+#include "text/numbers.h"
 
 namespace morvane_value {
 

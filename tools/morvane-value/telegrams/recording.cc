@@ -205,9 +205,10 @@ bool RecordingReader::ParseRecord(const RawRecord& record, Frame* frame,
     frame->telegram = record.telegram;
     return true;
   }
-  return record.cemi
-             ? ParseCemiFrame(record.bytes.data(), record.bytes.size(), frame, error)
-             : ParseAnyFrame(record.bytes.data(), record.bytes.size(), frame, error);
+  return record.cemi ? ParseCemiFrame(record.bytes.data(), record.bytes.size(),
+                                      frame, error)
+                     : ParseAnyFrame(record.bytes.data(), record.bytes.size(),
+                                     frame, error);
 }
 
 }  // namespace morvane_value

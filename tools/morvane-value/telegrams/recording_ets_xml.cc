@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "telegrams/recording_format.h"
-#include "text/record_time.h"
 #include "text/errors.h"
+#include "text/record_time.h"
 #include "xml/xml_stream.h"
 
 namespace morvane_value {
@@ -146,15 +146,16 @@ class EtsXmlSource final : public RecordSource {
     const unsigned long elements = _collector.Elements();
     _stream.Feed(_pending.data(), _pending.size(), last);
     // Counted from the piece's end when an element started or ended in it.
-    _without_element =
-        _collector.Elements() != elements ? 0 : _without_element + _pending.size();
+    _without_element = _collector.Elements() != elements
+                           ? 0
+                           : _without_element + _pending.size();
     _pending.clear();
   }
 
   RecordingInput& _in;
   TelegramCollector _collector;
   XmlStream _stream;
-  std::string _pending;  // read, not yet fed
+  std::string _pending;              // read, not yet fed
   std::size_t _without_element = 0;  // fed since an element last started
                                      // or ended (about)
   bool _done = false;
@@ -169,7 +170,7 @@ std::unique_ptr<RecordSource> OpenEtsXml(RecordingInput& in,
 
 }  // namespace
 
-const RecordingFormat kEtsXmlRecording = {"ETS CommunicationLog XML",
-                                          StartsXml, OpenEtsXml};
+const RecordingFormat kEtsXmlRecording = {"ETS CommunicationLog XML", StartsXml,
+                                          OpenEtsXml};
 
 }  // namespace morvane_value

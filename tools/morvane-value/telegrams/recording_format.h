@@ -4,9 +4,10 @@
 // What RecordingReader is made of, for the files of the formats: each kind
 // of recording is a RecordSource behind a row of kRecordingFormats
 // (recording.cc), told apart by the first character after blanks and a
-// byte-order mark (UTF-16, told by its second byte, is refused before). Text recordings are read line by line, and each line is
-// offered to the rows of kLineFormats (recording_lines.cc) in turn: a text
-// recording may mix knxd's bus monitor lines with lines of frame hex.
+// byte-order mark (UTF-16, told by its second byte, is refused before). Text
+// recordings are read line by line, and each line is offered to the rows of
+// kLineFormats (recording_lines.cc) in turn: a text recording may mix knxd's
+// bus monitor lines with lines of frame hex.
 //
 // A new kind of recording is one file defining its row, declared here and
 // listed in its table.

@@ -21,6 +21,6 @@ LineRead ReadFrameHexLine(std::string_view line, LineContext*,
 }  // namespace
 
 const LineFormat kFrameHexLine = {"lines of cEMI or TP1 frame hex",
-                                 ReadFrameHexLine};
+                                  ReadFrameHexLine};
 
 }  // namespace morvane_value

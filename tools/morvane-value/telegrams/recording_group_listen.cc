@@ -95,8 +95,8 @@ LineRead ReadGroupListenLine(std::string_view line, LineContext* context,
   if (!record->error.empty()) return LineRead::kRecord;
   t.data.swap(record->bytes);
   record->bytes.clear();
-  t.value_in_apci = t.data.size() == 1 && t.data[0] <= 0x3F &&
-                    !context->blank_after_line;
+  t.value_in_apci =
+      t.data.size() == 1 && t.data[0] <= 0x3F && !context->blank_after_line;
   return LineRead::kRecord;
 }
 

@@ -24,8 +24,8 @@ constexpr std::string_view kBusmonMark = "L_Busmon:";
 bool Earlier(const WallTime& a, const WallTime& b) {
   const int x[] = {a.hour, a.minute, a.second, a.millisecond};
   const int y[] = {b.hour, b.minute, b.second, b.millisecond};
-  return std::lexicographical_compare(std::begin(x), std::end(x),
-                                      std::begin(y), std::end(y));
+  return std::lexicographical_compare(std::begin(x), std::end(x), std::begin(y),
+                                      std::end(y));
 }
 
 // The record time of a frame's time text: a local date and time, or a time

@@ -17,8 +17,12 @@ struct Telegram {
   std::uint16_t source = 0;       // individual address, raw
   std::uint16_t destination = 0;  // raw
   bool group = true;              // destination is a group address
-  enum class Service { kRead, kResponse, kWrite, kOther } service =
-      Service::kOther;
+  enum class Service {
+    kRead,
+    kResponse,
+    kWrite,
+    kOther
+  } service = Service::kOther;
   bool value_in_apci = false;  // the value is the 6 low bits of the APCI
   // The TPCI byte (the APCI's two high bits in its low bits): a secure
   // APDU's MAC covers it.

@@ -49,9 +49,8 @@ class DataError : public std::runtime_error {
 inline std::string LeftOutMessage(const std::string& what,
                                   const std::string& needs,
                                   const std::string& packages) {
-  return "this build has no " + what + " (it needs " + needs +
-         ", Debian " + (packages.find(' ') == std::string::npos ? "package "
-                                                                 : "packages ") +
+  return "this build has no " + what + " (it needs " + needs + ", Debian " +
+         (packages.find(' ') == std::string::npos ? "package " : "packages ") +
          packages + ", when morvane-value is built)";
 }
 
@@ -71,7 +70,8 @@ inline std::string ReadFailure(const std::string& label,
   if (failure.code() == std::errc::is_a_directory) {
     return label.empty() ? "is a directory" : label + " is a directory";
   }
-  return (label.empty() ? std::string("cannot read on") : "cannot read " + label) +
+  return (label.empty() ? std::string("cannot read on")
+                        : "cannot read " + label) +
          ": " + failure.code().message();
 }
 

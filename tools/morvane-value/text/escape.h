@@ -59,8 +59,9 @@ std::string EscapeForTerminal(std::string_view text);
 std::string QuoteForTerminal(std::string_view text);
 
 // The text the escapes of text stand for; \uNNNN (or a surrogate pair of
-// them) gives the character's UTF-8 and \xNN the byte NN. False for a backslash that starts none of the
-// forms above, with *bad set to the position of that backslash.
+// them) gives the character's UTF-8 and \xNN the byte NN. False for a backslash
+// that starts none of the forms above, with *bad set to the position of that
+// backslash.
 bool Unescape(std::string_view text, std::string* out, std::size_t* bad);
 
 template <typename Emit>

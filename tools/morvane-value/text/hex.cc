@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "text/errors.h"
 #include "text/charset.h"
+#include "text/errors.h"
 #include "text/escape.h"
 
 namespace morvane_value {

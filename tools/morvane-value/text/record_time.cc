@@ -209,10 +209,11 @@ bool ParseWallTimeOfDay(std::string_view text, WallTime* time) {
 }
 
 WallTime NextDay(WallTime time) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30,
+                                  31, 31, 30, 31, 30, 31};
   if (time.month < 1 || time.month > 12) return time;
-  const bool leap = (time.year % 4 == 0 && time.year % 100 != 0) ||
-                    time.year % 400 == 0;
+  const bool leap =
+      (time.year % 4 == 0 && time.year % 100 != 0) || time.year % 400 == 0;
   const int days = time.month == 2 && leap ? 29 : kDays[time.month - 1];
   if (++time.day > days) {
     time.day = 1;

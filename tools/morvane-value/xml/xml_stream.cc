@@ -55,7 +55,8 @@ struct XmlStream::Impl {
     for (const char** a = attributes; *a != nullptr; a += 2) {
       a[0] = LocalPart(a[0]);
     }
-    self->Guard([&] { self->handler->StartElement(LocalPart(name), attributes); });
+    self->Guard(
+        [&] { self->handler->StartElement(LocalPart(name), attributes); });
   }
   static void OnEnd(void* data, const char* name) {
     Impl* self = static_cast<Impl*>(data);

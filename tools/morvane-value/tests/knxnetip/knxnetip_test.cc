@@ -50,8 +50,8 @@ std::string Read(const char* hex) {
            std::to_string(d.data_endpoint.port);
   }
   if (d.cemi != nullptr) {
-    out += " cemi " + Hex(std::vector<unsigned char>(d.cemi,
-                                                     d.cemi + d.cemi_size));
+    out += " cemi " +
+           Hex(std::vector<unsigned char>(d.cemi, d.cemi + d.cemi_size));
   }
   return out;
 }
@@ -99,18 +99,21 @@ TEST(KnxnetIpDatagram, ReadsOrRefuses) {
        "ok 1057 channel 7 sequence 3 status 41"},
       // Headers.
       {"", "error: a datagram of 0 bytes is shorter than a header"},
-      {"06 10 04 21 00", "error: a datagram of 5 bytes is shorter than a "
-                         "header"},
+      {"06 10 04 21 00",
+       "error: a datagram of 5 bytes is shorter than a "
+       "header"},
       {"06 11 04 21 00 0A 04 07 03 00",
        "error: header length 0x06, version 0x11 (0x06, 0x10 expected)"},
       {"06 10 04 21 00 0B 04 07 03 00",
        "error: total length 11 bytes, the datagram holds 10 bytes"},
       {"06 10 04 21 FF FF 04 07 03 00",
        "error: total length 65535 bytes, the datagram holds 10 bytes"},
-      {"06 10 05 30 00 06", "error: service 0x0530 is none a tunnel client "
-                            "takes"},
-      {"06 10 02 05 00 06", "error: service 0x0205 is none a tunnel client "
-                            "takes"},
+      {"06 10 05 30 00 06",
+       "error: service 0x0530 is none a tunnel client "
+       "takes"},
+      {"06 10 02 05 00 06",
+       "error: service 0x0205 is none a tunnel client "
+       "takes"},
   };
   for (const auto& c : kCases) EXPECT_EQ(Read(c.hex), c.read) << c.hex;
 }
@@ -188,8 +191,9 @@ class StateServer {
       }
       std::vector<unsigned char> answer;
       if (service == 0x0205) {
-        answer = Bytes("06 10 02 06 00 14 07 00 08 01 7F 00 00 01 00 00 "
-                       "04 04 11 09");
+        answer = Bytes(
+            "06 10 02 06 00 14 07 00 08 01 7F 00 00 01 00 00 "
+            "04 04 11 09");
         answer[14] = static_cast<unsigned char>(_port >> 8);
         answer[15] = static_cast<unsigned char>(_port);
       } else if (service == 0x0207 && _state_status >= 0) {
@@ -225,8 +229,8 @@ TEST(KnxnetIpTunnel, ConnectionStateUnansweredEndsIt) {
   StateServer server(-1);
   {
     KnxnetIpTunnel tunnel(server.url(), -1, Short());
-    ASSERT_TRUE(tunnel.Open(BusLink::Direction::kReceive,
-                            LinkDeadline::In(5000)));
+    ASSERT_TRUE(
+        tunnel.Open(BusLink::Direction::kReceive, LinkDeadline::In(5000)));
     EXPECT_EQ(tunnel.individual_address(), 0x1109);
     GroupApdu apdu;
     EXPECT_EQ(tunnel.Receive(&apdu, LinkDeadline::In(20000)),
@@ -248,8 +252,8 @@ TEST(KnxnetIpTunnel, ConnectionStateAnsweredKeepsIt) {
     TunnelTiming timing = Short();
     timing.state_answer_within = std::chrono::milliseconds(5000);
     KnxnetIpTunnel tunnel(server.url(), -1, timing);
-    ASSERT_TRUE(tunnel.Open(BusLink::Direction::kReceive,
-                            LinkDeadline::In(5000)));
+    ASSERT_TRUE(
+        tunnel.Open(BusLink::Direction::kReceive, LinkDeadline::In(5000)));
     GroupApdu apdu;
     EXPECT_EQ(tunnel.Receive(&apdu, LinkDeadline::In(400)),
               BusLink::Event::kTimedOut);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "telegrams/apdu.h"
 #include "hex_bytes.h"
+#include "telegrams/apdu.h"
 
 namespace morvane_value {
 namespace {
@@ -22,7 +22,8 @@ std::string Describe(const Frame& f) {
   if (f.kind == Frame::Kind::kPoll) return "poll";
   const Telegram& t = f.telegram;
   std::string text = std::to_string(t.source) + (t.group ? " g" : " i") +
-                     std::to_string(t.destination) + ' ' + ServiceName(t.service);
+                     std::to_string(t.destination) + ' ' +
+                     ServiceName(t.service);
   text += t.value_in_apci ? " apci" : " data";
   for (unsigned char b : t.data) text += ' ' + std::to_string(b);
   return text;
@@ -49,7 +50,10 @@ TEST(Frame, Layouts) {
       {"BC 00 04 0A 04 E1 00 81 29", "4 g2564 write apci 1"},
       {"BC 00 05 0A 05 E3 00 80 0C 1A 3C", "5 g2565 write data 12 26"},
       {"3C E0 00 05 0A 05 03 00 80 0C 1A BC", "5 g2565 write data 12 26"},
-      {"CC", "ack"}, {"0C", "nak"}, {"C0", "busy"}, {"00", "nak+busy"},
+      {"CC", "ack"},
+      {"0C", "nak"},
+      {"C0", "busy"},
+      {"00", "nak+busy"},
       {"F0 11 01 02", "poll"},
       // A read with bytes after it keeps them; other services keep all.
       {"2900BCE000000A05020000FF", "0 g2565 read data 255"},
@@ -60,11 +64,11 @@ TEST(Frame, Layouts) {
     const std::vector<unsigned char> bytes = Bytes(c.hex);
     Frame frame;
     std::string error;
-    ASSERT_TRUE(ParseAnyFrame(bytes.data(), bytes.size(), &frame, &error)) << error;
+    ASSERT_TRUE(ParseAnyFrame(bytes.data(), bytes.size(), &frame, &error))
+        << error;
     EXPECT_EQ(Describe(frame), c.expected);
   }
 }
-
 
 // The control fields: message code, priority, repeat flag, hop count,
 // standard or extended.
@@ -115,14 +119,19 @@ TEST(Frame, Malformed) {
       {"29", "cEMI message of 1 byte is cut short"},
       {"2905 0102", "additional information of 5 bytes is cut short"},
       {"2900BCE011", "cEMI data frame of 3 bytes is cut short"},
-      {"2900BCE01118092F020081", "length field says 3 bytes of APDU, the frame holds 2 bytes"},
-      {"2900BCE01118092F0000 81", "length field says 1 byte of APDU, the frame holds 2 bytes"},
-      {"2900BCE01118092F00", "length field says 1 byte of APDU, the frame holds none"},
+      {"2900BCE01118092F020081",
+       "length field says 3 bytes of APDU, the frame holds 2 bytes"},
+      {"2900BCE01118092F0000 81",
+       "length field says 1 byte of APDU, the frame holds 2 bytes"},
+      {"2900BCE01118092F00",
+       "length field says 1 byte of APDU, the frame holds none"},
       {"2900BCE01118092F0000", "APDU: data TPCI without an APCI byte"},
       {"2B00", "empty TP1 frame"},
       {"2B00 AB", "byte 0xAB is no TP1 acknowledge"},
-      {"BC 00 04 0A 04 E1 00 81 28", "check byte 0x28 is wrong (0x29 expected)"},
-      {"BC 00 04 0A 04 E2 00 81 29", "length field says 3 bytes of APDU, the frame holds 2 bytes"},
+      {"BC 00 04 0A 04 E1 00 81 28",
+       "check byte 0x28 is wrong (0x29 expected)"},
+      {"BC 00 04 0A 04 E2 00 81 29",
+       "length field says 3 bytes of APDU, the frame holds 2 bytes"},
       {"BC 00 04 0A", "TP1 frame of 4 bytes is cut short"},
       {"BD 00 04 0A 04 E1 00 81 29", "byte 0xBD is no TP1 control field"},
   };

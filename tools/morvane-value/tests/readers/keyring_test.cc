@@ -11,8 +11,8 @@
 #include "projects/keyring.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -657,7 +657,8 @@ TEST(Keyring, SecureRecordsOpenedAndMarked) {
     TelegramRecord record;
     std::string error;
     const std::vector<unsigned char> cemi = Cemi(0xBC, 0xE0, 0x4009, to, old);
-    ASSERT_TRUE(ParseCemiFrame(cemi.data(), cemi.size(), &record.frame, &error));
+    ASSERT_TRUE(
+        ParseCemiFrame(cemi.data(), cemi.size(), &record.frame, &error));
     ASSERT_TRUE(seeded.Open(&record, &error));
     EXPECT_EQ(record.secure,
               live ? SecureMark::kReplay : SecureMark::kDecrypted);
@@ -819,7 +820,7 @@ TEST_F(KeyringPasswordTest, LoadKeyringNeedsAPassword) {
     ADD_FAILURE() << "loaded a file that is not there";
   } catch (const DataError& e) {
     EXPECT_EQ(e.what(), "cannot open the keyring " + path +
-                             ".none: No such file or directory");
+                            ".none: No such file or directory");
   }
 }
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "text/errors.h"
 #include "projects/address_map.h"
 #include "projects/csv_map.h"
-#include "telegrams/address.h"
 #include "projects/limits.h"
 #include "projects/linked_types.h"
 #include "projects/project_password.h"
+#include "telegrams/address.h"
+#include "text/errors.h"
 
 namespace morvane_value {
 namespace {
@@ -65,16 +65,24 @@ TEST(DptIdFromEts, Forms) {
     const char* ets;
     const char* id;
   } kCases[] = {
-      {"DPST-9-1", "9.001"},   {"DPST-1-1 DPST-1-2", "1.001"},
-      {"DPT-9", "9"},          {"  DPST-232-600", "232.600"},
-      {"DPST-20-102", "20.102"}, {"", ""},
-      {"DPST-9", ""},          {"DPST-9-1000", "9.1000"},
-      {"DPT-x", ""},           {"9.001", ""},
+      {"DPST-9-1", "9.001"},
+      {"DPST-1-1 DPST-1-2", "1.001"},
+      {"DPT-9", "9"},
+      {"  DPST-232-600", "232.600"},
+      {"DPST-20-102", "20.102"},
+      {"", ""},
+      {"DPST-9", ""},
+      {"DPST-9-1000", "9.1000"},
+      {"DPT-x", ""},
+      {"9.001", ""},
       // Subtypes of the 1000s range, read as the catalogue reads them.
-      {"DPST-20-1000", "20.1000"}, {"DPST-21-1010 DPST-21-1", "21.1010"},
-      {"DPST-9-0011", ""},     {"DPST-9-10000", ""},
+      {"DPST-20-1000", "20.1000"},
+      {"DPST-21-1010 DPST-21-1", "21.1010"},
+      {"DPST-9-0011", ""},
+      {"DPST-9-10000", ""},
       // Main numbers beyond any type, as 99999.001 is refused.
-      {"DPST-99999-1", ""},    {"DPT-99999", ""},
+      {"DPST-99999-1", ""},
+      {"DPT-99999", ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.ets);
@@ -147,7 +155,8 @@ TEST(LinkedTypes, Rule) {
 std::string Listing(const AddressMap& map) {
   std::string text;
   for (const GroupAddressEntry& e : map.Entries()) {
-    text += FormatGroupAddress(e.raw, map.style) + "|" + e.dpt + "|" + e.name + "\n";
+    text += FormatGroupAddress(e.raw, map.style) + "|" + e.dpt + "|" + e.name +
+            "\n";
   }
   return text;
 }
@@ -175,7 +184,8 @@ TEST(AddressMap, AddAllSortsOnceAndTheLastCounts) {
   AddressMap descending;
   std::vector<GroupAddressEntry> entries;
   for (int raw = 2; raw >= 0; --raw) {
-    entries.push_back({static_cast<std::uint16_t>(raw), "", DptSource::kNone, "n"});
+    entries.push_back(
+        {static_cast<std::uint16_t>(raw), "", DptSource::kNone, "n"});
   }
   descending.AddAll(std::move(entries));
   EXPECT_EQ(Listing(descending), "0/0/0||n\n0/0/1||n\n0/0/2||n\n");
@@ -198,7 +208,8 @@ TEST(CsvMap, PlainAndEtsExports) {
        "\"Description\";\"DatapointType\";\"Security\"\n"
        "\"Lights\";\"1/-/-\";\"\";\"\";\"\";\"\";\"Auto\"\n"
        "\"Kitchen\";\"1/2/-\";\"\";\"\";\"\";\"\";\"Auto\"\n"
-       "\"Ceiling \"\"main\"\"\";\"1/2/3\";\"\";\"\";\"\";\"DPST-1-1\";\"Auto\"\n",
+       "\"Ceiling "
+       "\"\"main\"\"\";\"1/2/3\";\"\";\"\";\"\";\"DPST-1-1\";\"Auto\"\n",
        "1/2/3|1.001|Ceiling \"main\"\n"},
       {"Address\tName\tDatapointType\n0/0/1\tA\tDPT-9\n", "0/0/1|9|A\n"},
       // ETS "3/1": the name in the column of the address's level.
@@ -237,26 +248,34 @@ TEST(CsvMap, BadLinesNameLineAndCause) {
     const char* csv;
     const char* message;
   } kCases[] = {
-      {"1/2/3,9.001\n1/2/x,9.001\n", "map.csv line 2: '1/2/x' is not a group address"},
+      {"1/2/3,9.001\n1/2/x,9.001\n",
+       "map.csv line 2: '1/2/x' is not a group address"},
       {"1/2/3,nine\n", "map.csv line 1: 'nine' is not a datapoint type"},
       {"1/2/3,9.0011\n", "map.csv line 1: '9.0011' is not a datapoint type"},
       {"1/2/3,DPST-9-0011\n",
        "map.csv line 1: 'DPST-9-0011' is not a datapoint type"},
       {"1/2/3,9.001,\"open\n", "map.csv line 1: unterminated quote"},
-      {"1/2/3\x1b[2J,9\n", "map.csv line 1: '1/2/3\\x1B[2J' is not a group address"},
+      {"1/2/3\x1b[2J,9\n",
+       "map.csv line 1: '1/2/3\\x1B[2J' is not a group address"},
       // Only what ETS writes for a range is one: 1/-/-, 1/2/-, 1/-.
       {"-1,9.001\n", "map.csv line 1: '-1' is not a group address"},
-      {"1/2/3,9\n1/-2/3,9\n", "map.csv line 2: '1/-2/3' is not a group address"},
+      {"1/2/3,9\n1/-2/3,9\n",
+       "map.csv line 2: '1/-2/3' is not a group address"},
       {"1/-/3,9\n", "map.csv line 1: '1/-/3' is not a group address"},
       {"-/-/-,9\n", "map.csv line 1: '-/-/-' is not a group address"},
       {"1/2/3,DPST-99999-1\n",
        "map.csv line 1: 'DPST-99999-1' is not a datapoint type"},
-      {"1/2/3,99999.001\n", "map.csv line 1: '99999.001' is not a datapoint type"},
+      {"1/2/3,99999.001\n",
+       "map.csv line 1: '99999.001' is not a datapoint type"},
       // Lines are counted as written, a record naming its first.
-      {"1/2/3,9.001,\"a\nb\"\n1/2/x,9\n", "map.csv line 3: '1/2/x' is not a group address"},
+      {"1/2/3,9.001,\"a\nb\"\n1/2/x,9\n",
+       "map.csv line 3: '1/2/x' is not a group address"},
       {"1/2/3,9\r1/2/x,9\r", "map.csv line 2: '1/2/x' is not a group address"},
-      {"1/2/3,9\n1/2/4,9,\"open\nand on\n", "map.csv line 2: unterminated quote"},
-      {"\xFF\xFE" "1\0/\0", "map.csv is UTF-16 text; export the map as UTF-8"},
+      {"1/2/3,9\n1/2/4,9,\"open\nand on\n",
+       "map.csv line 2: unterminated quote"},
+      {"\xFF\xFE"
+       "1\0/\0",
+       "map.csv is UTF-16 text; export the map as UTF-8"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.csv);
@@ -274,15 +293,18 @@ TEST(CsvMap, LimitsAreNamedWhenPassed) {
   const std::string record = "1/2/3,9.001,";
   const std::string full(kMaxMapRecordBytes - record.size(), 'n');
   static const char kLong[] =
-      "map.csv line 1: a record of more than 64 KiB, the most a map's line may hold";
-  static const char kLines[] = "map.csv: more than 1048576 lines, the most a map may have";
+      "map.csv line 1: a record of more than 64 KiB, the most a map's line may "
+      "hold";
+  static const char kLines[] =
+      "map.csv: more than 1048576 lines, the most a map may have";
   const struct {
     std::string csv;
     const char* message;  // null: read
   } kCases[] = {
       {record + full + "\n", nullptr},
       {record + full + "n\n", kLong},
-      {record + "\"" + full.substr(3) + "\r\n\"\n", nullptr},  // CR LF read as LF
+      {record + "\"" + full.substr(3) + "\r\n\"\n",
+       nullptr},  // CR LF read as LF
       {record + "\"" + full + "\n\"\n", kLong},
       {std::string(kMaxMapLines - 1, '\n') + "1/2/3,9.001\n", nullptr},
       {std::string(kMaxMapLines, '\n') + "1/2/3,9.001\n", kLines},
@@ -336,12 +358,14 @@ TEST(CsvMap, AddressGivenTwiceIsAWarning) {
     EXPECT_EQ(listing, c.listing) << c.csv;
   }
   std::string many;
-  for (unsigned long i = 0; i < kMaxMapWarnings + 6; ++i) many += "1/2/3,1.001\n";
+  for (unsigned long i = 0; i < kMaxMapWarnings + 6; ++i)
+    many += "1/2/3,1.001\n";
   std::istringstream in(many);
   std::vector<std::string> warnings;
   ReadCsvMap(in, "m.csv", &warnings);
   ASSERT_EQ(warnings.size(), kMaxMapWarnings + 1);
-  EXPECT_EQ(warnings.back(), "m.csv: 5 more lines give an address given before");
+  EXPECT_EQ(warnings.back(),
+            "m.csv: 5 more lines give an address given before");
 }
 
 // An ETS project given as a map is refused, saying what it is.
@@ -351,7 +375,8 @@ TEST(CsvMap, ProjectIsNoMap) {
     ReadCsvMap(in, "house.knxproj");
     ADD_FAILURE() << "no error";
   } catch (const DataError& e) {
-    EXPECT_STREQ(e.what(), "house.knxproj: this is an ETS project: use --project");
+    EXPECT_STREQ(e.what(),
+                 "house.knxproj: this is an ETS project: use --project");
   }
 }
 
@@ -388,7 +413,8 @@ TEST(ProjectPassword, FirstLineWithinTheLimit) {
       ADD_FAILURE() << "no error";
     } catch (const DataError& e) {
       EXPECT_EQ(std::string(e.what()),
-                "the password in " + path + " is longer than 1 KiB, the most accepted");
+                "the password in " + path +
+                    " is longer than 1 KiB, the most accepted");
     }
   }
   std::remove(path.c_str());

@@ -16,8 +16,8 @@
 
 #include "records/telegram_output.h"
 #include "telegrams/frame.h"
-#include "text/hex.h"
 #include "text/errors.h"
+#include "text/hex.h"
 
 namespace morvane_value {
 namespace {
@@ -30,40 +30,45 @@ std::string ReadAll(const std::string& text) {
   std::string out;
   while (reader.Next(&record)) {
     out += std::to_string(record.number) + "|" + record.time + "|";
-    out += record.error.empty() ? std::to_string(record.bytes.size()) : record.error;
+    out += record.error.empty() ? std::to_string(record.bytes.size())
+                                : record.error;
     out += record.cemi ? " cemi\n" : "\n";
   }
   return out;
 }
 
 TEST(Recording, KnxdTextAndHexLines) {
-  EXPECT_EQ(ReadAll("L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data low from 0.0.4\n"
-                    "2026-12-23 12:10:45.027\n"
-                    "12:10:46.028 L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data ...\n"
-                    "\n# note\r\n"
-                    "2900BCE01118092F010081\r\n"
-                    "L_Busmon: :L_Data\n"),
-            "1||9\n3|2026-12-23T12:10:46.028+00:00|9\n6||11\n7||empty payload\n");
+  EXPECT_EQ(
+      ReadAll("L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data low from 0.0.4\n"
+              "2026-12-23 12:10:45.027\n"
+              "12:10:46.028 L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data ...\n"
+              "\n# note\r\n"
+              "2900BCE01118092F010081\r\n"
+              "L_Busmon: :L_Data\n"),
+      "1||9\n3|2026-12-23T12:10:46.028+00:00|9\n6||11\n7||empty payload\n");
 }
 
 // The *time monitors' times of day fall on the recording's date, the next
 // day once they run back; without a date line they stand as they are.
 TEST(Recording, KnxdTimesOnTheirDay) {
-  EXPECT_EQ(ReadAll("2026-12-31 23:59:58.000\n"
-                    "23:59:59.500 L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data\n"
-                    "00:00:00.250 L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data\n"),
-            "2|2026-12-31T23:59:59.500+00:00|9\n"
-            "3|2027-01-01T00:00:00.250+00:00|9\n");
-  EXPECT_EQ(ReadAll("12:10:46.028 L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data\n"),
-            "1|12:10:46.028|9\n");
+  EXPECT_EQ(
+      ReadAll("2026-12-31 23:59:58.000\n"
+              "23:59:59.500 L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data\n"
+              "00:00:00.250 L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data\n"),
+      "2|2026-12-31T23:59:59.500+00:00|9\n"
+      "3|2027-01-01T00:00:00.250+00:00|9\n");
+  EXPECT_EQ(
+      ReadAll("12:10:46.028 L_Busmon: BC 00 04 0A 04 E1 00 81 29 :L_Data\n"),
+      "1|12:10:46.028|9\n");
 }
 
 // Memory stays bounded whatever the input: a line over the buffer is one
 // bad record, and the lines around it still count.
 TEST(Recording, OverlongLine) {
-  EXPECT_EQ(ReadAll("CC\n" + std::string(200000, 'A') + "\nCC\n" +
-                    std::string(70000, 'B')),
-            "1||1\n2||line longer than 64 KiB\n3||1\n4||line longer than 64 KiB\n");
+  EXPECT_EQ(
+      ReadAll("CC\n" + std::string(200000, 'A') + "\nCC\n" +
+              std::string(70000, 'B')),
+      "1||1\n2||line longer than 64 KiB\n3||1\n4||line longer than 64 KiB\n");
   // At the limit, with and without a newline, and over it by a multiple of
   // the limit at the end of the recording, where nothing is left after it.
   const std::string kOver = "line longer than 64 KiB";
@@ -148,15 +153,17 @@ TEST(Recording, StartOfTheRecording) {
     const char* text;
     const char* records;
   } kCases[] = {
-      {"", ""},
-      {"\n\r\n \t\n", ""},
-      {"\n\n\tCC\n", "3||1\n"},
-      {"\xEF\xBB\xBF" "CC\n", "1||1\n"},
-      {"\xEF\xBB\xBF\r\n\r\nCC DD", "3||2\n"},
+    {"", ""},
+    {"\n\r\n \t\n", ""},
+    {"\n\n\tCC\n", "3||1\n"},
+    {"\xEF\xBB\xBF"
+     "CC\n",
+     "1||1\n"},
+    {"\xEF\xBB\xBF\r\n\r\nCC DD", "3||2\n"},
 #if MORVANE_VALUE_XML
-      {"\xEF\xBB\xBF\r\n  <CommunicationLog><Telegram RawData=\"CC\" />"
-       "</CommunicationLog>",
-       "1||1 cemi\n"},
+    {"\xEF\xBB\xBF\r\n  <CommunicationLog><Telegram RawData=\"CC\" />"
+     "</CommunicationLog>",
+     "1||1 cemi\n"},
 #endif
   };
   for (const auto& c : kCases) {
@@ -184,7 +191,8 @@ TEST(Recording, HasBufferedBetweenLines) {
   std::string read;
   unsigned long buffered = 0;
   while (reader.Next(&record)) {
-    read += std::to_string(record.number) + "|" + std::to_string(record.bytes.size()) + "\n";
+    read += std::to_string(record.number) + "|" +
+            std::to_string(record.bytes.size()) + "\n";
     if (reader.HasBuffered()) ++buffered;
     EXPECT_EQ(reader.HasBuffered(), reader.HasBuffered());
   }
@@ -214,16 +222,21 @@ TEST(Recording, GroupSocketListenLines) {
       {"Write from 1.1.1 to 1/2/3: 3F", "write 4353 2563 apci|3F"},
       {"Write from 1.1.1 to 1/2/3: 40", "write 4353 2563 data|40"},
       {"Write from 0.0.7 to 1/2/5: 0C 1A ", "write 7 2565 data|0C 1A"},
-      {"Response from 15.15.255 to 31/7/255: 00", "response 65535 65535 apci|00"},
+      {"Response from 15.15.255 to 31/7/255: 00",
+       "response 65535 65535 apci|00"},
       {"Read from 0.0.3 to 1/2/5", "read 3 2565 data|"},
       {"Read from 0.0.3 to 1/2/5: 00", "a read with a value"},
       {"Write from 0.0.3 to 1/2/5", "no value after the group address"},
-      {"Write from 0.0.3 to 1/2/5: 0G", "malformed hex: 'G' is not a hex digit"},
+      {"Write from 0.0.3 to 1/2/5: 0G",
+       "malformed hex: 'G' is not a hex digit"},
       {"Write from 0.0.3 to 1/2/5 x", "no ':' after the group address"},
       // Not of this format: frame hex, which it is not either.
-      {"Write from 16.0.3 to 1/2/5: 01", "malformed hex: 'W' is not a hex digit"},
-      {"Write from 0.0.3 to 1/8/5: 01", "malformed hex: 'W' is not a hex digit"},
-      {"Delete from 0.0.3 to 1/2/5: 01", "malformed hex: 'l' is not a hex digit"},
+      {"Write from 16.0.3 to 1/2/5: 01",
+       "malformed hex: 'W' is not a hex digit"},
+      {"Write from 0.0.3 to 1/8/5: 01",
+       "malformed hex: 'W' is not a hex digit"},
+      {"Delete from 0.0.3 to 1/2/5: 01",
+       "malformed hex: 'l' is not a hex digit"},
   };
   for (const auto& c : kCases) {
     // After a first good line, so that a bad one is a bad record.
@@ -238,8 +251,8 @@ TEST(Recording, GroupSocketListenLines) {
       const Telegram& t = frame.telegram;
       EXPECT_TRUE(record.whole_telegram);
       EXPECT_FALSE(frame.control.known);
-      got = std::string(ServiceName(t.service)) + " " + std::to_string(t.source) +
-            " " + std::to_string(t.destination) +
+      got = std::string(ServiceName(t.service)) + " " +
+            std::to_string(t.source) + " " + std::to_string(t.destination) +
             (t.value_in_apci ? " apci|" : " data|");
       AppendHex(t.data.data(), t.data.size(), &got);
     } else {
@@ -271,12 +284,13 @@ TEST(Recording, UnknownTextFormat) {
     } catch (const DataError& e) {
       const std::string message = e.what();
       outcome = "refused: " + message.substr(0, message.find(' ', 5));
-      EXPECT_NE(message.find(" is of no recording format morvane-value reads: "
-                             "ETS group or bus monitor exports (CommunicationLog "
-                             "XML), knxd bus monitor text (knxtool busmonitor1, "
-                             "vbusmonitor1), knxtool groupsocketlisten and lines "
-                             "of cEMI or TP1 frame hex"),
-                std::string::npos)
+      EXPECT_NE(
+          message.find(" is of no recording format morvane-value reads: "
+                       "ETS group or bus monitor exports (CommunicationLog "
+                       "XML), knxd bus monitor text (knxtool busmonitor1, "
+                       "vbusmonitor1), knxtool groupsocketlisten and lines "
+                       "of cEMI or TP1 frame hex"),
+          std::string::npos)
           << message;
     }
     EXPECT_EQ(outcome, c.outcome) << c.text;
@@ -288,13 +302,18 @@ TEST(Recording, UnknownTextFormat) {
 TEST(Recording, Utf16RefusedOnce) {
   using namespace std::string_literals;
   const std::string utf16[] = {
-      "\xFF\xFE<\0?\0x\0"s,           // byte-order mark, little end first
-      "\xFE\xFF\0<\0?\0x"s,           // and big end first
-      "<\0C\0o\0"s,                   // XML without a mark
+      "\xFF\xFE<\0?\0x\0"s,  // byte-order mark, little end first
+      "\xFE\xFF\0<\0?\0x"s,  // and big end first
+      "<\0C\0o\0"s,          // XML without a mark
       "\0<\0C\0o"s,
-      "\n\n#\0 \0n\0"s,              // text, after blank lines
-      "\0""2\0""9\0""0"s,
-      "\xEF\xBB\xBF" "2\0""9\0"s,     // behind a UTF-8 mark
+      "\n\n#\0 \0n\0"s,  // text, after blank lines
+      "\0"
+      "2\0"
+      "9\0"
+      "0"s,
+      "\xEF\xBB\xBF"
+      "2\0"
+      "9\0"s,  // behind a UTF-8 mark
   };
   for (const std::string& text : utf16) {
     std::istringstream in(text);
@@ -309,7 +328,9 @@ TEST(Recording, Utf16RefusedOnce) {
     EXPECT_FALSE(reader.Next(&record));
   }
   // Read as text, which is of no format the tool knows (not UTF-16).
-  for (const char* text : {"\xFF" "CC\n", "C"}) {
+  for (const char* text : {"\xFF"
+                           "CC\n",
+                           "C"}) {
     try {
       ReadAll(text);
       ADD_FAILURE() << "no error for " << text;
@@ -319,7 +340,9 @@ TEST(Recording, Utf16RefusedOnce) {
           << e.what();
     }
   }
-  EXPECT_EQ(ReadAll("\xEF\xBB\xBF" "CC\nDD"), "1||1\n2||1\n");
+  EXPECT_EQ(ReadAll("\xEF\xBB\xBF"
+                    "CC\nDD"),
+            "1||1\n2||1\n");
 }
 
 #if !MORVANE_VALUE_XML
@@ -350,7 +373,8 @@ TEST(Recording, EtsXmlAcrossChunks) {
       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
       "<CommunicationLog xmlns=\"http://knx.org/xml/telegrams/01\">\n";
   const std::string telegram =
-      "<Telegram Timestamp=\"2020-09-21T11:11:02.63+02:00\" Service=\"L_Data.ind\" "
+      "<Telegram Timestamp=\"2020-09-21T11:11:02.63+02:00\" "
+      "Service=\"L_Data.ind\" "
       "FrameFormat=\"CommonEmi\" RawData=\"2900BCE01118092F010081\" />\n";
   for (int i = 0; i < 1000; ++i) xml += telegram;
   xml += "<Telegram Service=\"L_Data.ind\" />\n</CommunicationLog>\n";
@@ -391,7 +415,8 @@ TEST(Recording, DoctypeRefused) {
     reader.Next(&record);
     ADD_FAILURE() << "no error";
   } catch (const DataError& e) {
-    EXPECT_STREQ(e.what(), "line 1: document type declarations are not accepted");
+    EXPECT_STREQ(e.what(),
+                 "line 1: document type declarations are not accepted");
   }
 }
 
@@ -401,14 +426,17 @@ TEST(Recording, DoctypeRefused) {
 TEST(Recording, LongTokens) {
   const std::string head = "<CommunicationLog><Telegram RawData=\"CC\" />";
   const std::string tail = "<Telegram RawData=\"DD\" /></CommunicationLog>";
-  const std::size_t fits = std::size_t{15} << 20, too_long = std::size_t{17} << 20;
+  const std::size_t fits = std::size_t{15} << 20,
+                    too_long = std::size_t{17} << 20;
   EXPECT_EQ(ReadAll(head + "<Telegram Comment=\"" + std::string(fits, 'a') +
                     "\" RawData=\"CC\" />" + tail),
             "1||1 cemi\n2||1 cemi\n3||1 cemi\n");
-  EXPECT_EQ(ReadAll(head + "<!--" + std::string(fits, '-' + 1) + "-->\n" + tail),
-            "1||1 cemi\n2||1 cemi\n");
+  EXPECT_EQ(
+      ReadAll(head + "<!--" + std::string(fits, '-' + 1) + "-->\n" + tail),
+      "1||1 cemi\n2||1 cemi\n");
   for (const std::string& text :
-       {head + "\n<Telegram Comment=\"" + std::string(too_long, 'a') + "\" />" + tail,
+       {head + "\n<Telegram Comment=\"" + std::string(too_long, 'a') + "\" />" +
+            tail,
         head + "\n<!--" + std::string(too_long, '-' + 1) + "-->" + tail}) {
     std::istringstream in(text);
     RecordingReader reader(in);
@@ -418,9 +446,10 @@ TEST(Recording, LongTokens) {
       reader.Next(&record);
       ADD_FAILURE() << "no error";
     } catch (const DataError& e) {
-      EXPECT_STREQ(e.what(),
-                   "line 2: more than 16 MiB of XML without an element starting "
-                   "or ending, the most an ETS recording may hold");
+      EXPECT_STREQ(
+          e.what(),
+          "line 2: more than 16 MiB of XML without an element starting "
+          "or ending, the most an ETS recording may hold");
     }
   }
 }
@@ -450,8 +479,8 @@ class TelegramRecordTest : public ::testing::Test {
     map.Add({0x0A06, "99.001", DptSource::kMap, "unknown"});  // no such type
   }
 
-  TelegramRecord Write(std::uint16_t destination, std::vector<unsigned char> data,
-                       bool in_apci) {
+  TelegramRecord Write(std::uint16_t destination,
+                       std::vector<unsigned char> data, bool in_apci) {
     TelegramRecord r;
     r.number = 7;
     r.frame.telegram.source = 0x1104;
@@ -509,7 +538,8 @@ TEST_F(TelegramRecordTest, TimeColumn) {
     r.time = c.time;
     std::string out;
     writer.Write(r, &out);
-    EXPECT_EQ(out, std::string(c.column) + "\t1.1.4\t1/2/4\twrite\t1.001\ton\t-\n");
+    EXPECT_EQ(out,
+              std::string(c.column) + "\t1.1.4\t1/2/4\twrite\t1.001\ton\t-\n");
   }
 }
 
@@ -548,16 +578,26 @@ TEST_F(TelegramRecordTest, ValueThatDoesNotFitTheType) {
     bool in_apci;
     const char* value;
   } kCases[] = {
-      {0x0A05, {0x0C}, false,
+      {0x0A05,
+       {0x0C},
+       false,
        "0C (does not fit 9.001: value of 1 byte; 9.001 takes 2 bytes)"},
-      {0x0A05, {0x0C, 0x1A, 0}, false,
+      {0x0A05,
+       {0x0C, 0x1A, 0},
+       false,
        "0C 1A 00 (does not fit 9.001: value of 3 bytes; 9.001 takes 2 bytes)"},
-      {0x0A05, {1}, true,
+      {0x0A05,
+       {1},
+       true,
        "01 (does not fit 9.001: value in the APCI; 9.001 takes 2 bytes)"},
-      {0x0A04, {1}, false,
+      {0x0A04,
+       {1},
+       false,
        "01 (does not fit 1.001: value of 1 byte after the APCI; 1.001 takes "
        "1 bit in the APCI)"},
-      {0x0A04, {2}, true,
+      {0x0A04,
+       {2},
+       true,
        "02 (does not fit 1.001: value 02 in the APCI does not fit 1.001 (1 "
        "bit))"},
   };

@@ -97,14 +97,27 @@ TEST(CatalogueTest, IdsAreParsedStrictly) {
     const char* id;
     const char* found;  // null: refused
   } kCases[] = {
-      {"9.001", "9.001"},  {"9.1", "9.001"},       {"9.01", "9.001"},
-      {"9", "9"},          {"20.1000", "20.1000"}, {"1.1200", "1.1200"},
-      {"9.0011", nullptr}, {"9.0001", nullptr},    {"9.", nullptr},
-      {".001", nullptr},   {"9.001 ", nullptr},    {"+9.001", nullptr},
-      {"9.-1", nullptr},   {"0009.001", nullptr},  {"9.999", nullptr},
-      {"", nullptr},       {"9.001.1", nullptr},   {"9,001", nullptr},
+      {"9.001", "9.001"},
+      {"9.1", "9.001"},
+      {"9.01", "9.001"},
+      {"9", "9"},
+      {"20.1000", "20.1000"},
+      {"1.1200", "1.1200"},
+      {"9.0011", nullptr},
+      {"9.0001", nullptr},
+      {"9.", nullptr},
+      {".001", nullptr},
+      {"9.001 ", nullptr},
+      {"+9.001", nullptr},
+      {"9.-1", nullptr},
+      {"0009.001", nullptr},
+      {"9.999", nullptr},
+      {"", nullptr},
+      {"9.001.1", nullptr},
+      {"9,001", nullptr},
       // ETS's names are read in projects and maps, not here.
-      {"DPST-9-1", nullptr}, {"DPT-9", nullptr},
+      {"DPST-9-1", nullptr},
+      {"DPT-9", nullptr},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.id);

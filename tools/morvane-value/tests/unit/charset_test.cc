@@ -71,9 +71,15 @@ TEST(CharsetTest, DecodeUtf8) {
       {"\xFF", 0, 0},
       // ISO-8859-1 bytes are no UTF-8: ä, ü and ß of "Grüße".
       {"\xE4", 0, 0},
-      {"\xE4" "b", 0, 0},
-      {"\xFC\xDF" "e", 0, 0},
-      {"\xDF" "e", 0, 0},
+      {"\xE4"
+       "b",
+       0, 0},
+      {"\xFC\xDF"
+       "e",
+       0, 0},
+      {"\xDF"
+       "e",
+       0, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
@@ -99,8 +105,12 @@ TEST(CharsetTest, FindInvalidUtf8AndNonAscii) {
   } kCases[] = {
       {"", kNone, kNone},
       {"plain \x7F", kNone, kNone},
-      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80", kNone, 2},
-      {"Gr\xFC\xDF" "e", 2, 2},  // ISO-8859-1
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC \xF0\x9F\x98\x80",
+       kNone, 2},
+      {"Gr\xFC\xDF"
+       "e",
+       2, 2},  // ISO-8859-1
       {"ok\xC3", 2, 2},
       {"a\xE2\x82\xAC\xF4\x90\x80\x80", 4, 1},
       {"\xED\xA0\x80", 0, 0},
@@ -119,14 +129,20 @@ TEST(CharsetTest, Latin1BothWays) {
     std::string latin1;  // or "error: " and the message
   } kCases[] = {
       {"", ""},
-      {"Gr\xC3\xBC\xC3\x9F" "e", "Gr\xFC\xDF" "e"},
-      {std::string("\0\x7F\xC2\x80\xC3\xBF", 6), std::string("\0\x7F\x80\xFF", 4)},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e",
+       "Gr\xFC\xDF"
+       "e"},
+      {std::string("\0\x7F\xC2\x80\xC3\xBF", 6),
+       std::string("\0\x7F\x80\xFF", 4)},
       {"\xE2\x82\xAC",
        "error: character U+20AC '\xE2\x82\xAC' is not in ISO-8859-1"},
       {"\xC4\x80", "error: character U+0100 '\xC4\x80' is not in ISO-8859-1"},
       {"a\xF0\x9F\x98\x80",
        "error: character U+1F600 '\xF0\x9F\x98\x80' is not in ISO-8859-1"},
-      {"Gr\xFC\xDF" "e", "error: the text is not valid UTF-8"},
+      {"Gr\xFC\xDF"
+       "e",
+       "error: the text is not valid UTF-8"},
       {"\xC1\xBF", "error: the text is not valid UTF-8"},  // over-long U+007F
       {"\xC3", "error: the text is not valid UTF-8"},
   };

@@ -40,12 +40,15 @@ TEST(EscapeTest, ControlCharactersBecomeVisible) {
       {"\xE2\x81\xAA\xE2\x81\xAF", "\\u206A\\u206F"},
       {"\xE2\x81\xA6\xE2\x81\xA9", "\\u2066\\u2069"},  // isolates
       {"\xE2\x80\x8B\xE2\x81\xA0", "\\u200B\\u2060"},  // zero width
-      {"a\xC2\xAD" "b", "a\\u00ADb"},
+      {"a\xC2\xAD"
+       "b",
+       "a\\u00ADb"},
       {"\xD8\x80\xDB\x9D", "\\u0600\\u06DD"},
       {"\xEF\xBF\xB9\xEF\xBF\xBB", "\\uFFF9\\uFFFB"},
       {"\xF0\x91\x82\xBD", "\\uD804\\uDCBD"},  // U+110BD
       {"\xF0\x9D\x85\xB3", "\\uD834\\uDD73"},  // U+1D173
-      {"\xF3\xA0\x80\x81\xF3\xA0\x81\xBF", "\\uDB40\\uDC01\\uDB40\\uDC7F"},  // tags
+      {"\xF3\xA0\x80\x81\xF3\xA0\x81\xBF",
+       "\\uDB40\\uDC01\\uDB40\\uDC7F"},  // tags
       // Their neighbours are shown.
       {"\xD8\x9B\xE2\x81\xB0\xEF\xBF\xBC\xF3\xA0\x82\x80",
        "\xD8\x9B\xE2\x81\xB0\xEF\xBF\xBC\xF3\xA0\x82\x80"},

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "text/errors.h"
 #include "gtest/gtest.h"
+#include "text/errors.h"
 
 namespace morvane_value {
 namespace {

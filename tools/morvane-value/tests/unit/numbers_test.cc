@@ -157,7 +157,8 @@ TEST(NumbersTest, ParseDoubleAndFloat) {
     EXPECT_EQ(d, c.as_double == kOk ? c.value : 42) << "set only when read";
     float f = 42;
     EXPECT_EQ(ParseFloat(c.text, &f), c.as_float);
-    EXPECT_EQ(f, c.as_float == kOk ? c.float_value : 42) << "set only when read";
+    EXPECT_EQ(f, c.as_float == kOk ? c.float_value : 42)
+        << "set only when read";
   }
   // A negative zero keeps its sign.
   double zero = 0;

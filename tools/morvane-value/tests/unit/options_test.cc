@@ -4,12 +4,13 @@
 // The option parser on its own descriptions: which words are options,
 // where values come from, and what it refuses.
 
+#include "cli/options.h"
+
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
-#include "text/errors.h"
 #include "gtest/gtest.h"
+#include "text/errors.h"
 
 namespace morvane_value {
 namespace {

@@ -47,11 +47,11 @@ TEST_F(RecordTime, OffsetTimesInTheRecordForm) {
       {"2026-12-23T10:58:00Z", "2026-12-23T10:58:00.000+00:00"},
       {"2026-12-23T10:58:00.5-05:30", "2026-12-23T10:58:00.500-05:30"},
       {"2026-07-01T23:59:59.999+14:00", "2026-07-01T23:59:59.999+14:00"},
-      {"2026-12-23T10:58:00", nullptr},         // no offset
-      {"2026-12-23 10:58:00Z", nullptr},        // no T
-      {"2026-02-30T10:58:00Z", nullptr},        // no such day
+      {"2026-12-23T10:58:00", nullptr},   // no offset
+      {"2026-12-23 10:58:00Z", nullptr},  // no T
+      {"2026-02-30T10:58:00Z", nullptr},  // no such day
       {"2026-12-23T24:00:00Z", nullptr},
-      {"2026-12-23T10:58:00.Z", nullptr},       // a dot without digits
+      {"2026-12-23T10:58:00.Z", nullptr},  // a dot without digits
       {"2026-12-23T10:58:00+0100", nullptr},
       {"2026-12-23T10:58:00Z trailing", nullptr},
       {"", nullptr},

@@ -7,14 +7,13 @@
 #include "records/telegram_record.h"
 
 #include <algorithm>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "records/telegram_output.h"
 #include "gtest/gtest.h"
+#include "records/telegram_output.h"
 
 namespace morvane_value {
 namespace {
@@ -305,7 +304,8 @@ TEST(TelegramRecordTest, TelegramsThatDoNotFitAreCounted) {
   EXPECT_EQ(writer.not_fitting(), 2u);
   EXPECT_EQ(NotFittingNote(2),
             "2 telegrams did not fit the type of their address");
-  EXPECT_EQ(NotFittingNote(1), "1 telegram did not fit the type of its address");
+  EXPECT_EQ(NotFittingNote(1),
+            "1 telegram did not fit the type of its address");
   EXPECT_EQ(NotFittingNote(0), "");
   EXPECT_EQ(out.substr(0, out.find('\n') + 1),
             "time,source,destination,service,dpt,value,name,bytes\r\n");

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "text/errors.h"
 #include "formats/codec.h"
 #include "formats/payload.h"
 #include "gtest/gtest.h"
-#include "support/expect_throw_msg.h"
 #include "hex_bytes.h"
+#include "support/expect_throw_msg.h"
+#include "text/errors.h"
 
 namespace morvane_value {
 namespace {
@@ -623,8 +623,7 @@ TEST(WorkedExamplesTest, Float16LowerBoundOfKnxRange) {
     EXPECT_EQ("F8 01", Hex(EncodePayload(type, "-670760")));
     EXPECT_EQ("F8 02", Hex(EncodePayload(type, "-670433.28")));
     const std::vector<unsigned char> bound = Bytes("F8 01");
-    const std::string text =
-        DecodedText(type, bound);
+    const std::string text = DecodedText(type, bound);
     EXPECT_EQ("-670760.00", text.substr(0, text.find(' ')));
     EXPECT_EQ("F8 01", Hex(EncodePayload(type, text)));
     for (const char* below : {"-670760.01", "-670760.96", "-671088.64"}) {
@@ -633,8 +632,7 @@ TEST(WorkedExamplesTest, Float16LowerBoundOfKnxRange) {
                            id + " (-670760 to 670433.28)");
     }
     const std::vector<unsigned char> lowest = Bytes("F8 00");
-    EXPECT_THROW_MSG(DecodeValue(type, lowest.data(), lowest.size()),
-                     DataError,
+    EXPECT_THROW_MSG(DecodeValue(type, lowest.data(), lowest.size()), DataError,
                      std::string("value -671088.64 is out of range for ") + id +
                          " (-670760 to 670433.28)");
   }
@@ -643,8 +641,7 @@ TEST(WorkedExamplesTest, Float16LowerBoundOfKnxRange) {
     const DatapointType& type = Type(id);
     EXPECT_EQ("F8 00", Hex(EncodePayload(type, "-671088.64")));
     const std::vector<unsigned char> word = Bytes("F8 01");
-    EXPECT_EQ("-670760.96",
-              DecodedText(type, word).substr(0, 10));
+    EXPECT_EQ("-670760.96", DecodedText(type, word).substr(0, 10));
   }
 }
 
