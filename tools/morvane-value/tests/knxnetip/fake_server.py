@@ -77,10 +77,14 @@ class FakeServer:
         return [service for service, _ in self.got]
 
     def _run(self):
-        while not self._done:
+        # Until closed and nothing more is waiting: what the client sent
+        # last (its acknowledges) is still recorded after it has ended.
+        while True:
             try:
                 data, sender = self.socket.recvfrom(65536)
             except socket.timeout:
+                if self._done:
+                    return
                 continue
             except OSError:
                 return
