@@ -127,14 +127,15 @@ const std::string& EtsXml() {
   return text;
 }
 
-// What a reader read: records, bytes and time characters, and a sum of
-// the bytes weighted by their place.
+// What a reader read: records, bytes, records with a time (the tool
+// writes times in its own form, so their lengths differ), and a sum of the
+// bytes weighted by their place.
 struct Check {
   std::uint64_t records = 0, bytes = 0, time = 0, sum = 0;
-  void Add(const unsigned char* data, std::size_t size, std::size_t time_size) {
+  void Add(const unsigned char* data, std::size_t size, bool timed) {
     ++records;
     bytes += size;
-    time += time_size;
+    time += timed ? 1 : 0;
     for (std::size_t i = 0; i < size; ++i) sum = sum * 31 + data[i];
   }
   bool operator==(const Check& o) const {
@@ -150,7 +151,7 @@ Check ReadWithTool(const std::string& text) {
   Check check;
   std::uint64_t waits = 0;
   while (reader.Next(&record)) {
-    check.Add(record.bytes.data(), record.bytes.size(), record.time.size());
+    check.Add(record.bytes.data(), record.bytes.size(), !record.time.empty());
     if (!reader.HasBuffered()) ++waits;  // as log asks before it flushes
   }
   benchmark::DoNotOptimize(waits);
@@ -209,7 +210,7 @@ Check ReadLinesPlain(const std::string& text) {
       line = Trim(line.substr(0, line.find(':')));
     }
     ParsePairs(line, bytes);
-    check.Add(bytes.data(), bytes.size(), time.size());
+    check.Add(bytes.data(), bytes.size(), !time.empty());
   }
   return check;
 }
@@ -245,7 +246,7 @@ struct PlainXml {
       if (std::strcmp(a[0], "Timestamp") == 0) self.time.assign(a[1]);
       if (std::strcmp(a[0], "RawData") == 0) ParsePairs(a[1], self.bytes);
     }
-    self.check.Add(self.bytes.data(), self.bytes.size(), self.time.size());
+    self.check.Add(self.bytes.data(), self.bytes.size(), !self.time.empty());
   }
 };
 
