@@ -159,9 +159,12 @@ const CommandRow kCommands[] = {
      true},
     {"write",
      RunWrite,
-     {"URL ADDRESS [DPT] VALUE... [--project FILE | --map FILE]"},
+     {"URL ADDRESS [DPT] VALUE... [--project FILE | --map FILE]",
+      "URL - [--project FILE | --map FILE]"},
      "send a group value write of VALUE to ADDRESS (1/2/3, 1/515 or 2563) "
-     "with the payload encode gives",
+     "with the payload encode gives; with -, one for each line of standard "
+     "input (ADDRESS [DPT] VALUE; lines as for decode -), in order on one "
+     "connection",
      {&kProject, &kMap, &kPasswordFile},
      &kBusNote,
      true},

@@ -41,6 +41,11 @@ bool LineLoop::Next(std::string_view* line, unsigned long* number) {
 
 bool LineLoop::GetLine() {
   std::istream& in = _streams.in;
+  if (_stopped) return false;
+  if (_wait && in.rdbuf()->in_avail() <= 0 && !_wait()) {
+    _stopped = true;
+    return false;
+  }
   const std::ios_base::iostate mask = in.exceptions();
   try {
     // A read that fails (standard input a directory, say) is an error, not

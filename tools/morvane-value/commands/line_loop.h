@@ -13,8 +13,10 @@
 #ifndef MORVANE_VALUE_COMMANDS_LINE_LOOP_H_
 #define MORVANE_VALUE_COMMANDS_LINE_LOOP_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "commands/commands.h"
 #include "text/errors.h"
@@ -39,6 +41,13 @@ class LineLoop {
   // Writes the buffer when it is large or the input has nothing waiting.
   void MaybeWrite();
   Outcome Finish();
+  // Calls wait before each read that would have to wait for input (nothing
+  // buffered, nothing to read yet): wait returns once input is there, or
+  // false to end the input at this point (a stop). For a command that
+  // tends something else meanwhile (write URL -: the link).
+  void WaitBeforeRead(std::function<bool()> wait) { _wait = std::move(wait); }
+  // Whether wait ended the input.
+  bool stopped() const { return _stopped; }
 
  private:
   void Write();
@@ -51,6 +60,8 @@ class LineLoop {
   std::string _buffer;
   unsigned long _number = 0;
   bool _any_bad = false;
+  std::function<bool()> _wait;
+  bool _stopped = false;
 };
 
 template <typename Handle>
