@@ -293,6 +293,103 @@ def write_bytes(env):
         listener.wait()
 
 
+def frame_parts(line):
+    """Source, destination and APDU (hex) of a vbusmonitor1 line."""
+    raw = line.split(":", 2)[1].split(":")[0].split()
+    return " ".join(raw[1:3]), line.split(" to ", 1)[1].split()[0], \
+        " ".join(raw[6:-1])
+
+
+# write URL - with bus.csv: the rows of WRITE_CASES as lines, then a
+# counter, its type given (6/1/7, 7.001) or the map's (6/1/1, 7), among
+# comments, empty lines, CR LF ends and lines that are no write; each bad
+# line's number and message.
+LINES_COUNT = 1000
+LINES_BAD = {
+    "6/1/7 7.001 70000": "70000",
+    "32/0/0 1.001 on": "not a group address: '32/0/0'",
+    "1/7/7": "no datapoint type for '1/7/7'",  # not in the map
+    "6/1/7 9.999 1": "unknown datapoint type '9.999'",
+    "6/1/1": "write needs a value",
+}
+
+
+def batch_lines():
+    """The input, the APDUs knxd must carry in order, the messages."""
+    lines, sent, said = [], [], []
+    for options, address, words, apdu in WRITE_CASES:
+        lines.append(" ".join([address] + words))
+        sent.append((address, apdu))
+    bad = iter(LINES_BAD.items())
+    for i in range(LINES_COUNT):
+        if i % 100 == 50:
+            lines.append("# a comment" if i % 200 == 50 else "")
+        if i % 200 == 150:
+            text, message = next(bad)
+            lines.append(text)
+            said.append((len(lines), text, message))
+        ending = "\r" if i % 7 == 0 else ""
+        # (Not 7 to 6/1/1: a word that names the map's type is the type.)
+        value = i + 1000 if i % 2 else i
+        address, words = ("6/1/1", f"{value}") if i % 2 else (
+            "6/1/7", f"7.001 {value}")
+        lines.append(f"  {address}\t{words}{ending}" if i % 9 == 0 else
+                     f"{address} {words}{ending}")
+        sent.append((address, f"00 80 {value >> 8:02X} {value & 0xFF:02X}"))
+    return "\n".join(lines) + "\n", sent, said
+
+
+@case
+def write_lines(env):
+    """write URL - sends every good line on one connection, byte for byte
+    and in order; each bad line is reported with its number and skipped."""
+    listener = subprocess.Popen([env.args.knxtool, "vbusmonitor1", env.url],
+                                stdout=subprocess.PIPE)
+    out = Lines(listener, listener.stdout)
+    try:
+        for _ in range(50):
+            env.knxtool("groupswrite", env.url, PROBE, "0")
+            if out.wait_for(lambda line: f"to {PROBE} " in line, 0.2):
+                break
+        else:
+            raise Failure("vbusmonitor1 saw no probe within 10 s")
+        text, sent, said = batch_lines()
+        result = subprocess.run(env.tool + ["--map", env.data("bus.csv"),
+                                            "write", env.url, "-"],
+                                input=text.encode(), capture_output=True,
+                                timeout=60)
+        err = result.stderr.decode()
+        skip_if_left_out(result.returncode, err)
+        expect(result.returncode == 1 and not result.stdout,
+               f"write - exited {result.returncode}: {err}")
+        messages = err.splitlines()
+        expect(len(messages) == len(said),
+               f"write - said {messages}, one line per bad line expected")
+        for message, (number, line, words) in zip(messages, said):
+            expect(message.startswith(f"morvane-value: line {number}: ") and
+                   words in message, f"line {number} ({line!r}): write - "
+                   f"said {message!r}")
+        frames = []
+
+        def all_seen(line):
+            if f"to {PROBE} " not in line and "L_Busmon:" in line:
+                frames.append(frame_parts(line))
+            return len(frames) == len(sent)
+        out.wait_for(all_seen, 30)
+    finally:
+        listener.kill()
+        listener.wait()
+    got = [frame[1:] for frame in frames]
+    first = next((i for i, (g, w) in enumerate(zip(got, sent)) if g != w),
+                 None)
+    expect(got == sent, f"vbusmonitor1 saw {len(got)} telegrams of "
+           f"{len(sent)}, first difference at {first}: "
+           f"{got[first] if first is not None else None}")
+    sources = {frame[0] for frame in frames}
+    expect(len(sources) == 1, f"the telegrams came from {len(sources)} "
+           "client addresses, one connection expected")
+
+
 # --- read ------------------------------------------------------------------
 
 @case

@@ -299,6 +299,104 @@ def write_unacknowledged(args):
            f"the server got {[hex(s) for s in services]}")
 
 
+def confirming_lines(negative_at=None):
+    """Acknowledges and confirms each tunnelling request, the confirmations
+    numbered in turn; the one of request negative_at (1 the first) is
+    negative."""
+    count = [0]
+
+    def scenario(server, service, body, sender):
+        accept(server, service, body, sender)
+        if service == fs.TUNNELLING_REQUEST:
+            server.send(fs.tunnelling_ack(body[1], body[2]))
+            cemi = bytearray(body[4:])
+            cemi[0] = 0x2E
+            count[0] += 1
+            if count[0] == negative_at:
+                cemi[2] |= 0x01
+            server.send(fs.tunnelling_request(server.channel,
+                                              (count[0] - 1) & 0xFF,
+                                              bytes(cemi)))
+    return scenario
+
+
+def requested(server):
+    """The destination and APDU of each tunnelling request, in hex."""
+    return [body[10:12].hex() + " " + body[13:].hex(" ")
+            for service, body in server.got
+            if service == fs.TUNNELLING_REQUEST]
+
+
+LINES = "1/2/3 1.001 on\n1/2/4 9.001 21\n1/2/5 5.001 100\n# a comment\n" \
+    "1/2/6 1.001 off\n"
+
+
+@case
+def write_lines_negative(args):
+    """write URL -: the third telegram's confirmation is negative: the
+    message names its line, nothing after it is sent, the tunnel is
+    closed."""
+    server = fs.FakeServer(confirming_lines(negative_at=3))
+    try:
+        result = subprocess.run(args.emulator + [args.tool, "write",
+                                                 server.url, "-"],
+                                input=LINES, capture_output=True, text=True,
+                                timeout=30)
+    finally:
+        server.close()
+    expect(result.returncode == 1 and not result.stdout and
+           result.stderr == f"morvane-value: line 3: the KNXnet/IP server "
+           f"at {server.url} could not send the telegram on the bus (its "
+           "confirmation is negative)\n",
+           f"write - exited {result.returncode}: {result.stderr!r}")
+    expect(requested(server) == ["0a03 00 81", "0a04 00 80 0c 1a",
+                                 "0a05 00 80 ff"],
+           f"the server got {requested(server)}")
+    sequences = [body[2] for service, body in server.got
+                 if service == fs.TUNNELLING_REQUEST]
+    expect(sequences == [0, 1, 2], f"the requests' sequence: {sequences}")
+    expect(server.services().count(fs.CONNECT_REQUEST) == 1 and
+           server.services()[-1] == fs.DISCONNECT_REQUEST,
+           f"the server got {[hex(s) for s in server.services()]}")
+
+
+@case
+def write_lines_stopped(args):
+    """write URL - waiting for more input: SIGINT and SIGTERM end it as the
+    end of the input would, the lines before sent, the tunnel closed."""
+    for signal_number in (signal.SIGINT, signal.SIGTERM):
+        server = fs.FakeServer(confirming_lines())
+        try:
+            process = subprocess.Popen(
+                args.emulator + [args.tool, "write", server.url, "-"],
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                stderr=subprocess.PIPE, text=True)
+            process.stdin.write("1/2/3 1.001 on\n1/2/4 9.001 21\n")
+            process.stdin.flush()
+            for _ in range(200):
+                if len(requested(server)) == 2:
+                    break
+                time.sleep(0.05)
+            time.sleep(0.2)
+            process.send_signal(signal_number)
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                raise Failure(f"write - went on 10 s after {signal_number}")
+            out, err = process.stdout.read(), process.stderr.read()
+            process.stdin.close()
+        finally:
+            server.close()
+        expect(process.returncode == 0 and not out and not err,
+               f"write - on {signal_number}: exit {process.returncode}, "
+               f"{err!r}")
+        expect(requested(server) == ["0a03 00 81", "0a04 00 80 0c 1a"] and
+               server.services()[-1] == fs.DISCONNECT_REQUEST,
+               f"on {signal_number} the server got {requested(server)}, "
+               f"{[hex(s) for s in server.services()]}")
+
+
 @case
 def read_answered(args):
     def scenario(server, service, body, sender):

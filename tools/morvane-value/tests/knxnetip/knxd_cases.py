@@ -80,9 +80,9 @@ class Env:
         self.tool = args.emulator + [args.tool]
         self.local = "local:" + socket_path
 
-    def run_tool(self, *words, timeout=20):
+    def run_tool(self, *words, timeout=20, input=None):
         return subprocess.run(self.tool + list(words), capture_output=True,
-                              text=True, timeout=timeout)
+                              text=True, timeout=timeout, input=input)
 
     def knxtool(self, *words):
         subprocess.run([self.args.knxtool] + list(words), check=True,
@@ -188,6 +188,43 @@ def write(env):
     finally:
         listener.kill()
         listener.wait()
+
+
+@case
+def write_lines(env):
+    """write URL - over the tunnel: the lines of WRITE_CASES, a bad line
+    among them, on one connection in order; the bad one reported."""
+    listener = subprocess.Popen([env.args.knxtool, "vbusmonitor1", env.local],
+                                stdout=subprocess.PIPE)
+    out = Lines(listener.stdout)
+    try:
+        for _ in range(50):
+            env.run_tool("write", URL, PROBE, "1.001", "on")
+            if out.wait_for(lambda line: f"to {PROBE} " in line, 0.2):
+                break
+        else:
+            raise Failure("vbusmonitor1 saw no probe within 10 s")
+        lines = [" ".join([address] + words)
+                 for address, words, _ in WRITE_CASES]
+        lines.insert(2, "2/1/9 9.001 warm")
+        result = env.run_tool("write", URL, "-", input="\n".join(lines))
+        expect(result.returncode == 1 and not result.stdout and
+               result.stderr == "morvane-value: line 3: 'warm' is not a "
+               "number\n", f"write - exited {result.returncode}: "
+               f"{result.stderr!r}")
+        frames = []
+        for address, _, shown in WRITE_CASES:
+            frame = out.wait_for(lambda line: " to 2/1/" in line, 5)
+            expect(frame, f"vbusmonitor1 saw no frame to {address}")
+            frames.append(frame.split(":", 2)[1].split(":")[0].split())
+    finally:
+        listener.kill()
+        listener.wait()
+    got = [" ".join(raw[3:-1]) for raw in frames]
+    want = [shown for _, _, shown in WRITE_CASES]
+    expect(got == want, f"write - sent {got}, expected {want}")
+    expect(len({" ".join(raw[1:3]) for raw in frames}) == 1,
+           f"the telegrams came from more than one address: {frames}")
 
 
 @case
