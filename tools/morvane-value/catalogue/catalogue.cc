@@ -7,7 +7,9 @@
 
 #include "catalogue/catalogue.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "catalogue/datapoint_id.h"
 #include "formats/application_areas.h"
@@ -1787,12 +1789,37 @@ const DatapointType* FindDatapointType(std::string_view id) {
       wanted.notation != DatapointIdNotation::kDotted) {
     return nullptr;
   }
-  for (const DatapointType& row : kCatalogue) {
-    DatapointId have;
-    ParseDatapointId(row.id, &have);
-    if (have.main == wanted.main && have.sub == wanted.sub) return &row;
+  // The rows by main and sub type, made on the first call: write URL -
+  // looks a type up for each of its lines. Equal ids keep the catalogue's
+  // order, so the first row of an id is found, as a search in order would.
+  struct Key {
+    int main;
+    int sub;
+    const DatapointType* row;
+  };
+  static const std::vector<Key> index = [] {
+    std::vector<Key> keys;
+    keys.reserve(std::size(kCatalogue));
+    for (const DatapointType& row : kCatalogue) {
+      DatapointId have;
+      ParseDatapointId(row.id, &have);
+      keys.push_back({have.main, have.sub, &row});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+      return a.main != b.main ? a.main < b.main : a.sub < b.sub;
+    });
+    return keys;
+  }();
+  const auto found = std::lower_bound(
+      index.begin(), index.end(), wanted,
+      [](const Key& key, const DatapointId& id) {
+        return key.main != id.main ? key.main < id.main : key.sub < id.sub;
+      });
+  if (found == index.end() || found->main != wanted.main ||
+      found->sub != wanted.sub) {
+    return nullptr;
   }
-  return nullptr;
+  return found->row;
 }
 
 const DatapointType* CatalogueBegin() { return std::begin(kCatalogue); }

@@ -121,6 +121,46 @@ bool WaitForInput(int in_fd, int stop, BusLink& link) {
   }
 }
 
+// Hands the telegrams of the lines to the link, kept to be sent several
+// at once where the link can, and names the line of the last one in what
+// the link throws.
+class LineSender {
+ public:
+  explicit LineSender(BusLink& link) : _link(link) {}
+
+  void Queue(const LineTelegram& telegram, unsigned long line) {
+    _line = line;
+    Hand([&](const LinkDeadline& deadline) {
+      return _link.Queue(telegram.destination, telegram.apdu, deadline);
+    });
+  }
+
+  // Sends what the link kept: before a wait for input, and at the end.
+  void Flush() {
+    Hand([&](const LinkDeadline& deadline) { return _link.Flush(deadline); });
+  }
+
+ private:
+  template <typename Send>
+  void Hand(Send send) {
+    bool taken = false;
+    try {
+      taken = send(LinkDeadline::In(kLinkConnectTimeoutMs));
+    } catch (const DataError& e) {
+      throw DataError(At() + e.what());
+    }
+    if (!taken) {
+      throw DataError(At() + "stopped before " + _link.peer() +
+                      " took the telegram");
+    }
+  }
+
+  std::string At() const { return "line " + std::to_string(_line) + ": "; }
+
+  BusLink& _link;
+  unsigned long _line = 0;
+};
+
 Outcome WriteLines(const BusOperands& operands, const BusRecorder& recorder,
                    Streams& streams) {
   const LinkDeadline open_by = LinkDeadline::In(kLinkConnectTimeoutMs);
@@ -130,10 +170,13 @@ Outcome WriteLines(const BusOperands& operands, const BusRecorder& recorder,
     throw DataError(std::string("stopped before ") + link->peer() +
                     " opened the connection");
   }
+  LineSender sender(*link);
   LineLoop loop(streams);
   if (streams.in_fd >= 0) {
-    loop.WaitBeforeRead(
-        [&] { return WaitForInput(streams.in_fd, streams.stop, *link); });
+    loop.WaitBeforeRead([&] {
+      sender.Flush();
+      return WaitForInput(streams.in_fd, streams.stop, *link);
+    });
   }
   std::string_view line;
   unsigned long number = 0;
@@ -142,6 +185,7 @@ Outcome WriteLines(const BusOperands& operands, const BusRecorder& recorder,
     // Input that is all there (a file) never waits: the stop is looked for
     // between lines too.
     if (++handled % kStopCheckEvery == 0 && Stopped(streams.stop)) {
+      sender.Flush();
       throw DataError("stopped before line " + std::to_string(number) +
                       ", the rest of the input not sent");
     }
@@ -152,17 +196,9 @@ Outcome WriteLines(const BusOperands& operands, const BusRecorder& recorder,
       loop.Fail(0, e.what());
       continue;
     }
-    const std::string at_line = "line " + std::to_string(number) + ": ";
-    try {
-      if (!link->Send(telegram.destination, telegram.apdu,
-                      LinkDeadline::In(kLinkConnectTimeoutMs))) {
-        throw DataError(std::string("stopped before ") + link->peer() +
-                        " took the telegram");
-      }
-    } catch (const DataError& e) {
-      throw DataError(at_line + e.what());
-    }
+    sender.Queue(telegram, number);
   }
+  sender.Flush();
   return loop.Finish();
 }
 

@@ -96,6 +96,25 @@ class BusLink {
                     const std::vector<unsigned char>& apdu,
                     const LinkDeadline& deadline) = 0;
 
+  // Sends the telegram as Send does, or, where the link can send several
+  // at once and awaits no answer to them (knxd's group socket), keeps it
+  // to be sent with the next ones: in order, when enough are kept, at the
+  // next Send or at Flush. Returns and throws as Send, for this telegram or
+  // one kept before it.
+  virtual bool Queue(std::uint16_t destination,
+                     const std::vector<unsigned char>& apdu,
+                     const LinkDeadline& deadline) {
+    return Send(destination, apdu, deadline);
+  }
+
+  // Sends the telegrams Queue kept: true once the other end has taken them
+  // (or none were kept), false when the stop descriptor became readable
+  // first. Throws as Send.
+  virtual bool Flush(const LinkDeadline& deadline) {
+    static_cast<void>(deadline);
+    return true;
+  }
+
   // After kEnded: why, as one sentence naming the URL.
   virtual const std::string& ending() const = 0;
 

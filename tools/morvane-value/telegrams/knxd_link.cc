@@ -442,26 +442,48 @@ bool KnxdLink::HasPending() {
 bool KnxdLink::Send(std::uint16_t destination,
                     const std::vector<unsigned char>& apdu,
                     const KnxdDeadline& deadline) {
+  return Queue(destination, apdu, deadline) && Flush(deadline);
+}
+
+bool KnxdLink::Queue(std::uint16_t destination,
+                     const std::vector<unsigned char>& apdu,
+                     const KnxdDeadline& deadline) {
   if (apdu.size() < 2 || apdu.size() > kKnxdMaxApdu) {
     throw DataError("an APDU of " + Bytes(apdu.size()) +
                     " is not a group telegram's");
   }
-  std::vector<unsigned char> packet;
-  packet.reserve(6 + apdu.size());
+  if (_queue.size() + 6 + apdu.size() > kKnxdQueueBytes && !Flush(deadline)) {
+    return false;
+  }
+  if (_queue.capacity() < kKnxdQueueBytes) _queue.reserve(kKnxdQueueBytes);
   const std::size_t size = 4 + apdu.size();
-  packet.push_back(static_cast<unsigned char>(size >> 8));
-  packet.push_back(static_cast<unsigned char>(size));
-  packet.push_back(EIB_GROUP_PACKET >> 8);
-  packet.push_back(EIB_GROUP_PACKET & 0xFF);
-  packet.push_back(static_cast<unsigned char>(destination >> 8));
-  packet.push_back(static_cast<unsigned char>(destination));
-  packet.insert(packet.end(), apdu.begin(), apdu.end());
-  return SendAll(packet.data(), packet.size(), deadline, "telegram");
+  const unsigned char head[6] = {static_cast<unsigned char>(size >> 8),
+                                 static_cast<unsigned char>(size),
+                                 EIB_GROUP_PACKET >> 8,
+                                 EIB_GROUP_PACKET & 0xFF,
+                                 static_cast<unsigned char>(destination >> 8),
+                                 static_cast<unsigned char>(destination)};
+  _queue.insert(_queue.end(), head, head + sizeof head);
+  _queue.insert(_queue.end(), apdu.begin(), apdu.end());
+  return true;
+}
+
+bool KnxdLink::Flush(const KnxdDeadline& deadline) {
+  if (_queue.empty()) return true;
+  const char* what =
+      _queue.size() == 2 + Get16(_queue.data()) ? "telegram" : "telegrams";
+  // Sent or not, what was kept is done with: after a stop or a failure
+  // nothing more is sent.
+  struct Clear {
+    std::vector<unsigned char>& queue;
+    ~Clear() { queue.clear(); }
+  } clear{_queue};
+  return SendAll(_queue.data(), _queue.size(), deadline, what);
 }
 
 bool KnxdLink::SendAll(const unsigned char* data, std::size_t size,
                        const KnxdDeadline& deadline, const char* what) {
-  const std::string url = EscapeForTerminal(_url);
+  const auto url = [this] { return EscapeForTerminal(_url); };
   std::size_t sent = 0;
   while (sent < size) {
     const ssize_t n = send(_socket->fd, data + sent, size - sent, MSG_NOSIGNAL);
@@ -475,20 +497,21 @@ bool KnxdLink::SendAll(const unsigned char* data, std::size_t size,
         case Wait::kStopped:
           return false;
         case Wait::kTimedOut:
-          throw DataError("knxd at " + url + " did not take the " + what +
+          throw DataError("knxd at " + url() + " did not take the " + what +
                           " within " + std::to_string(deadline.timeout_ms()) +
                           " ms");
         case Wait::kReady:
           continue;
       }
     }
-    if (!_open && (errno == EPIPE || errno == ECONNRESET)) {
-      throw DataError("knxd at " + url +
+    const int error = errno;
+    if (!_open && (error == EPIPE || error == ECONNRESET)) {
+      throw DataError("knxd at " + url() +
                       " closed the connection before it opened a group "
                       "socket");
     }
-    throw DataError("knxd at " + url + " did not take the " + what + ": " +
-                    std::strerror(errno));
+    throw DataError("knxd at " + url() + " did not take the " + what + ": " +
+                    std::strerror(error));
   }
   return true;
 }

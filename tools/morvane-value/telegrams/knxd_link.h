@@ -31,6 +31,9 @@ inline constexpr std::size_t kKnxdMaxApdu = 255;
 // longer one announced is refused at once, before its bytes are awaited.
 inline constexpr std::size_t kKnxdMaxPacket = 2 + 2 + 2 + kKnxdMaxApdu;
 
+// How many bytes of telegrams KnxdLink::Queue keeps before it sends them.
+inline constexpr std::size_t kKnxdQueueBytes = 32 * 1024;
+
 // The names knxd's link had before the link interface.
 using KnxdDeadline = LinkDeadline;
 inline constexpr int kKnxdConnectTimeoutMs = kLinkConnectTimeoutMs;
@@ -71,6 +74,12 @@ class KnxdLink : public BusLink {
   bool Send(std::uint16_t destination, const std::vector<unsigned char>& apdu,
             const KnxdDeadline& deadline) override;
 
+  // knxd answers no telegram sent on a group socket: Queue keeps them, up
+  // to kKnxdQueueBytes, and Flush (or Send) hands them over in one go.
+  bool Queue(std::uint16_t destination, const std::vector<unsigned char>& apdu,
+             const KnxdDeadline& deadline) override;
+  bool Flush(const KnxdDeadline& deadline) override;
+
   // After kEnded: why, as one sentence naming the URL ("knxd at
   // local:/run/knx closed the connection").
   const std::string& ending() const override { return _ending; }
@@ -109,6 +118,8 @@ class KnxdLink : public BusLink {
   bool _eof = false;
   int _eof_error = 0;
   std::string _ending;  // set once the connection ended
+  // The packets Queue kept, not yet sent.
+  std::vector<unsigned char> _queue;
 };
 
 }  // namespace morvane_value
