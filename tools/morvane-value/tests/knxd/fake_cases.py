@@ -15,6 +15,7 @@
 
 import argparse
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -472,6 +473,61 @@ def stop_signals(env):
                 check_end(label, (process.returncode, out, err), status,
                           message)
                 check_fake(label, knxd)
+
+
+# --- write URL - when knxd stops taking telegrams ------------------------------
+
+def taking(count, then):
+    """Opens, takes count group telegrams, then closes ("close") or keeps
+    the connection, reading nothing more, until the fake stops ("hold")."""
+    def script(peer):
+        opened(peer, False)
+        for _ in range(count):
+            peer.take_group()
+        peer.note("taken")
+        if then == "hold":
+            peer.knxd.stopping.wait(OUTER)
+    return script
+
+
+# what the fake does after 10 telegrams, the message after "line N: "
+# ({url}: the fake's URL).
+STOPS_TAKING = [
+    ("close", r"knxd at {url} did not take the telegrams?: "
+              r"(Broken pipe|Connection reset by peer)"),
+    ("hold", r"knxd at {url} did not take the telegrams? within 5000 ms"),
+]
+
+
+@case
+def write_lines_not_taken(env):
+    """write URL - of more lines than knxd's socket holds: knxd closing the
+    connection, or no longer reading, after ten telegrams ends it with one
+    message naming a line and the URL, exit 1, and no hang."""
+    lines = "".join(f"6/1/1 7.001 {i % 65536}\n" for i in range(200000))
+    for then, message in STOPS_TAKING:
+        with FakeKnxd(taking(10, then), "unix") as knxd:
+            process = subprocess.Popen(env.tool + ["write", knxd.url, "-"],
+                                       stdin=subprocess.PIPE,
+                                       stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE, text=True)
+            try:
+                out, err = process.communicate(lines, timeout=OUTER)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.communicate()
+                raise Failure(f"write - to a knxd that does {then}: still "
+                              f"running after {OUTER} s")
+            expect(knxd.wait_for("taken"), f"{then}: the fake took no ten "
+                   "telegrams")
+        pattern = (r"^morvane-value: line (\d+): " +
+                   message.format(url=re.escape(knxd.url)) + "\n$")
+        found = re.match(pattern, err)
+        expect(process.returncode == 1 and not out and found and
+               10 < int(found.group(1)) <= 200000,
+               f"write - to a knxd that does {then}: exit "
+               f"{process.returncode}, {err!r}")
+        check_fake(f"write - ({then})", knxd)
 
 
 def main():
