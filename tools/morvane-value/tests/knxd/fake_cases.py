@@ -19,6 +19,7 @@ import re
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -503,7 +504,8 @@ STOPS_TAKING = [
 def write_lines_not_taken(env):
     """write URL - of more lines than knxd's socket holds: knxd closing the
     connection, or no longer reading, after ten telegrams ends it with one
-    message naming a line and the URL, exit 1, and no hang."""
+    message naming a line and the URL, exit 1, and no hang; so does SIGINT
+    while it waits for knxd to read on."""
     lines = "".join(f"6/1/1 7.001 {i % 65536}\n" for i in range(200000))
     for then, message in STOPS_TAKING:
         with FakeKnxd(taking(10, then), "unix") as knxd:
@@ -528,6 +530,37 @@ def write_lines_not_taken(env):
                f"write - to a knxd that does {then}: exit "
                f"{process.returncode}, {err!r}")
         check_fake(f"write - ({then})", knxd)
+    # SIGINT while it waits for knxd to take more: a message naming the
+    # line, exit 1.
+    with FakeKnxd(taking(10, "hold"), "unix") as knxd:
+        process = subprocess.Popen(env.tool + ["write", knxd.url, "-"],
+                                   stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        writer = threading.Thread(target=_feed, args=(process.stdin, lines),
+                                  daemon=True)
+        writer.start()
+        expect(knxd.wait_for("taken"), "the fake took no ten telegrams")
+        time.sleep(0.5)
+        process.send_signal(signal.SIGINT)
+        try:
+            process.wait(timeout=OUTER)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            raise Failure("write - still running after SIGINT")
+        out, err = process.stdout.read(), process.stderr.read()
+    expect(process.returncode == 1 and not out and
+           re.match(r"^morvane-value: line \d+: stopped before knxd took the "
+                    r"telegram\n$", err),
+           f"write - on SIGINT: exit {process.returncode}, {err!r}")
+
+
+def _feed(stream, text):
+    try:
+        stream.write(text)
+        stream.close()
+    except (BrokenPipeError, ValueError):
+        pass
 
 
 def main():

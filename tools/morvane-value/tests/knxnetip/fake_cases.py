@@ -398,6 +398,56 @@ def write_lines_stopped(args):
 
 
 @case
+def write_lines_stopped_sending(args):
+    """write URL - stopped while a telegram waits for its confirmation,
+    lines still to come: the message names its line, exit 1, the tunnel is
+    closed and nothing after it sent."""
+    def never_third():
+        confirm = confirming_lines()
+
+        def scenario(server, service, body, sender):
+            # The third request is acknowledged and never confirmed.
+            if service == fs.TUNNELLING_REQUEST and \
+                    len(requested(server)) == 3:
+                server.send(fs.tunnelling_ack(body[1], body[2]))
+                return
+            confirm(server, service, body, sender)
+        return scenario
+    for signal_number in (signal.SIGINT, signal.SIGTERM):
+        server = fs.FakeServer(never_third())
+        try:
+            process = subprocess.Popen(
+                args.emulator + [args.tool, "write", server.url, "-"],
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                stderr=subprocess.PIPE, text=True)
+            process.stdin.write(LINES)
+            process.stdin.close()
+            for _ in range(200):
+                if len(requested(server)) == 3:
+                    break
+                time.sleep(0.05)
+            time.sleep(0.2)
+            process.send_signal(signal_number)
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                raise Failure(f"write - went on 10 s after {signal_number}")
+            out, err = process.stdout.read(), process.stderr.read()
+        finally:
+            server.close()
+        expect(process.returncode == 1 and not out and
+               err == "morvane-value: line 3: stopped before the KNXnet/IP "
+               "server took the telegram\n",
+               f"write - on {signal_number}: exit {process.returncode}, "
+               f"{err!r}")
+        expect(len(requested(server)) == 3 and
+               server.services()[-1] == fs.DISCONNECT_REQUEST,
+               f"on {signal_number} the server got {requested(server)}, "
+               f"{[hex(s) for s in server.services()]}")
+
+
+@case
 def read_answered(args):
     def scenario(server, service, body, sender):
         confirming(False)(server, service, body, sender)
