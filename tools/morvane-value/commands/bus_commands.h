@@ -26,6 +26,13 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams);
 // write URL ADDRESS [DPT] VALUE... [--project FILE | --map FILE]: one
 // group write of the value as `encode` gives it, which knxd must take
 // within kKnxdConnectTimeoutMs.
+// write URL - [--project FILE | --map FILE]: one group write for each line
+// of in (ADDRESS [DPT] VALUE, lines as commands/line_loop.h reads them),
+// in order on one connection. A bad line is reported with its number and
+// gives kSomeRecordsBad; a telegram the link does not take (each by
+// kLinkConnectTimeoutMs) is a DataError naming its line. A stop while it
+// waits for input ends it as the end of the input does; while lines are
+// left, it is a DataError.
 Outcome RunWrite(const Invocation& invocation, Streams& streams);
 
 // read URL ADDRESS [DPT] [--timeout SECONDS] [--project FILE | --map FILE]:
