@@ -56,9 +56,9 @@ class Env:
         self.url = None
         self.tcp_url = None
 
-    def run_tool(self, *words, timeout=20):
+    def run_tool(self, *words, timeout=20, input=None):
         result = subprocess.run(self.tool + list(words), capture_output=True,
-                                text=True, timeout=timeout)
+                                text=True, timeout=timeout, input=input)
         skip_if_left_out(result.returncode, result.stderr)
         return result
 
@@ -388,6 +388,38 @@ def write_lines(env):
     sources = {frame[0] for frame in frames}
     expect(len(sources) == 1, f"the telegrams came from {len(sources)} "
            "client addresses, one connection expected")
+    write_lines_project(env)
+
+
+def write_lines_project(env):
+    """write URL - --project: the types of an ETS project, its addresses
+    written in its two-level style."""
+    project = os.path.join(env.args.fixtures,
+                           "knx-core-project-2-level-v20.knxproj")
+    if not os.path.exists(project):
+        return
+    listener = subprocess.Popen([env.args.knxtool, "vbusmonitor1", env.url],
+                                stdout=subprocess.PIPE)
+    out = Lines(listener, listener.stdout)
+    try:
+        for _ in range(50):
+            env.knxtool("groupswrite", env.url, PROBE, "0")
+            if out.wait_for(lambda line: f"to {PROBE} " in line, 0.2):
+                break
+        result = env.run_tool("--project", project, "write", env.url, "-",
+                              input="0/11 0\n0/11 1 1\n0/11 2\n")
+        expect(result.returncode == 1 and result.stderr.startswith(
+               "morvane-value: line 3: ") and "\n" == result.stderr[-1] and
+               result.stderr.count("\n") == 1,
+               f"write - --project exited {result.returncode}: "
+               f"{result.stderr!r}")
+        frames = [out.wait_for(lambda line: " to 0/0/11 " in line, 5)
+                  for _ in range(2)]
+    finally:
+        listener.kill()
+        listener.wait()
+    expect(all(frames) and [frame_parts(f)[2] for f in frames] ==
+           ["00 80", "00 81"], f"write - --project sent {frames}")
 
 
 # --- read ------------------------------------------------------------------
