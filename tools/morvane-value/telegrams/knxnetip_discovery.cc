@@ -94,9 +94,12 @@ class Descriptor {
   int _fd;
 };
 
-DataError SocketFailure(const std::string& what, int error) {
+// "cannot search for KNXnet/IP servers: WHAT: the system's words", and
+// after it where to look next, if anywhere.
+DataError SocketFailure(const std::string& what, int error,
+                        const char* hint = "") {
   return DataError("cannot search for KNXnet/IP servers: " + what + ": " +
-                   std::strerror(error));
+                   std::strerror(error) + hint);
 }
 
 // The IPv4 address of the interface called name; throws DataError.
@@ -336,10 +339,9 @@ KnxnetIpSearch SearchKnxnetIpServers(const std::string& interface_name,
                 sizeof group) != 0 ||
         getsockname(probe.get(), reinterpret_cast<sockaddr*>(&local), &size) !=
             0) {
-      throw SocketFailure(
-          "no route to 224.0.23.12 (--interface names the "
-          "interface to send through)",
-          errno);
+      throw SocketFailure("no route to 224.0.23.12", errno,
+                          " (--interface NAME sends through the interface "
+                          "NAME)");
     }
   }
   local.sin_port = 0;

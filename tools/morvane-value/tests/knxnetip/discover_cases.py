@@ -162,8 +162,8 @@ def knxd(args):
         # families of -T and -R, no MAC address.
         want = ["knxd", "127.0.0.1:3671", "0.0.1", "TP1",
                 "core, tunnelling, routing", "00:00:00:00:00:00"]
-        for words in (["discover"], ["discover", "--interface", "lo"],
-                      ["discover", "--timeout", "1"]):
+        for words in (["discover"],
+                      ["discover", "--interface", "lo", "--timeout", "1"]):
             result = run(args, *words)
             expect(result.returncode == 0 and lines(result) == [want] and
                    not result.stderr,
@@ -350,6 +350,25 @@ def stopped(args):
                out.decode().split("\t")[0].strip() == want_out and
                err.decode() == want_err,
                f"exit {process.returncode}: {out!r} {err!r}")
+
+
+@case
+def unroutable(args):
+    """Without a route to the group: a message, unless --interface names
+    where the search goes."""
+    subprocess.run(["ip", "route", "del", "224.0.0.0/4"], check=True)
+    result = run(args, "discover", "--timeout", "0.5")
+    expect(result.returncode == 1 and not result.stdout and
+           result.stderr.decode() == "morvane-value: cannot search for "
+           "KNXnet/IP servers: no route to 224.0.23.12: Network is "
+           "unreachable (--interface NAME sends through the interface "
+           "NAME)\n", f"exit {result.returncode}: {result.stderr!r}")
+    result, _ = with_responder(args, lambda: [GOOD], "discover", "--timeout",
+                               "0.5", "--interface", "lo")
+    expect(result.returncode == 0 and lines(result)[0][:2] ==
+           ["Good", "127.0.0.1:3671"],
+           f"--interface lo: exit {result.returncode}: {result.stdout!r} "
+           f"{result.stderr!r}")
 
 
 def in_namespace(args):
