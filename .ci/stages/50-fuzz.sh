@@ -16,7 +16,7 @@ ci_stage fuzz
 build=build/fuzz
 seconds=${MORVANE_FUZZ_SECONDS:-60}
 targets=(binary_data group_value frames recording_xml map project secure_apdu keyring
-         knxnetip)
+         knxnetip discovery)
 fixtures=../shared/fixtures/knxproj
 
 command -v clang++ >/dev/null || ci_fail "clang++ not found (Debian: clang)"

@@ -28,7 +28,7 @@ constexpr Option kJson =
     Flag("--json", &Invocation::json,
          "one JSON object per value (with \"line\" for lines of standard "
          "input), per datapoint type for list, per line for project, "
-         "keyring, log, monitor and read");
+         "keyring, log, monitor and read, per server for discover");
 constexpr Option kCsv =
     Flag("--csv", &Invocation::csv,
          "CSV (RFC 4180) with a header row and the columns of text, plus "
@@ -53,9 +53,10 @@ constexpr Option kPasswordFile = WithValue(
     "--password-file", "FILE", "a file name", &Invocation::password_file,
     "the password of a protected project, on the first line of FILE; else "
     "the environment variable MORVANE_PROJECT_PASSWORD");
-constexpr Option kTimeout =
-    WithValue("--timeout", "SECONDS", "one value in seconds",
-              &Invocation::timeout, "how long read waits for the response (3)");
+constexpr Option kTimeout = WithValue(
+    "--timeout", "SECONDS", "one value in seconds", &Invocation::timeout,
+    "how long read waits for the response, discover for the "
+    "answers (3)");
 constexpr Option kKeyring = WithValue(
     "--keyring", "FILE", "a file name", &Invocation::keyring,
     "an ETS keyring export (.knxkeys) with the keys of KNX Data Secure: "
@@ -67,12 +68,21 @@ constexpr Option kKeyringPasswordFile = WithValue(
     "environment variable MORVANE_KEYRING_PASSWORD");
 constexpr Option kShowKeys = Flag("--show-keys", &Invocation::show_keys,
                                   "print the keys of the keyring too, in hex");
+constexpr Option kInterface = WithValue(
+    "--interface", "NAME", "a network interface's name", &Invocation::interface,
+    "the network interface (eth0) discover sends its search through, from "
+    "its IPv4 address; else the one the routing table takes for "
+    "224.0.23.12");
+constexpr Option kNat =
+    Flag("--nat", &Invocation::nat,
+         "for a tunnel behind NAT: name 0.0.0.0:0 as the tunnel's endpoints, "
+         "so that the server answers where the datagrams come from");
 
 // Every option of every command, in the order --help lists them.
 constexpr std::initializer_list<const Option*> kOptions = {
-    &kJson,    &kCsv,          &kFilter,  &kLast,    &kProject,
-    &kMap,     &kPasswordFile, &kTimeout, &kKeyring, &kKeyringPasswordFile,
-    &kShowKeys};
+    &kJson,     &kCsv,          &kFilter,  &kLast,    &kProject,
+    &kMap,      &kPasswordFile, &kTimeout, &kKeyring, &kKeyringPasswordFile,
+    &kShowKeys, &kInterface,    &kNat};
 
 // --- the commands -------------------------------------------------------
 constexpr UsageNote kLinesNote = {
@@ -154,7 +164,7 @@ const CommandRow kCommands[] = {
      "print every group telegram on the bus as it arrives, as log does, "
      "until SIGINT or SIGTERM (exit status 0)",
      {&kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile,
-      &kKeyring, &kKeyringPasswordFile},
+      &kKeyring, &kKeyringPasswordFile, &kNat},
      &kBusNote,
      true},
     {"write",
@@ -165,7 +175,7 @@ const CommandRow kCommands[] = {
      "with the payload encode gives; with -, one for each line of standard "
      "input (ADDRESS [DPT] VALUE; lines as for decode -), in order on one "
      "connection",
-     {&kProject, &kMap, &kPasswordFile},
+     {&kProject, &kMap, &kPasswordFile, &kNat},
      &kBusNote,
      true},
     {"read",
@@ -175,8 +185,18 @@ const CommandRow kCommands[] = {
      "send a group value read to ADDRESS and print the first response as "
      "monitor does",
      {&kJson, &kCsv, &kProject, &kMap, &kPasswordFile, &kTimeout, &kKeyring,
-      &kKeyringPasswordFile},
+      &kKeyringPasswordFile, &kNat},
      &kBusNote,
+     true},
+    {"discover",
+     RunDiscover,
+     {"[--interface NAME] [--timeout SECONDS]"},
+     "search the network for KNXnet/IP servers (IP interfaces and routers, "
+     "knxd with -D) and print each that answers within the timeout: name, "
+     "address and port, individual address, medium, services and MAC "
+     "address; no answer is an error",
+     {&kJson, &kCsv, &kInterface, &kTimeout},
+     nullptr,
      true},
 };
 
@@ -188,7 +208,7 @@ bool Accepts(const CommandRow& row, const Option* option) {
          row.options.end();
 }
 
-// "--timeout applies to read only", "--json does not apply to write".
+// "--show-keys applies to keyring only", "--json does not apply to write".
 UsageError NotApplying(const Option* option, const CommandRow& row) {
   const CommandRow* only = nullptr;
   int accepting = 0;

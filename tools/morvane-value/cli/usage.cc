@@ -49,8 +49,8 @@ const char kTypesAndStatuses[] =
     "Exit status: 0 success, 1 bad payload or value (with -: any bad\n"
     "line; log: any bad record; project: an unreadable project or a\n"
     "wrong password; monitor, write, read: knxd not reachable or gone,\n"
-    "no response in time), 2 usage error (unknown command, option or\n"
-    "type), 70 internal error.\n";
+    "no response in time; discover: no server answering in time), 2\n"
+    "usage error (unknown command, option or type), 70 internal error.\n";
 
 const char kSeeHelp[] =
     "morvane-value --help shows every command, the values of each type\n"

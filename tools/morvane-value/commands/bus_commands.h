@@ -42,6 +42,13 @@ Outcome RunWrite(const Invocation& invocation, Streams& streams);
 // other telegrams arrive.
 Outcome RunRead(const Invocation& invocation, Streams& streams);
 
+// discover [--interface NAME] [--timeout SECONDS]: a search for KNXnet/IP
+// servers, one line (or JSON object, or CSV row) per server that answered
+// within the timeout (3 s by default), sorted by address. Answers that are
+// no search response are counted on err; no server answering is a
+// DataError.
+Outcome RunDiscover(const Invocation& invocation, Streams& streams);
+
 }  // namespace morvane_value
 
 #endif  // MORVANE_VALUE_COMMANDS_BUS_COMMANDS_H_

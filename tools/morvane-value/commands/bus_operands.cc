@@ -32,6 +32,10 @@ int TimeoutMilliseconds(const std::string& text) {
 
 }  // namespace
 
+int ParseTimeoutSeconds(const std::string& text) {
+  return TimeoutMilliseconds(text);
+}
+
 BusOperands ParseBusOperands(const Invocation& invocation,
                              const char* command) {
   const std::vector<std::string>& operands = invocation.operands;
@@ -40,6 +44,7 @@ BusOperands ParseBusOperands(const Invocation& invocation,
     parsed.url = operands.front();
     parsed.words.assign(operands.begin() + 1, operands.end());
   }
+  parsed.link.nat = invocation.nat;
   if (!invocation.timeout.empty()) {
     parsed.timeout_ms = TimeoutMilliseconds(invocation.timeout);
   }

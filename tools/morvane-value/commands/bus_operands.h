@@ -24,11 +24,16 @@ struct BusOperands {
   std::string url;
   std::vector<std::string> words;  // after the URL
   int timeout_ms = 3000;           // --timeout SECONDS, in milliseconds
+  LinkOptions link;                // --nat
 };
 
 // Throws UsageError for a missing URL, both --project and --map, or a
 // --timeout that is not a positive number of seconds.
 BusOperands ParseBusOperands(const Invocation& invocation, const char* command);
+
+// The milliseconds of a --timeout SECONDS (more than 0, at most a day);
+// throws UsageError.
+int ParseTimeoutSeconds(const std::string& text);
 
 // The group address written in any of the ETS styles (1/2/3, 1/515, 2563);
 // throws UsageError.

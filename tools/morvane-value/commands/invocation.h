@@ -35,6 +35,10 @@ struct Invocation {
   std::string keyring;
   std::string keyring_password_file;
   bool show_keys = false;
+  // --interface NAME of discover; empty when not given.
+  std::string interface;
+  // --nat of monitor, write and read: tunnel endpoints of 0.0.0.0:0.
+  bool nat = false;
 };
 
 }  // namespace morvane_value

@@ -48,9 +48,16 @@ int LinkDeadline::LeftMsBefore(Clock::time_point at) const {
   return left < 0 || until < left ? until : left;
 }
 
-std::unique_ptr<BusLink> MakeBusLink(const std::string& url, int stop_fd) {
+std::unique_ptr<BusLink> MakeBusLink(const std::string& url, int stop_fd,
+                                     const LinkOptions& options) {
   if (StartsWith(url, "tunnel:")) {
-    return std::make_unique<KnxnetIpTunnel>(url, stop_fd);
+    return std::make_unique<KnxnetIpTunnel>(url, stop_fd, TunnelTiming(),
+                                            options.nat);
+  }
+  if (options.nat) {
+    throw UsageError(
+        "--nat applies to tunnel: URLs only, not " + QuoteForTerminal(url),
+        "give tunnel:HOST[:PORT]");
   }
   if (StartsWith(url, "local:") || StartsWith(url, "ip:")) {
 #if MORVANE_VALUE_KNXD_LINK

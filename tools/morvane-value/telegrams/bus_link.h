@@ -127,11 +127,21 @@ class BusLink {
   virtual const char* peer() const = 0;
 };
 
+// How a link is made, beyond its URL.
+struct LinkOptions {
+  // A tunnel names 0.0.0.0:0 as its endpoints, so that the server answers
+  // where the datagrams come from (a client behind NAT). Tunnels only.
+  bool nat = false;
+};
+
 // The link for url: "local:PATH" and "ip:HOST[:PORT]" are knxd's,
 // "tunnel:HOST[:PORT]" a KNXnet/IP tunnel. stop_fd ends every wait when it
 // becomes readable (-1 for none). Throws DataError for another URL or one
-// whose link this build has not. Connects to nothing yet.
-std::unique_ptr<BusLink> MakeBusLink(const std::string& url, int stop_fd);
+// whose link this build has not, UsageError for options the URL's link
+// does not take. Connects to nothing yet.
+std::unique_ptr<BusLink> MakeBusLink(
+    const std::string& url, int stop_fd,
+    const LinkOptions& options = LinkOptions());
 
 }  // namespace morvane_value
 

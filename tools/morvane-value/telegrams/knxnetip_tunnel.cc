@@ -71,8 +71,8 @@ std::string Decimal(unsigned value) {
 }  // namespace
 
 KnxnetIpTunnel::KnxnetIpTunnel(const std::string& url, int stop_fd,
-                               const TunnelTiming& timing)
-    : _url(url), _stop_fd(stop_fd), _timing(timing) {
+                               const TunnelTiming& timing, bool nat)
+    : _url(url), _stop_fd(stop_fd), _timing(timing), _nat(nat) {
   ParseUrl(url);
 }
 
@@ -87,6 +87,10 @@ KnxnetIpTunnel::~KnxnetIpTunnel() {
 
 std::string KnxnetIpTunnel::Name() const {
   return "the KNXnet/IP server at " + EscapeForTerminal(_url);
+}
+
+KnxnetIpEndpoint KnxnetIpTunnel::Own() const {
+  return _nat ? KnxnetIpEndpoint{} : _local;
 }
 
 void KnxnetIpTunnel::End(const std::string& what) {
@@ -190,7 +194,7 @@ bool KnxnetIpTunnel::Open(Direction direction, const LinkDeadline& deadline) {
   _datagram.resize(kKnxnetIpMaxDatagram);
 
   _connecting = true;
-  SendDatagram(KnxnetIpConnectRequest(_local, _local), false);
+  SendDatagram(KnxnetIpConnectRequest(Own(), Own()), false);
   while (!_connect_answered) {
     if (!_ending.empty()) throw DataError(_ending);
     switch (Pump(deadline)) {
@@ -294,7 +298,7 @@ void KnxnetIpTunnel::Heartbeat() {
   }
   ++_state_tries;
   _state_answer_by = now + _timing.state_answer_within;
-  SendDatagram(KnxnetIpConnectionStateRequest(_channel, _local), false);
+  SendDatagram(KnxnetIpConnectionStateRequest(_channel, Own()), false);
 }
 
 void KnxnetIpTunnel::Handle(const unsigned char* bytes, std::size_t size) {
@@ -502,7 +506,7 @@ void KnxnetIpTunnel::Disconnect() {
   if (!_connected) return;
   _connected = false;
   _disconnecting = true;
-  SendDatagram(KnxnetIpDisconnectRequest(_channel, _local), false);
+  SendDatagram(KnxnetIpDisconnectRequest(_channel, Own()), false);
   const LinkDeadline answer_by = LinkDeadline::In(kDisconnectAnswerWithinMs);
   while (!_disconnect_answered) {
     if (Pump(answer_by, false) == Wait::kTimedOut) break;

@@ -43,9 +43,12 @@ struct TunnelTiming {
 
 class KnxnetIpTunnel : public BusLink {
  public:
-  // Takes "tunnel:HOST[:PORT]"; throws DataError for another form.
+  // Takes "tunnel:HOST[:PORT]"; throws DataError for another form. With
+  // nat, the connect, connection state and disconnect requests name
+  // 0.0.0.0:0 as the tunnel's endpoints, and the server answers to where
+  // they come from.
   KnxnetIpTunnel(const std::string& url, int stop_fd,
-                 const TunnelTiming& timing = TunnelTiming());
+                 const TunnelTiming& timing = TunnelTiming(), bool nat = false);
   // Disconnects when connected.
   ~KnxnetIpTunnel() override;
   KnxnetIpTunnel(const KnxnetIpTunnel&) = delete;
@@ -77,10 +80,13 @@ class KnxnetIpTunnel : public BusLink {
   void End(const std::string& what);
   void Disconnect();
   std::string Name() const;
+  // The endpoint named in requests: _local, or 0.0.0.0:0 with nat.
+  KnxnetIpEndpoint Own() const;
 
   std::string _url;
   int _stop_fd;
   TunnelTiming _timing;
+  bool _nat;
   Direction _direction = Direction::kReceive;
   int _fd = -1;
   KnxnetIpEndpoint _server;  // control endpoint

@@ -445,18 +445,18 @@ def write_lines_stopped_sending(args):
                server.services()[-1] == fs.DISCONNECT_REQUEST,
                f"on {signal_number} the server got {requested(server)}, "
                f"{[hex(s) for s in server.services()]}")
+def read_answered_scenario(server, service, body, sender):
+    confirming(False)(server, service, body, sender)
+    if service == fs.TUNNELLING_REQUEST:
+        # The response: 1/2/3, 2-byte float 21.00.
+        ind = bytes([0x29, 0, 0xBC, 0xE0, 0x11, 0x05, 0x0A, 0x03, 3, 0,
+                     0x40, 0x0C, 0x1A])
+        server.send(fs.tunnelling_request(server.channel, 1, ind))
 
 
 @case
 def read_answered(args):
-    def scenario(server, service, body, sender):
-        confirming(False)(server, service, body, sender)
-        if service == fs.TUNNELLING_REQUEST:
-            # The response: 1/2/3, 2-byte float 21.00.
-            ind = bytes([0x29, 0, 0xBC, 0xE0, 0x11, 0x05, 0x0A, 0x03, 3, 0,
-                         0x40, 0x0C, 0x1A])
-            server.send(fs.tunnelling_request(server.channel, 1, ind))
-    server = fs.FakeServer(scenario)
+    server = fs.FakeServer(read_answered_scenario)
     try:
         result = run(args, server, "read", "URL", "1/2/3", "9.001")
     finally:
@@ -466,6 +466,51 @@ def read_answered(args):
            got == ["1.1.5", "1/2/3", "response", "9.001", "21.00 °C"],
            f"read exited {result.returncode}: {result.stdout!r} "
            f"{result.stderr!r}")
+
+
+# --- --nat ---------------------------------------------------------------------
+
+NO_ENDPOINT = bytes([8, 1, 0, 0, 0, 0, 0, 0])
+
+
+@case
+def nat(args):
+    """With --nat every endpoint the tunnel names is 0.0.0.0:0, and the
+    server's answers to where the datagrams came from are taken."""
+    for words in (["monitor", "URL"], ["write", "URL", "1/2/3", "1.001", "on"],
+                  ["read", "URL", "1/2/3", "9.001"]):
+        def then(server, monitor=words[0] == "monitor"):
+            if monitor:
+                server.send(fs.tunnelling_request(server.channel, 0,
+                                                  fs.group_write_ind(1)))
+                server.send(fs.disconnect_request(
+                    server.channel, server.socket.getsockname()))
+        def scenario(server, service, body, sender):
+            if words[0] == "monitor":
+                accept(server, service, body, sender, then=then)
+            else:
+                read_answered_scenario(server, service, body, sender)
+        server = fs.FakeServer(scenario)
+        try:
+            result = run(args, server, "--nat", *words)
+        finally:
+            server.close()
+        want_status = 1 if words[0] == "monitor" else 0  # closed by the server
+        expect(result.returncode == want_status and
+               (words[0] == "write" or "\t1/2/3\t" in result.stdout),
+               f"{words}: exit {result.returncode}, {result.stdout!r} "
+               f"{result.stderr!r}")
+        connects = [body for service, body in server.got
+                    if service == fs.CONNECT_REQUEST]
+        expect(len(connects) == 1 and
+               connects[0][:16] == NO_ENDPOINT + NO_ENDPOINT,
+               f"{words}: the connect request was {connects[0].hex(' ')}")
+        if words[0] != "monitor":
+            disconnects = [body for service, body in server.got
+                           if service == fs.DISCONNECT_REQUEST]
+            expect(len(disconnects) == 1 and
+                   disconnects[0] == bytes([server.channel, 0]) + NO_ENDPOINT,
+                   f"{words}: the disconnect requests were {disconnects}")
 
 
 def main():

@@ -250,6 +250,40 @@ def read(env):
            f"read exited {result.returncode}: {result.stderr!r}")
 
 
+@case
+def nat(env):
+    """monitor, write and read with --nat: knxd answers where the
+    datagrams come from."""
+    process, out = start_monitor(env, "--nat", "--map", env.data("bus.csv"))
+    try:
+        result = env.run_tool("--nat", "write", URL, "1/1/2", "9.001", "21.5")
+        expect(result.returncode == 0 and not result.stderr,
+               f"write --nat exited {result.returncode}: {result.stderr}")
+        line = out.wait_for(lambda line: "\t1/1/2\t" in line, 5)
+        expect(line and fields(line)[3:] == ["write", "9.001", "21.50 °C",
+                                             "Hall temperature"],
+               f"monitor --nat printed {line!r}")
+    finally:
+        process.send_signal(15)  # SIGTERM
+        status = process.wait(timeout=10)
+    err = process.stderr.read().decode()
+    expect(status == 0 and not err, f"monitor --nat exited {status}: {err}")
+    peer = subprocess.Popen(env.args.emulator + [
+        env.args.peer, "respond", env.local, "1/1/2", "0C1A"])
+    try:
+        time.sleep(0.3)  # knxd_peer prints nothing once it listens
+        result = env.run_tool("--map", env.data("bus.csv"), "read", URL,
+                              "1/1/2", "--nat")
+        peer.wait(timeout=10)
+    finally:
+        if peer.poll() is None:
+            peer.kill()
+    expect(result.returncode == 0 and fields(result.stdout)[2:] ==
+           ["1/1/2", "response", "9.001", "21.00 °C", "Hall temperature"],
+           f"read --nat exited {result.returncode}: {result.stdout!r} "
+           f"{result.stderr!r}")
+
+
 def in_namespace(args):
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
     # knxd's router needs a route for multicast with a source address.

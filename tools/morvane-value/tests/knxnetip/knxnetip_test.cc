@@ -19,8 +19,10 @@
 
 #include "gtest/gtest.h"
 #include "hex_bytes.h"
+#include "telegrams/knxnetip_discovery.h"
 #include "telegrams/knxnetip_frame.h"
 #include "telegrams/knxnetip_tunnel.h"
+#include "text/errors.h"
 #include "text/hex.h"
 
 namespace morvane_value {
@@ -144,6 +146,198 @@ TEST(KnxnetIpDatagram, Builds) {
   EXPECT_EQ(KnxnetIpStatusText(0x99), "status 0x99");
 }
 
+// --- search responses --------------------------------------------------
+
+// A device information block: medium, status 0x01, individual address
+// 1.1.0, project 0x0012, serial 00FA:01020304, multicast 224.0.23.12, MAC
+// 00:24:6D:01:02:0A and name (its bytes, padded with NUL to 30).
+std::string DeviceInfo(const std::string& name, const char* medium = "02",
+                       std::size_t length = 54) {
+  std::string hex = "36 01 " + std::string(medium) +
+                    " 01 11 00 00 12 00 FA 01 02 03 04 E0 00 17 0C 00 24 6D "
+                    "01 02 0A";
+  std::vector<unsigned char> padded(name.begin(), name.end());
+  padded.resize(30, 0);
+  std::string name_hex;
+  AppendHex(padded.data(), padded.size(), &name_hex);
+  hex += " " + name_hex;
+  std::vector<unsigned char> block = Bytes(hex.c_str());
+  block.resize(length, 0);
+  block[0] = static_cast<unsigned char>(length);
+  std::string out;
+  AppendHex(block.data(), block.size(), &out);
+  return out;
+}
+
+// A SEARCH_RESPONSE of body (hex) with the right total length, or total.
+std::vector<unsigned char> Response(const std::string& body, int total = -1) {
+  std::vector<unsigned char> bytes =
+      Bytes(("06 10 02 02 00 00 " + body).c_str());
+  const std::size_t size = total < 0 ? bytes.size() : std::size_t(total);
+  bytes[4] = static_cast<unsigned char>(size >> 8);
+  bytes[5] = static_cast<unsigned char>(size);
+  return bytes;
+}
+
+constexpr const char* kControl = "08 01 C0 A8 01 0A 0E 57 ";  // 192.168.1.10
+constexpr const char* kFamilies = " 08 02 02 01 04 01 05 02";
+
+// "ok" and what was read, or "error: " and the reason.
+std::string ReadResponse(const std::vector<unsigned char>& bytes) {
+  KnxnetIpServer server;
+  std::string error;
+  if (!ParseKnxnetIpSearchResponse(bytes.data(), bytes.size(), &server,
+                                   &error)) {
+    return "error: " + error;
+  }
+  std::string out = "ok " + FormatIpv4(server.control.ip) + ":" +
+                    std::to_string(server.control.port) + " " +
+                    KnxMediumName(server.medium) + " status " +
+                    std::to_string(server.status) + " ia " +
+                    std::to_string(server.individual_address) + " name '" +
+                    KnxnetIpServerName(server) + "' families";
+  for (const KnxnetIpServiceFamily& f : server.families) {
+    out += " " + KnxnetIpFamilyName(f.id) + "/" + std::to_string(f.version);
+  }
+  std::string mac, serial;
+  AppendHex(server.mac_address.data(), 6, &mac);
+  AppendHex(server.serial_number.data(), 6, &serial);
+  return out + " mac " + mac + " serial " + serial + " multicast " +
+         FormatIpv4(server.multicast_address) + " project " +
+         std::to_string(server.project_installation);
+}
+
+TEST(KnxnetIpSearch, ReadsResponsesOrRefuses) {
+  const std::string info = DeviceInfo("knxd");
+  const std::string ok = std::string(kControl) + info + kFamilies;
+  const std::string families_read =
+      "families core/1 tunnelling/1 routing/2 mac 00 24 6D 01 02 0A serial 00 "
+      "FA 01 02 03 04 multicast 224.0.23.12 project 18";
+  const struct {
+    std::vector<unsigned char> datagram;
+    std::string read;
+  } kCases[] = {
+      {Response(ok), "ok 192.168.1.10:3671 TP1 status 1 ia 4352 name 'knxd' " +
+                         families_read},
+      // The blocks in another order, an unknown one passed over, a name of
+      // all 30 bytes, no NUL, ISO 8859-1 (0xE9, e acute), and other media.
+      {Response(std::string(kControl) + "04 FE 00 00" + kFamilies + " " +
+                DeviceInfo("Caf\xE9 1234567890123456789012345", "20")),
+       "ok 192.168.1.10:3671 IP status 1 ia 4352 name 'Caf\xC3\xA9 "
+       "1234567890123456789012345' " +
+           families_read},
+      {Response(std::string(kControl) + DeviceInfo("", "10") + " 02 02"),
+       "ok 192.168.1.10:3671 RF status 1 ia 4352 name '' families mac 00 24 "
+       "6D 01 02 0A serial 00 FA 01 02 03 04 multicast 224.0.23.12 project "
+       "18"},
+      {Response(std::string(kControl) + DeviceInfo("a\x1B[2Jb", "04") +
+                kFamilies),
+       "ok 192.168.1.10:3671 PL110 status 1 ia 4352 name 'a\x1B[2Jb' " +
+           families_read},
+      // Headers and lengths.
+      {Bytes("06 10 02"),
+       "error: a datagram of 3 bytes is shorter than a "
+       "header"},
+      {Response(ok, 200),
+       "error: total length 200 bytes, the datagram "
+       "holds 76 bytes"},
+      {Response(ok + " 00", 76),
+       "error: total length 76 bytes, the datagram "
+       "holds 77 bytes"},
+      {Bytes("06 10 02 06 00 08 00 24"),
+       "error: service 0x0206 is no SEARCH_RESPONSE"},
+      {Bytes("06 13 02 02 00 06"),
+       "error: header length 0x06, version 0x13 (0x06, 0x10 expected)"},
+      // The control endpoint.
+      {Response("08 01 C0 A8"),
+       "error: its control endpoint block is not 8 "
+       "bytes"},
+      {Response("07 01 C0 A8 01 0A 0E" + info + kFamilies),
+       "error: its control endpoint block is not 8 bytes"},
+      {Response("08 02 C0 A8 01 0A 0E 57 " + info + kFamilies),
+       "error: its control endpoint block has protocol 0x02 (UDP is 0x01)"},
+      // Description blocks.
+      {Response(std::string(kControl) + info + kFamilies + " 01"),
+       "error: a description block cut short (1 byte left)"},
+      {Response(std::string(kControl) + info + kFamilies + " 00 05"),
+       "error: a description block of 0 bytes (at least 2 bytes)"},
+      {Response(std::string(kControl) + info + kFamilies + " 09 05 00"),
+       "error: a description block of 9 bytes where 3 bytes are left"},
+      {Response(std::string(kControl) + DeviceInfo("x", "02", 53) + kFamilies),
+       "error: a device information block of 53 bytes (54 bytes expected)"},
+      {Response(std::string(kControl) + DeviceInfo("x", "02", 60) + kFamilies),
+       "error: a device information block of 60 bytes (54 bytes expected)"},
+      {Response(std::string(kControl) + info + " 05 02 02 01 04"),
+       "error: a block of service families of 5 bytes (an even number "
+       "expected)"},
+      {Response(std::string(kControl) + info + kFamilies + " " + info),
+       "error: a second device information block"},
+      {Response(std::string(kControl) + info + kFamilies + kFamilies),
+       "error: a second block of service families"},
+      {Response(std::string(kControl) + info), "error: no service families"},
+      {Response(std::string(kControl) + kFamilies),
+       "error: no device information"},
+      {Response(kControl),
+       "error: no device information and no service "
+       "families"},
+  };
+  for (const auto& c : kCases) {
+    std::string hex;
+    AppendHex(c.datagram.data(), c.datagram.size(), &hex);
+    EXPECT_EQ(ReadResponse(c.datagram), c.read) << hex;
+  }
+}
+
+TEST(KnxnetIpSearch, RequestAndNames) {
+  EXPECT_EQ(Hex(KnxnetIpSearchRequest({0xC0A8010A, 0xD431})),
+            "06 10 02 01 00 0E 08 01 C0 A8 01 0A D4 31");
+  const struct {
+    std::uint8_t code;
+    const char* medium;
+    const char* family;
+  } kNames[] = {
+      {0x01, "medium 0x01", "family 0x01"},
+      {0x02, "TP1", "core"},
+      {0x03, "medium 0x03", "device management"},
+      {0x04, "PL110", "tunnelling"},
+      {0x05, "medium 0x05", "routing"},
+      {0x06, "medium 0x06", "remote logging"},
+      {0x07, "medium 0x07", "remote configuration"},
+      {0x08, "medium 0x08", "object server"},
+      {0x09, "medium 0x09", "security"},
+      {0x10, "RF", "family 0x10"},
+      {0x20, "IP", "family 0x20"},
+      {0xFF, "medium 0xFF", "family 0xFF"},
+  };
+  for (const auto& n : kNames) {
+    EXPECT_EQ(KnxMediumName(n.code), n.medium);
+    EXPECT_EQ(KnxnetIpFamilyName(n.code), n.family);
+  }
+  EXPECT_EQ(FormatIpv4(0), "0.0.0.0");
+  EXPECT_EQ(FormatIpv4(0xFFFFFFFF), "255.255.255.255");
+  EXPECT_EQ(FormatIpv4(kKnxnetIpMulticastGroup), "224.0.23.12");
+}
+
+TEST(KnxnetIpSearch, UnknownInterfaceIsNamed) {
+  const struct {
+    std::string name;
+    std::string message;
+  } kCases[] = {
+      {"no-such0", "there is no network interface 'no-such0'"},
+      {std::string(40, 'x'),
+       "there is no network interface '" + std::string(40, 'x') + "'"},
+      {"e\x1B[2J", "there is no network interface 'e\\x1B[2J'"},
+  };
+  for (const auto& c : kCases) {
+    try {
+      SearchKnxnetIpServers(c.name, 100, -1);
+      ADD_FAILURE() << c.name;
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
 // A server on 127.0.0.1 that takes one tunnel (channel 7) and answers
 // connection state requests with state_status, or not at all (-1).
 class StateServer {
@@ -172,6 +366,11 @@ class StateServer {
     std::lock_guard<std::mutex> lock(_mutex);
     return _services;
   }
+  // Every datagram received, whole.
+  std::vector<std::vector<unsigned char>> datagrams() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _datagrams;
+  }
 
  private:
   void Run() {
@@ -188,6 +387,7 @@ class StateServer {
       {
         std::lock_guard<std::mutex> lock(_mutex);
         _services.push_back(service);
+        _datagrams.emplace_back(buffer, buffer + got);
       }
       std::vector<unsigned char> answer;
       if (service == 0x0205) {
@@ -215,6 +415,7 @@ class StateServer {
   std::atomic<bool> _done{false};
   std::mutex _mutex;
   std::vector<unsigned> _services;
+  std::vector<std::vector<unsigned char>> _datagrams;
   std::thread _thread;
 };
 
@@ -281,6 +482,48 @@ TEST(KnxnetIpTunnel, ConnectionStateErrorEndsIt) {
             "the KNXnet/IP server at " + server.url() +
                 " reports the connection broken: no connection with that "
                 "channel id (E_CONNECTION_ID, 0x21)");
+}
+
+// With nat, every request names 0.0.0.0:0 as the tunnel's endpoints (the
+// server answers where it came from); without, the tunnel's own address.
+TEST(KnxnetIpTunnel, NatNamesNoEndpoint) {
+  for (const bool nat : {false, true}) {
+    StateServer server(0);
+    {
+      TunnelTiming timing = Short();
+      timing.state_answer_within = std::chrono::milliseconds(5000);
+      KnxnetIpTunnel tunnel(server.url(), -1, timing, nat);
+      ASSERT_TRUE(
+          tunnel.Open(BusLink::Direction::kReceive, LinkDeadline::In(5000)));
+      GroupApdu apdu;
+      EXPECT_EQ(tunnel.Receive(&apdu, LinkDeadline::In(200)),
+                BusLink::Event::kTimedOut);
+    }
+    std::vector<std::string> endpoints;  // "service: HPAI..."
+    for (const std::vector<unsigned char>& d : server.datagrams()) {
+      const unsigned service = d[2] << 8 | d[3];
+      // The connect request's two endpoints, the others' one after the
+      // channel.
+      const std::size_t at = service == 0x0205 ? 6 : 8;
+      const std::size_t size = service == 0x0205 ? 16 : 8;
+      ASSERT_GE(d.size(), at + size);
+      std::string hex;
+      AppendHex(d.data() + at, size, &hex);
+      endpoints.push_back(std::to_string(service) + ": " + hex);
+    }
+    ASSERT_GE(endpoints.size(), 3u) << nat;
+    EXPECT_EQ(endpoints.front().substr(0, 5), "517: ");
+    EXPECT_EQ(endpoints.back().substr(0, 5), "521: ");
+    for (const std::string& e : endpoints) {
+      if (nat) {
+        EXPECT_NE(e.find(": 08 01 00 00 00 00 00 00"), std::string::npos) << e;
+        EXPECT_EQ(e.find("7F"), std::string::npos) << e;
+      } else {
+        EXPECT_NE(e.find(": 08 01 7F 00 00 01 "), std::string::npos) << e;
+        EXPECT_EQ(e.find("00 00 00 00 00 00"), std::string::npos) << e;
+      }
+    }
+  }
 }
 
 }  // namespace
