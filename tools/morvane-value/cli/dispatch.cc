@@ -67,12 +67,17 @@ constexpr Option kKeyringPasswordFile = WithValue(
     "environment variable MORVANE_KEYRING_PASSWORD");
 constexpr Option kShowKeys = Flag("--show-keys", &Invocation::show_keys,
                                   "print the keys of the keyring too, in hex");
+constexpr Option kInterface = WithValue(
+    "--interface", "NAME", "a network interface name",
+    &Invocation::interface_name,
+    "the network interface (eth0) to join the multicast group of a routing: "
+    "URL on and to send from; else the one the system routes multicast by");
 
 // Every option of every command, in the order --help lists them.
 constexpr std::initializer_list<const Option*> kOptions = {
-    &kJson,    &kCsv,          &kFilter,  &kLast,    &kProject,
-    &kMap,     &kPasswordFile, &kTimeout, &kKeyring, &kKeyringPasswordFile,
-    &kShowKeys};
+    &kJson,     &kCsv,          &kFilter,  &kLast,    &kProject,
+    &kMap,      &kPasswordFile, &kTimeout, &kKeyring, &kKeyringPasswordFile,
+    &kShowKeys, &kInterface};
 
 // --- the commands -------------------------------------------------------
 constexpr UsageNote kLinesNote = {
@@ -83,7 +88,9 @@ constexpr UsageNote kLinesNote = {
 constexpr UsageNote kBusNote = {
     "",
     "URL is knxd's (local:/run/knx or ip:HOST[:PORT]) or a KNXnet/IP "
-    "server's for a tunnel (tunnel:HOST[:PORT], UDP port 3671 by default). "
+    "server's for a tunnel (tunnel:HOST[:PORT], UDP port 3671 by default) "
+    "or the multicast group of KNXnet/IP routing (routing:[GROUP[:PORT]], "
+    "224.0.23.12:3671 by default). "
     "DPT may be left out where --project or --map names ADDRESS's type"};
 
 // In the order --help lists them.
@@ -154,7 +161,7 @@ const CommandRow kCommands[] = {
      "print every group telegram on the bus as it arrives, as log does, "
      "until SIGINT or SIGTERM (exit status 0)",
      {&kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile,
-      &kKeyring, &kKeyringPasswordFile},
+      &kKeyring, &kKeyringPasswordFile, &kInterface},
      &kBusNote,
      true},
     {"write",
@@ -162,7 +169,7 @@ const CommandRow kCommands[] = {
      {"URL ADDRESS [DPT] VALUE... [--project FILE | --map FILE]"},
      "send a group value write of VALUE to ADDRESS (1/2/3, 1/515 or 2563) "
      "with the payload encode gives",
-     {&kProject, &kMap, &kPasswordFile},
+     {&kProject, &kMap, &kPasswordFile, &kInterface},
      &kBusNote,
      true},
     {"read",
@@ -172,7 +179,7 @@ const CommandRow kCommands[] = {
      "send a group value read to ADDRESS and print the first response as "
      "monitor does",
      {&kJson, &kCsv, &kProject, &kMap, &kPasswordFile, &kTimeout, &kKeyring,
-      &kKeyringPasswordFile},
+      &kKeyringPasswordFile, &kInterface},
      &kBusNote,
      true},
 };

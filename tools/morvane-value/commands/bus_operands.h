@@ -24,6 +24,7 @@ struct BusOperands {
   std::string url;
   std::vector<std::string> words;  // after the URL
   int timeout_ms = 3000;           // --timeout SECONDS, in milliseconds
+  std::string interface_name;      // --interface NAME, routing: only
 };
 
 // Throws UsageError for a missing URL, both --project and --map, or a

@@ -35,6 +35,8 @@ struct Invocation {
   std::string keyring;
   std::string keyring_password_file;
   bool show_keys = false;
+  // --interface NAME of monitor, write and read; empty when not given.
+  std::string interface_name;
 };
 
 }  // namespace morvane_value

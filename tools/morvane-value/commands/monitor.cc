@@ -40,7 +40,8 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
                      QuoteForTerminal(operands.words[0]));
   }
   BusRecorder recorder(invocation);
-  const std::unique_ptr<BusLink> link = MakeBusLink(operands.url, streams.stop);
+  const std::unique_ptr<BusLink> link =
+      MakeBusLink(operands.url, streams.stop, operands.interface_name);
   const LinkNoteOnExit note(*link, streams.err);
   if (!link->Open(BusLink::Direction::kReceive,
                   LinkDeadline::In(kLinkConnectTimeoutMs))) {

@@ -37,7 +37,8 @@ Outcome RunRead(const Invocation& invocation, Streams& streams) {
     return DataError("stopped before a response to the read of " +
                      EscapeForTerminal(address_text) + " came");
   };
-  const std::unique_ptr<BusLink> link = MakeBusLink(operands.url, streams.stop);
+  const std::unique_ptr<BusLink> link =
+      MakeBusLink(operands.url, streams.stop, operands.interface_name);
   const LinkNoteOnExit note(*link, streams.err);
   if (!link->Open(BusLink::Direction::kReceive, deadline) ||
       !link->Send(address, GroupReadApdu(), deadline)) {

@@ -37,7 +37,8 @@ Outcome RunWrite(const Invocation& invocation, Streams& streams) {
       PayloadBits(*target.type));
   // Connecting, opening and sending, all by one deadline.
   const LinkDeadline deadline = LinkDeadline::In(kLinkConnectTimeoutMs);
-  const std::unique_ptr<BusLink> link = MakeBusLink(operands.url, streams.stop);
+  const std::unique_ptr<BusLink> link =
+      MakeBusLink(operands.url, streams.stop, operands.interface_name);
   const LinkNoteOnExit note(*link, streams.err);
   if (!link->Open(BusLink::Direction::kSendOnly, deadline) ||
       !link->Send(address, apdu, deadline)) {

@@ -7,6 +7,7 @@
 
 #include <climits>
 
+#include "telegrams/knxnetip_routing.h"
 #include "telegrams/knxnetip_tunnel.h"
 #include "text/errors.h"
 #include "text/escape.h"
@@ -48,7 +49,16 @@ int LinkDeadline::LeftMsBefore(Clock::time_point at) const {
   return left < 0 || until < left ? until : left;
 }
 
-std::unique_ptr<BusLink> MakeBusLink(const std::string& url, int stop_fd) {
+std::unique_ptr<BusLink> MakeBusLink(const std::string& url, int stop_fd,
+                                     const std::string& interface_name) {
+  if (StartsWith(url, "routing:")) {
+    return std::make_unique<KnxnetIpRouting>(url, stop_fd, interface_name);
+  }
+  if (!interface_name.empty()) {
+    throw UsageError("--interface applies to routing: URLs only, not " +
+                         QuoteForTerminal(url),
+                     "give routing:[GROUP[:PORT]] or leave --interface out");
+  }
   if (StartsWith(url, "tunnel:")) {
     return std::make_unique<KnxnetIpTunnel>(url, stop_fd);
   }
@@ -62,7 +72,8 @@ std::unique_ptr<BusLink> MakeBusLink(const std::string& url, int stop_fd) {
   }
   throw UsageError("not a bus URL: " + QuoteForTerminal(url),
                    "give local:PATH such as local:/run/knx, ip:HOST[:PORT], "
-                   "ip:[IPV6]:PORT or tunnel:HOST[:PORT]");
+                   "ip:[IPV6]:PORT, tunnel:HOST[:PORT] or "
+                   "routing:[GROUP[:PORT]]");
 }
 
 }  // namespace morvane_value

@@ -3,7 +3,8 @@
 //
 // The link interface: what monitor, write and read need of a connection to
 // a bus, whatever carries it (knxd's client socket, telegrams/knxd_link.h;
-// a KNXnet/IP tunnel, telegrams/knxnetip_tunnel.h). A link delivers every
+// a KNXnet/IP tunnel, telegrams/knxnetip_tunnel.h; KNXnet/IP routing,
+// telegrams/knxnetip_routing.h). A link delivers every
 // group telegram the bus carries as a GroupApdu and sends group APDUs; every
 // wait ends on the caller's stop descriptor or deadline. MakeBusLink picks
 // the link by the URL's scheme.
@@ -109,10 +110,15 @@ class BusLink {
 };
 
 // The link for url: "local:PATH" and "ip:HOST[:PORT]" are knxd's,
-// "tunnel:HOST[:PORT]" a KNXnet/IP tunnel. stop_fd ends every wait when it
-// becomes readable (-1 for none). Throws DataError for another URL or one
-// whose link this build has not. Connects to nothing yet.
-std::unique_ptr<BusLink> MakeBusLink(const std::string& url, int stop_fd);
+// "tunnel:HOST[:PORT]" a KNXnet/IP tunnel, "routing:[GROUP[:PORT]]"
+// KNXnet/IP routing (telegrams/knxnetip_routing.h), on the network
+// interface interface_name when it is not "". stop_fd ends every wait when
+// it becomes readable (-1 for none). Throws UsageError for another URL or
+// an interface with a URL other than routing's, DataError for one whose
+// link this build has not. Connects to nothing yet.
+std::unique_ptr<BusLink> MakeBusLink(
+    const std::string& url, int stop_fd,
+    const std::string& interface_name = std::string());
 
 }  // namespace morvane_value
 
