@@ -124,12 +124,20 @@ bool ParseRoutingDatagram(const unsigned char* bytes, std::size_t size,
   *datagram = RoutingDatagram{};
   datagram->service = static_cast<KnxnetIpService>(service);
   const auto structure = [&](std::size_t expected) {
-    if (body_size == expected && body[0] == expected) return true;
-    *error = std::string(KnxnetIpServiceName(service)) + " of " +
-             Count(body_size, "byte", "bytes") + " after the header, " +
-             "its structure length " + Hex(body_size == 0 ? 0 : body[0], 2) +
-             " (" + Hex(static_cast<unsigned>(expected), 2) + " expected)";
-    return false;
+    const std::string name = KnxnetIpServiceName(service);
+    if (body_size != expected) {
+      *error = name + " of " + Count(body_size, "byte", "bytes") +
+               " after the header (" + Count(expected, "byte", "bytes") +
+               " expected)";
+      return false;
+    }
+    if (body[0] != expected) {
+      *error = name + ": its structure length says " +
+               Count(body[0], "byte", "bytes") + " (" +
+               std::to_string(expected) + " expected)";
+      return false;
+    }
+    return true;
   };
   switch (datagram->service) {
     case KnxnetIpService::kRoutingIndication:
@@ -499,13 +507,12 @@ bool KnxnetIpRouting::Send(std::uint16_t destination,
       break;
     }
   }
-  bool paused = false;
+  if (_flow.Pausing(Clock::now())) ++_pauses;
   for (;;) {
     if (!_ending.empty()) throw DataError(_ending);
     const Clock::time_point now = Clock::now();
     const Clock::time_point at = _flow.SendAt(now);
     if (at <= now) break;
-    paused = true;
     switch (Pump(deadline, at)) {
       case Wait::kStopped:
         return false;
@@ -517,7 +524,6 @@ bool KnxnetIpRouting::Send(std::uint16_t destination,
         break;
     }
   }
-  if (paused) ++_pauses;
   for (;;) {
     if (send(_send_fd, datagram.data(), datagram.size(), MSG_NOSIGNAL) >= 0) {
       break;

@@ -85,6 +85,8 @@ class RoutingFlowControl {
   // The earliest time a telegram may be sent; Sent after each one.
   Clock::time_point SendAt(Clock::time_point now);
   void Sent(Clock::time_point now) { _last_sent = now; }
+  // Whether now is inside a pause (not merely the gaps after it).
+  bool Pausing(Clock::time_point now) const { return now < _pause_until; }
   // N as it stands at now.
   int Count(Clock::time_point now);
   unsigned long busy_datagrams() const { return _busy; }
@@ -125,7 +127,8 @@ class KnxnetIpRouting : public BusLink {
   std::string Note() const override;
   const char* peer() const override { return "the KNXnet/IP routing group"; }
 
-  // How many ROUTING_BUSY datagrams arrived, and how often Send waited.
+  // How many ROUTING_BUSY datagrams arrived, and how many telegrams Send
+  // held back for a pause they asked for.
   unsigned long busy_datagrams() const { return _flow.busy_datagrams(); }
   unsigned long pauses() const { return _pauses; }
 
