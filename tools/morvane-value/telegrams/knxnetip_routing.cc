@@ -532,12 +532,17 @@ bool KnxnetIpRouting::Send(std::uint16_t destination,
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOBUFS) {
       throw DataError("cannot send to " + Name() + SystemCause(errno));
     }
-    // The send queue is full: wait for room, by the deadline.
+    // The send queue is full: wait for room, by the deadline; the
+    // system's buffers are out (ENOBUFS): try again in a millisecond.
+    const bool no_buffers = errno == ENOBUFS;
     const bool stop = _stop_fd >= 0;
-    pollfd fds[2] = {{_send_fd, POLLOUT, 0}, {_stop_fd, POLLIN, 0}};
-    const int ready = poll(fds, stop ? 2 : 1, deadline.LeftMs());
-    if (ready > 0 && stop && fds[1].revents != 0) return false;
-    if (ready == 0 && deadline.Passed()) {
+    pollfd fds[2] = {{_stop_fd, POLLIN, 0}, {_send_fd, POLLOUT, 0}};
+    const int left = deadline.LeftMs();
+    const int ready =
+        no_buffers ? poll(fds, stop ? 1 : 0, left < 0 || left > 1 ? 1 : left)
+                   : poll(stop ? fds : fds + 1, stop ? 2 : 1, left);
+    if (ready > 0 && stop && fds[0].revents != 0) return false;
+    if (deadline.Passed()) {
       throw DataError(Name() + " took no telegram within " +
                       std::to_string(deadline.timeout_ms()) + " ms");
     }
