@@ -220,11 +220,12 @@ void RoutingFlowControl::Busy(Clock::time_point now, std::uint16_t wait_ms,
   }
   if (!changed) return;
   random = std::clamp(random, 0.0, 1.0);
-  _pause_until =
-      _wait_until +
-      std::chrono::duration_cast<Clock::duration>(
-          random * _count *
-          std::chrono::duration<double, std::milli>(kRandomPerCount));
+  // A pause once set is never made shorter by a new random part.
+  _pause_until = std::max(
+      _pause_until, _wait_until + std::chrono::duration_cast<Clock::duration>(
+                                      random * _count *
+                                      std::chrono::duration<double, std::milli>(
+                                          kRandomPerCount)));
   _decay_from = _pause_until + _count * kThrottlePerCount;
 }
 

@@ -419,7 +419,11 @@ TEST(RoutingFlowControl, PausesByTheBusyDatagrams) {
   flow.Busy(t0 + milliseconds(25), 300, 0.0);
   EXPECT_EQ(flow.Count(t0 + milliseconds(25)), 2);
   EXPECT_EQ(MsAfter(t0, flow.SendAt(t0 + milliseconds(25))), 325);
-  EXPECT_EQ(flow.busy_datagrams(), 4u);
+  // One that counts with a smaller random part does not shorten it.
+  flow.Busy(t0 + milliseconds(40), 10, 0.0);
+  EXPECT_EQ(flow.Count(t0 + milliseconds(40)), 3);
+  EXPECT_EQ(MsAfter(t0, flow.SendAt(t0 + milliseconds(40))), 325);
+  EXPECT_EQ(flow.busy_datagrams(), 5u);
 
   // After the pause (325 ms), N * 100 ms of sending 5 ms apart; then N
   // falls by one every 5 ms.
@@ -427,12 +431,13 @@ TEST(RoutingFlowControl, PausesByTheBusyDatagrams) {
   EXPECT_LE(flow.SendAt(after), after);
   flow.Sent(after);
   EXPECT_EQ(MsAfter(t0, flow.SendAt(after)), 335);
-  EXPECT_EQ(flow.Count(t0 + milliseconds(524)), 2);
-  EXPECT_EQ(flow.Count(t0 + milliseconds(526)), 1);
-  EXPECT_EQ(flow.Count(t0 + milliseconds(531)), 0);
+  EXPECT_EQ(flow.Count(t0 + milliseconds(624)), 3);
+  EXPECT_EQ(flow.Count(t0 + milliseconds(626)), 2);
+  EXPECT_EQ(flow.Count(t0 + milliseconds(631)), 1);
+  EXPECT_EQ(flow.Count(t0 + milliseconds(636)), 0);
   // With N at 0 nothing holds a telegram back.
-  flow.Sent(t0 + milliseconds(531));
-  EXPECT_LE(flow.SendAt(t0 + milliseconds(532)), t0 + milliseconds(532));
+  flow.Sent(t0 + milliseconds(636));
+  EXPECT_LE(flow.SendAt(t0 + milliseconds(637)), t0 + milliseconds(637));
 }
 
 TEST(RoutingFlowControl, CountFallsAllTheWayAfterALongQuiet) {
