@@ -1,12 +1,14 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// Fuzz target: the KNXnet/IP datagram reader of morvane-value's tunnel on
-// hostile bytes. A datagram accepted has its fields inside the bytes (the
-// cEMI message of a TUNNELLING_REQUEST within them, a known service);
-// that cEMI message goes through the frame reader as the tunnel hands it
-// on, and an accepted acknowledgement or disconnect response is made again
-// by the builders byte for byte.
+// Fuzz target: the KNXnet/IP datagram readers of morvane-value's tunnel
+// and of its routing on hostile bytes. A datagram accepted has its fields
+// inside the bytes (the cEMI message of a TUNNELLING_REQUEST or a
+// ROUTING_INDICATION within them, a known service); that cEMI message goes
+// through the frame reader as the link hands it on, and an accepted
+// acknowledgement, disconnect response, ROUTING_BUSY or
+// ROUTING_LOST_MESSAGE is made again by the builders byte for byte. No
+// datagram is both the tunnel's and routing's.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,10 +18,60 @@
 #include "fuzz_input.h"
 #include "telegrams/frame.h"
 #include "telegrams/knxnetip_frame.h"
+#include "telegrams/knxnetip_routing.h"
 
 using morvane_value::Frame;
 using morvane_value::KnxnetIpDatagram;
 using morvane_value::KnxnetIpService;
+using morvane_value::RoutingDatagram;
+
+namespace {
+
+void CheckRouting(const unsigned char* bytes, std::size_t size,
+                  bool tunnel_accepted) {
+  RoutingDatagram datagram;
+  std::string error;
+  if (!morvane_value::ParseRoutingDatagram(bytes, size, &datagram, &error)) {
+    FUZZ_CHECK(!error.empty(), "a routing datagram refused without a reason");
+    return;
+  }
+  FUZZ_CHECK(!tunnel_accepted, "a datagram both the tunnel's and routing's");
+  FUZZ_CHECK(size >= 6 && bytes[0] == 6 && bytes[1] == 0x10 &&
+                 (std::size_t{bytes[4]} << 8 | bytes[5]) == size,
+             "a routing datagram accepted with a wrong header");
+  const std::vector<unsigned char> whole(bytes, bytes + size);
+  switch (datagram.service) {
+    case KnxnetIpService::kRoutingIndication: {
+      FUZZ_CHECK(datagram.cemi == bytes + 6 && datagram.cemi_size + 6 == size &&
+                     datagram.cemi_size > 0,
+                 "the cEMI message is not the rest of the datagram");
+      Frame frame;
+      std::string frame_error;
+      if (morvane_value::ParseCemiFrame(datagram.cemi, datagram.cemi_size,
+                                        &frame, &frame_error)) {
+        FUZZ_CHECK(frame.kind != Frame::Kind::kTelegram || frame.control.known,
+                   "a cEMI telegram without its control fields");
+      }
+      break;
+    }
+    case KnxnetIpService::kRoutingBusy:
+      FUZZ_CHECK(morvane_value::KnxnetIpRoutingBusy(datagram.device_state,
+                                                    datagram.wait_ms,
+                                                    datagram.control) == whole,
+                 "a ROUTING_BUSY read is not made again");
+      break;
+    case KnxnetIpService::kRoutingLostMessage:
+      FUZZ_CHECK(morvane_value::KnxnetIpRoutingLostMessage(
+                     datagram.device_state, datagram.lost) == whole,
+                 "a ROUTING_LOST_MESSAGE read is not made again");
+      break;
+    default:
+      FUZZ_CHECK(false, "a routing datagram of service %u accepted",
+                 static_cast<unsigned>(datagram.service));
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
@@ -28,8 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::string error;
   if (!morvane_value::ParseKnxnetIpDatagram(bytes, size, &datagram, &error)) {
     FUZZ_CHECK(!error.empty(), "a datagram refused without a reason");
+    CheckRouting(bytes, size, false);
     return 0;
   }
+  CheckRouting(bytes, size, true);
   FUZZ_CHECK(size >= 6 && bytes[0] == 6 && bytes[1] == 0x10 &&
                  (std::size_t{bytes[4]} << 8 | bytes[5]) == size,
              "a datagram accepted with a wrong header");

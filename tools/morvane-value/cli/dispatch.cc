@@ -69,10 +69,11 @@ constexpr Option kKeyringPasswordFile = WithValue(
 constexpr Option kShowKeys = Flag("--show-keys", &Invocation::show_keys,
                                   "print the keys of the keyring too, in hex");
 constexpr Option kInterface = WithValue(
-    "--interface", "NAME", "a network interface's name", &Invocation::interface,
-    "the network interface (eth0) discover sends its search through, from "
-    "its IPv4 address; else the one the routing table takes for "
-    "224.0.23.12");
+    "--interface", "NAME", "a network interface's name",
+    &Invocation::interface_name,
+    "the network interface (eth0) to join the multicast group of a routing: "
+    "URL on and send from, or that discover sends its search through; else "
+    "the one the routing table takes for the group");
 constexpr Option kNat =
     Flag("--nat", &Invocation::nat,
          "for a tunnel behind NAT: name 0.0.0.0:0 as the tunnel's endpoints, "
@@ -80,9 +81,9 @@ constexpr Option kNat =
 
 // Every option of every command, in the order --help lists them.
 constexpr std::initializer_list<const Option*> kOptions = {
-    &kJson,     &kCsv,          &kFilter,  &kLast,    &kProject,
-    &kMap,      &kPasswordFile, &kTimeout, &kKeyring, &kKeyringPasswordFile,
-    &kShowKeys, &kInterface,    &kNat};
+    &kJson,     &kCsv,          &kFilter,  &kLast,     &kProject,
+    &kMap,      &kPasswordFile, &kTimeout, &kKeyring,  &kKeyringPasswordFile,
+    &kShowKeys, &kInterface,    &kNat,     &kInterface};
 
 // --- the commands -------------------------------------------------------
 constexpr UsageNote kLinesNote = {
@@ -93,7 +94,9 @@ constexpr UsageNote kLinesNote = {
 constexpr UsageNote kBusNote = {
     "",
     "URL is knxd's (local:/run/knx or ip:HOST[:PORT]) or a KNXnet/IP "
-    "server's for a tunnel (tunnel:HOST[:PORT], UDP port 3671 by default). "
+    "server's for a tunnel (tunnel:HOST[:PORT], UDP port 3671 by default) "
+    "or the multicast group of KNXnet/IP routing (routing:[GROUP[:PORT]], "
+    "224.0.23.12:3671 by default). "
     "DPT may be left out where --project or --map names ADDRESS's type"};
 
 // In the order --help lists them.
@@ -164,7 +167,7 @@ const CommandRow kCommands[] = {
      "print every group telegram on the bus as it arrives, as log does, "
      "until SIGINT or SIGTERM (exit status 0)",
      {&kJson, &kCsv, &kFilter, &kLast, &kProject, &kMap, &kPasswordFile,
-      &kKeyring, &kKeyringPasswordFile, &kNat},
+      &kKeyring, &kKeyringPasswordFile, &kNat, &kInterface},
      &kBusNote,
      true},
     {"write",
@@ -175,7 +178,7 @@ const CommandRow kCommands[] = {
      "with the payload encode gives; with -, one for each line of standard "
      "input (ADDRESS [DPT] VALUE; lines as for decode -), in order on one "
      "connection",
-     {&kProject, &kMap, &kPasswordFile, &kNat},
+     {&kProject, &kMap, &kPasswordFile, &kNat, &kInterface},
      &kBusNote,
      true},
     {"read",
@@ -185,7 +188,7 @@ const CommandRow kCommands[] = {
      "send a group value read to ADDRESS and print the first response as "
      "monitor does",
      {&kJson, &kCsv, &kProject, &kMap, &kPasswordFile, &kTimeout, &kKeyring,
-      &kKeyringPasswordFile, &kNat},
+      &kKeyringPasswordFile, &kNat, &kInterface},
      &kBusNote,
      true},
     {"discover",

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 //
 // The commands on a live bus through a link (telegrams/bus_link.h: knxd's
-// client socket or a KNXnet/IP tunnel): monitor, write and read. Like
+// client socket, a KNXnet/IP tunnel or KNXnet/IP routing): monitor, write
+// and read. Like
 // every command they are functions over streams (commands/commands.h).
 // Each wait on the link (connecting, opening, sending, receiving) ends on
 // Streams::stop (SIGINT,

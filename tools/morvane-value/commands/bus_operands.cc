@@ -45,13 +45,15 @@ BusOperands ParseBusOperands(const Invocation& invocation,
     parsed.words.assign(operands.begin() + 1, operands.end());
   }
   parsed.link.nat = invocation.nat;
+  parsed.link.interface_name = invocation.interface_name;
   if (!invocation.timeout.empty()) {
     parsed.timeout_ms = TimeoutMilliseconds(invocation.timeout);
   }
   if (parsed.url.empty()) {
     throw UsageError(std::string(command) +
-                     " needs knxd's URL (local:/run/knx, ip:HOST[:PORT]) or a "
-                     "KNXnet/IP tunnel's (tunnel:HOST[:PORT])");
+                     " needs knxd's URL (local:/run/knx, ip:HOST[:PORT]), a "
+                     "KNXnet/IP tunnel's (tunnel:HOST[:PORT]) or routing's "
+                     "(routing:[GROUP[:PORT]])");
   }
   if (!invocation.project.empty() && !invocation.map.empty()) {
     throw UsageError("give --project or --map, not both");

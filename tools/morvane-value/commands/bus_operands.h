@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: MIT
 //
 // The operands of the bus commands (monitor, write, read): the bus's URL
-// (knxd's or a KNXnet/IP tunnel's, telegrams/bus_link.h) first, then the
-// command's words; for read also the value of
-// --timeout SECONDS. The options are taken out by cli/ beforehand
-// (commands/invocation.h).
+// (knxd's, a KNXnet/IP tunnel's or routing's, telegrams/bus_link.h) first,
+// then the command's words; for read also the value of
+// --timeout SECONDS; --interface NAME for routing. The options are taken out by
+// cli/ beforehand (commands/invocation.h).
 
 #ifndef MORVANE_VALUE_COMMANDS_BUS_OPERANDS_H_
 #define MORVANE_VALUE_COMMANDS_BUS_OPERANDS_H_
@@ -24,7 +24,7 @@ struct BusOperands {
   std::string url;
   std::vector<std::string> words;  // after the URL
   int timeout_ms = 3000;           // --timeout SECONDS, in milliseconds
-  LinkOptions link;                // --nat
+  LinkOptions link;                // --nat, --interface NAME
 };
 
 // Throws UsageError for a missing URL, both --project and --map, or a

@@ -143,8 +143,8 @@ Outcome RunDiscover(const Invocation& invocation, Streams& streams) {
   const int timeout_ms = invocation.timeout.empty()
                              ? kDefaultTimeoutMs
                              : ParseTimeoutSeconds(invocation.timeout);
-  const KnxnetIpSearch search =
-      SearchKnxnetIpServers(invocation.interface, timeout_ms, streams.stop);
+  const KnxnetIpSearch search = SearchKnxnetIpServers(invocation.interface_name,
+                                                      timeout_ms, streams.stop);
   std::string out;
   if (invocation.csv && !search.servers.empty()) {
     out += "name,address,port,individual_address,medium,services,mac_address";

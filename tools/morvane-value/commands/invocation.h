@@ -35,8 +35,9 @@ struct Invocation {
   std::string keyring;
   std::string keyring_password_file;
   bool show_keys = false;
-  // --interface NAME of discover; empty when not given.
-  std::string interface;
+  // --interface NAME of discover, monitor, write and read; empty when not
+  // given.
+  std::string interface_name;
   // --nat of monitor, write and read: tunnel endpoints of 0.0.0.0:0.
   bool nat = false;
 };

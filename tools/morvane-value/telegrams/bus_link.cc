@@ -7,6 +7,7 @@
 
 #include <climits>
 
+#include "telegrams/knxnetip_routing.h"
 #include "telegrams/knxnetip_tunnel.h"
 #include "text/errors.h"
 #include "text/escape.h"
@@ -50,14 +51,23 @@ int LinkDeadline::LeftMsBefore(Clock::time_point at) const {
 
 std::unique_ptr<BusLink> MakeBusLink(const std::string& url, int stop_fd,
                                      const LinkOptions& options) {
-  if (StartsWith(url, "tunnel:")) {
-    return std::make_unique<KnxnetIpTunnel>(url, stop_fd, TunnelTiming(),
-                                            options.nat);
-  }
-  if (options.nat) {
+  if (options.nat && !StartsWith(url, "tunnel:")) {
     throw UsageError(
         "--nat applies to tunnel: URLs only, not " + QuoteForTerminal(url),
         "give tunnel:HOST[:PORT]");
+  }
+  if (!options.interface_name.empty() && !StartsWith(url, "routing:")) {
+    throw UsageError("--interface applies to routing: URLs only, not " +
+                         QuoteForTerminal(url),
+                     "give routing:[GROUP[:PORT]] or leave --interface out");
+  }
+  if (StartsWith(url, "routing:")) {
+    return std::make_unique<KnxnetIpRouting>(url, stop_fd,
+                                             options.interface_name);
+  }
+  if (StartsWith(url, "tunnel:")) {
+    return std::make_unique<KnxnetIpTunnel>(url, stop_fd, TunnelTiming(),
+                                            options.nat);
   }
   if (StartsWith(url, "local:") || StartsWith(url, "ip:")) {
 #if MORVANE_VALUE_KNXD_LINK
@@ -69,7 +79,8 @@ std::unique_ptr<BusLink> MakeBusLink(const std::string& url, int stop_fd,
   }
   throw UsageError("not a bus URL: " + QuoteForTerminal(url),
                    "give local:PATH such as local:/run/knx, ip:HOST[:PORT], "
-                   "ip:[IPV6]:PORT or tunnel:HOST[:PORT]");
+                   "ip:[IPV6]:PORT, tunnel:HOST[:PORT] or "
+                   "routing:[GROUP[:PORT]]");
 }
 
 }  // namespace morvane_value

@@ -3,7 +3,8 @@
 //
 // The link interface: what monitor, write and read need of a connection to
 // a bus, whatever carries it (knxd's client socket, telegrams/knxd_link.h;
-// a KNXnet/IP tunnel, telegrams/knxnetip_tunnel.h). A link delivers every
+// a KNXnet/IP tunnel, telegrams/knxnetip_tunnel.h; KNXnet/IP routing,
+// telegrams/knxnetip_routing.h). A link delivers every
 // group telegram the bus carries as a GroupApdu and sends group APDUs; every
 // wait ends on the caller's stop descriptor or deadline. MakeBusLink picks
 // the link by the URL's scheme.
@@ -132,13 +133,17 @@ struct LinkOptions {
   // A tunnel names 0.0.0.0:0 as its endpoints, so that the server answers
   // where the datagrams come from (a client behind NAT). Tunnels only.
   bool nat = false;
+  // The network interface routing joins its group on and sends from; ""
+  // for the one the routing table picks. Routing only.
+  std::string interface_name;
 };
 
 // The link for url: "local:PATH" and "ip:HOST[:PORT]" are knxd's,
-// "tunnel:HOST[:PORT]" a KNXnet/IP tunnel. stop_fd ends every wait when it
-// becomes readable (-1 for none). Throws DataError for another URL or one
-// whose link this build has not, UsageError for options the URL's link
-// does not take. Connects to nothing yet.
+// "tunnel:HOST[:PORT]" a KNXnet/IP tunnel, "routing:[GROUP[:PORT]]"
+// KNXnet/IP routing (telegrams/knxnetip_routing.h). stop_fd ends every wait
+// when it becomes readable (-1 for none). Throws UsageError for another URL
+// or options the URL's link does not take, DataError for one whose link
+// this build has not. Connects to nothing yet.
 std::unique_ptr<BusLink> MakeBusLink(
     const std::string& url, int stop_fd,
     const LinkOptions& options = LinkOptions());

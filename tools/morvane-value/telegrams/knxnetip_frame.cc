@@ -1,7 +1,8 @@
 // Copyright (c) libmorvaneapi developers.
 // SPDX-License-Identifier: MIT
 //
-// KNXnet/IP datagram layouts of a tunnel connection.
+// KNXnet/IP datagram layouts: the header every datagram has, the datagrams
+// of a tunnel connection and the cEMI group messages they carry.
 
 #include "telegrams/knxnetip_frame.h"
 
@@ -33,7 +34,9 @@ unsigned Word(const unsigned char* p) {
   return static_cast<unsigned>(p[0]) << 8 | p[1];
 }
 
-const char* ServiceName(unsigned service) {
+}  // namespace
+
+const char* KnxnetIpServiceName(unsigned service) {
   switch (static_cast<KnxnetIpService>(service)) {
     case KnxnetIpService::kConnectRequest:
       return "CONNECT_REQUEST";
@@ -51,9 +54,17 @@ const char* ServiceName(unsigned service) {
       return "TUNNELLING_REQUEST";
     case KnxnetIpService::kTunnellingAck:
       return "TUNNELLING_ACK";
+    case KnxnetIpService::kRoutingIndication:
+      return "ROUTING_INDICATION";
+    case KnxnetIpService::kRoutingLostMessage:
+      return "ROUTING_LOST_MESSAGE";
+    case KnxnetIpService::kRoutingBusy:
+      return "ROUTING_BUSY";
   }
   return "";
 }
+
+namespace {
 
 // A host protocol address information block at p, size bytes left.
 bool ReadEndpoint(const unsigned char* p, std::size_t size,
@@ -106,10 +117,31 @@ std::vector<unsigned char> ChannelRequest(KnxnetIpService service,
   return out;
 }
 
+std::vector<unsigned char> CemiGroupMessage(
+    unsigned char code, std::uint16_t source, std::uint16_t destination,
+    const std::vector<unsigned char>& apdu) {
+  // Control field 1: standard (bit 7) or extended frame, no repetition
+  // (bit 5), broadcast (bit 4), low priority (bits 2-3). Control field 2: a
+  // group address (bit 7), hop count 6.
+  const bool standard = apdu.size() <= 16;
+  std::vector<unsigned char> out = {
+      code,
+      0x00,
+      static_cast<unsigned char>(standard ? 0xBC : 0x3C),
+      0xE0,
+      static_cast<unsigned char>(source >> 8),
+      static_cast<unsigned char>(source),
+      static_cast<unsigned char>(destination >> 8),
+      static_cast<unsigned char>(destination),
+      static_cast<unsigned char>(apdu.size() - 1)};
+  out.insert(out.end(), apdu.begin(), apdu.end());
+  return out;
+}
+
 }  // namespace
 
-bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
-                           KnxnetIpDatagram* datagram, std::string* error) {
+bool ParseKnxnetIpHeader(const unsigned char* bytes, std::size_t size,
+                         unsigned* service, std::string* error) {
   if (size < kHeaderSize) {
     *error = "a datagram of " + Count(size) + " is shorter than a header";
     return false;
@@ -119,14 +151,30 @@ bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
              Hex(bytes[1], 2) + " (0x06, 0x10 expected)";
     return false;
   }
-  const unsigned service = Word(bytes + 2);
   const std::size_t total = Word(bytes + 4);
-  const char* name = ServiceName(service);
   if (total != size) {
     *error =
         "total length " + Count(total) + ", the datagram holds " + Count(size);
     return false;
   }
+  *service = Word(bytes + 2);
+  return true;
+}
+
+std::vector<unsigned char> KnxnetIpDatagramOf(KnxnetIpService service,
+                                              const unsigned char* body,
+                                              std::size_t body_size) {
+  std::vector<unsigned char> out;
+  Header(service, body_size, &out);
+  out.insert(out.end(), body, body + body_size);
+  return out;
+}
+
+bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
+                           KnxnetIpDatagram* datagram, std::string* error) {
+  unsigned service = 0;
+  if (!ParseKnxnetIpHeader(bytes, size, &service, error)) return false;
+  const char* name = KnxnetIpServiceName(service);
   if (*name == '\0' ||
       service == static_cast<unsigned>(KnxnetIpService::kConnectRequest) ||
       service ==
@@ -270,22 +318,13 @@ std::vector<unsigned char> KnxnetIpTunnellingAck(std::uint8_t channel,
 std::vector<unsigned char> CemiGroupRequest(
     std::uint16_t source, std::uint16_t destination,
     const std::vector<unsigned char>& apdu) {
-  // Control field 1: standard (bit 7) or extended frame, no repetition
-  // (bit 5), broadcast (bit 4), low priority (bits 2-3). Control field 2: a
-  // group address (bit 7), hop count 6.
-  const bool standard = apdu.size() <= 16;
-  std::vector<unsigned char> out = {
-      0x11,
-      0x00,
-      static_cast<unsigned char>(standard ? 0xBC : 0x3C),
-      0xE0,
-      static_cast<unsigned char>(source >> 8),
-      static_cast<unsigned char>(source),
-      static_cast<unsigned char>(destination >> 8),
-      static_cast<unsigned char>(destination),
-      static_cast<unsigned char>(apdu.size() - 1)};
-  out.insert(out.end(), apdu.begin(), apdu.end());
-  return out;
+  return CemiGroupMessage(0x11, source, destination, apdu);
+}
+
+std::vector<unsigned char> CemiGroupIndication(
+    std::uint16_t source, std::uint16_t destination,
+    const std::vector<unsigned char>& apdu) {
+  return CemiGroupMessage(0x29, source, destination, apdu);
 }
 
 std::string KnxnetIpStatusText(std::uint8_t status) {

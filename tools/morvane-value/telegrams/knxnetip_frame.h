@@ -33,6 +33,9 @@ enum class KnxnetIpService : std::uint16_t {
   kDisconnectResponse = 0x020A,
   kTunnellingRequest = 0x0420,
   kTunnellingAck = 0x0421,
+  kRoutingIndication = 0x0530,
+  kRoutingLostMessage = 0x0531,
+  kRoutingBusy = 0x0532,
 };
 
 // An IPv4 address and UDP port (a host protocol address information block
@@ -56,6 +59,23 @@ struct KnxnetIpDatagram {
   const unsigned char* cemi = nullptr;
   std::size_t cemi_size = 0;
 };
+
+// Checks the header of any datagram: at least 6 bytes, header length 6,
+// version 0x10 and a total length that is the datagram's. True with the
+// service type (which may be none of KnxnetIpService) in service; false
+// with the reason in error.
+bool ParseKnxnetIpHeader(const unsigned char* bytes, std::size_t size,
+                         unsigned* service, std::string* error);
+
+// The name of a service of KnxnetIpService ("TUNNELLING_REQUEST"); "" for
+// another value.
+const char* KnxnetIpServiceName(unsigned service);
+
+// A datagram of service with body after the header; body_size at most
+// kKnxnetIpMaxDatagram - 6.
+std::vector<unsigned char> KnxnetIpDatagramOf(KnxnetIpService service,
+                                              const unsigned char* body,
+                                              std::size_t body_size);
 
 // Reads one datagram a client receives (CONNECT_RESPONSE,
 // CONNECTIONSTATE_RESPONSE, DISCONNECT_REQUEST, DISCONNECT_RESPONSE,
@@ -87,6 +107,12 @@ std::vector<unsigned char> KnxnetIpTunnellingAck(std::uint8_t channel,
 // apdu (TPCI/APCI bytes, then data; 2 to 255 bytes): a standard frame up to
 // 16 APDU bytes, an extended one beyond; low priority, hop count 6.
 std::vector<unsigned char> CemiGroupRequest(
+    std::uint16_t source, std::uint16_t destination,
+    const std::vector<unsigned char>& apdu);
+
+// The same telegram as a cEMI L_Data.ind (message code 0x29), as KNXnet/IP
+// routers pass telegrams on to each other.
+std::vector<unsigned char> CemiGroupIndication(
     std::uint16_t source, std::uint16_t destination,
     const std::vector<unsigned char>& apdu);
 

@@ -2,8 +2,9 @@
 # Copyright (c) libmorvaneapi developers.
 # SPDX-License-Identifier: MIT
 #
-# monitor, write and read over a KNXnet/IP tunnel to a real knxd serving
-# KNXnet/IP (Debian packages knxd and knxd-tools). The case runs in a
+# monitor, write and read over a KNXnet/IP tunnel and over KNXnet/IP
+# routing (multicast) to a real knxd serving KNXnet/IP (Debian packages
+# knxd and knxd-tools). The case runs in a
 # network namespace of its own with only loopback (it re-executes itself
 # under `unshare -n`), so knxd's UDP port 3671 and multicast stay inside;
 # knxd's Unix socket is where knxtool and knxd_peer send and listen.
@@ -27,6 +28,7 @@ import time
 
 SKIP = 77
 URL = "tunnel:127.0.0.1"
+ROUTING = "routing:"
 PROBE = "31/7/255"
 CASES = {}
 
@@ -96,9 +98,9 @@ def fields(line):
     return line.rstrip("\n").split("\t")
 
 
-def start_monitor(env, *options):
-    """monitor on the tunnel, once a probe written on knxd's socket shows."""
-    process = subprocess.Popen(env.tool + list(options) + ["monitor", URL],
+def start_monitor(env, *options, url=URL):
+    """monitor on url, once a probe written on knxd's socket shows."""
+    process = subprocess.Popen(env.tool + list(options) + ["monitor", url],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out = Lines(process.stdout)
     for _ in range(50):
@@ -121,11 +123,11 @@ MONITOR_CASES = [
 
 
 @case
-def monitor(env):
+def monitor(env, url=URL):
     for json_mode in (False, True):
         options = (["--json"] if json_mode else []) + [
             "--map", env.data("bus.csv")]
-        process, out = start_monitor(env, *options)
+        process, out = start_monitor(env, *options, url=url)
         for words, *_ in MONITOR_CASES:
             env.knxtool(words[0], env.local, *words[1:])
         last = MONITOR_CASES[-1][0][1]
@@ -161,29 +163,35 @@ WRITE_CASES = [
 
 
 @case
-def write(env):
+def routing_monitor(env):
+    monitor(env, ROUTING)
+
+
+@case
+def write(env, url=URL, options=()):
     listener = subprocess.Popen([env.args.knxtool, "vbusmonitor1", env.local],
                                 stdout=subprocess.PIPE)
     out = Lines(listener.stdout)
     try:
         # Once vbusmonitor1 listens, a probe written over the tunnel shows.
         for _ in range(50):
-            env.run_tool("write", URL, PROBE, "1.001", "on")
+            env.run_tool("write", url, PROBE, "1.001", "on", *options)
             if out.wait_for(lambda line: f"to {PROBE} " in line, 0.2):
                 break
         else:
             raise Failure("vbusmonitor1 saw no probe within 10 s")
         for address, words, shown in WRITE_CASES:
-            result = env.run_tool("write", URL, address, *words)
+            result = env.run_tool("write", url, address, *words, *options)
             expect(result.returncode == 0 and not result.stdout and
                    not result.stderr, f"write {address} exited "
                    f"{result.returncode}: {result.stderr}")
             frame = out.wait_for(lambda line: f"to {address} " in line, 5)
             expect(frame, f"vbusmonitor1 saw no frame to {address}")
             raw = frame.split(":", 2)[1].split(":")[0].split()
-            # The control field, the source (the tunnel's address), then
-            # the rest up to the check byte.
-            expect(raw[0] == "BC" and " ".join(raw[3:-1]) == shown,
+            # The control field, the source (the tunnel's address, or
+            # routing's 15.15.250), then the rest up to the check byte.
+            expect(raw[0] == "BC" and " ".join(raw[3:-1]) == shown and
+                   (url == URL or raw[1:3] == ["FF", "FA"]),
                    f"write {address}: vbusmonitor1 saw {frame!r}")
     finally:
         listener.kill()
@@ -228,12 +236,17 @@ def write_lines(env):
 
 
 @case
-def read(env):
+def routing_write(env):
+    write(env, ROUTING)
+
+
+@case
+def read(env, url=URL):
     peer = subprocess.Popen(env.args.emulator + [
         env.args.peer, "respond", env.local, "1/1/2", "0C1A"])
     try:
         time.sleep(0.3)  # knxd_peer prints nothing once it listens
-        result = env.run_tool("--map", env.data("bus.csv"), "read", URL,
+        result = env.run_tool("--map", env.data("bus.csv"), "read", url,
                               "1/1/2")
         peer.wait(timeout=10)
     finally:
@@ -244,7 +257,7 @@ def read(env):
            f"read exited {result.returncode}: {result.stdout!r} "
            f"{result.stderr!r}")
     # Nobody answers 1/1/3: the timeout, and the tunnel is closed cleanly.
-    result = env.run_tool("read", URL, "1/1/3", "5.001", "--timeout", "0.5")
+    result = env.run_tool("read", url, "1/1/3", "5.001", "--timeout", "0.5")
     expect(result.returncode == 1 and "no response to the read of 1/1/3 "
            "within 500 ms" in result.stderr,
            f"read exited {result.returncode}: {result.stderr!r}")
@@ -284,6 +297,70 @@ def nat(env):
            f"{result.stderr!r}")
 
 
+@case
+def routing_read(env):
+    read(env, ROUTING)
+
+
+BURST = 10000
+# The cases whose knxd has no routing, and so no pace.
+UNPACED = {"burst"}
+
+
+@case
+def burst(env, url=URL):
+    """10,000 telegrams as fast as knxd takes them from knxd_peer reach
+    monitor over the tunnel complete and in order. (knxd's routing paces
+    every link to about 50 telegrams a second, so this knxd has none; the
+    burst through routing is fake_router_cases.py's.)"""
+    process, out = start_monitor(env, "--map", env.data("bus.csv"), url=url)
+    start = time.monotonic()
+    sender = subprocess.Popen(env.args.emulator + [
+        env.args.peer, "burst", env.local, "6/1/1", str(BURST)],
+        stdout=subprocess.PIPE, text=True)
+    last = out.wait_for(lambda line: fields(line)[2:6] == [
+        "6/1/1", "write", "7", str(BURST - 1)], 60)
+    arrived = time.monotonic()
+    sender.wait(timeout=60)
+    process.send_signal(15)  # SIGTERM
+    status = process.wait(timeout=10)
+    err = process.stderr.read().decode()
+    out.wait_for(lambda line: False, 1)  # the rest of the lines
+    expect(last, f"monitor did not print the last telegram of the burst "
+           f"({len(out.lines)} lines; {err!r})")
+    values = [fields(line)[5] for line in out.lines
+              if fields(line)[2] == "6/1/1"]
+    expect(values == [str(i) for i in range(BURST)],
+           f"monitor printed {len(values)} telegrams of {BURST}, first "
+           f"difference at "
+           f"{next((i for i, v in enumerate(values) if v != str(i)), None)}")
+    expect(status == 0 and not err, f"monitor exited {status}: {err!r}")
+    print(f"{url}: {BURST} telegrams through knxd into monitor in "
+          f"{arrived - start:.3f} s, {BURST / (arrived - start):.0f} "
+          f"telegrams per second ({sender.stdout.read().strip()})")
+
+
+@case
+def routing_interface(env):
+    """--interface lo joins and sends on loopback; an interface of another
+    name is one message, its name escaped, and exit 1."""
+    process, out = start_monitor(env, "--interface", "lo", url=ROUTING)
+    env.knxtool("groupwrite", env.local, "1/1/2", "0c", "1a")
+    expect(out.wait_for(lambda line: "1/1/2" in line, 5),
+           "monitor --interface lo printed no telegram to 1/1/2")
+    process.send_signal(15)
+    status = process.wait(timeout=10)
+    expect(status == 0, f"monitor --interface lo exited {status}")
+    write(env, ROUTING, ("--interface", "lo"))
+    result = env.run_tool("read", ROUTING, "1/1/2", "9.001", "--interface",
+                          "no\x1b[31mif")
+    expect(result.returncode == 1 and not result.stdout and result.stderr ==
+           "morvane-value: no network interface 'no\\x1B[31mif' "
+           "(--interface) to join KNXnet/IP routing on 224.0.23.12:3671\n",
+           f"read --interface with ESC exited {result.returncode}: "
+           f"{result.stderr!r}")
+
+
 def in_namespace(args):
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
     # knxd's router needs a route for multicast with a source address.
@@ -291,9 +368,10 @@ def in_namespace(args):
                     "127.0.0.1"], check=True)
     folder = tempfile.mkdtemp(prefix="morvane-tunnel-")
     socket_path = os.path.join(folder, "knx")
+    routing = ["-R"] if args.case not in UNPACED else []
     daemon = subprocess.Popen(
         [args.knxd, "-e", "0.0.1", "-E", "0.0.2:8", "-u", socket_path,
-         "-b", "dummy:", "-D", "-T", "-R", "-I", "lo", "-S"],
+         "-b", "dummy:", "-D", "-T"] + routing + ["-I", "lo", "-S"],
         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
         for _ in range(100):

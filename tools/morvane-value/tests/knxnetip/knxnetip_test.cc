@@ -4,14 +4,19 @@
 // The KNXnet/IP datagram reader and builders, and the tunnel's connection
 // state requests against a server in a thread of the test, with the
 // tunnel's timers shortened (the protocol's are a minute and ten seconds).
+// Routing: its datagram reader and builders, its flow control by given
+// times, and the link against a router of the test's own on a multicast
+// group of loopback.
 
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +26,7 @@
 #include "hex_bytes.h"
 #include "telegrams/knxnetip_discovery.h"
 #include "telegrams/knxnetip_frame.h"
+#include "telegrams/knxnetip_routing.h"
 #include "telegrams/knxnetip_tunnel.h"
 #include "text/errors.h"
 #include "text/hex.h"
@@ -524,6 +530,326 @@ TEST(KnxnetIpTunnel, NatNamesNoEndpoint) {
       }
     }
   }
+}
+
+// --- routing ----------------------------------------------------------------
+
+std::string ReadRouting(const char* hex) {
+  const std::vector<unsigned char> bytes =
+      *hex == '\0' ? std::vector<unsigned char>() : Bytes(hex);
+  RoutingDatagram d;
+  std::string error;
+  if (!ParseRoutingDatagram(bytes.data(), bytes.size(), &d, &error)) {
+    return "error: " + error;
+  }
+  switch (d.service) {
+    case KnxnetIpService::kRoutingIndication:
+      return "indication " +
+             Hex(std::vector<unsigned char>(d.cemi, d.cemi + d.cemi_size));
+    case KnxnetIpService::kRoutingBusy:
+      return "busy state " + std::to_string(d.device_state) + " wait " +
+             std::to_string(d.wait_ms) + " control " +
+             std::to_string(d.control);
+    case KnxnetIpService::kRoutingLostMessage:
+      return "lost state " + std::to_string(d.device_state) + " lost " +
+             std::to_string(d.lost);
+    default:
+      return "accepted service " +
+             std::to_string(static_cast<unsigned>(d.service));
+  }
+}
+
+TEST(RoutingDatagram, ReadsOrRefuses) {
+  const struct {
+    const char* hex;
+    const char* read;
+  } kCases[] = {
+      {"06 10 05 30 00 11 29 00 BC E0 FF FA 0A 03 01 00 81",
+       "indication 29 00 BC E0 FF FA 0A 03 01 00 81"},
+      // The cEMI message is the frame reader's to check, however short.
+      {"06 10 05 30 00 07 29", "indication 29"},
+      {"06 10 05 30 00 06",
+       "error: a ROUTING_INDICATION without a cEMI message"},
+      // ROUTING_BUSY: device state, wait time 100 ms, control field 0.
+      {"06 10 05 32 00 0C 06 00 00 64 00 00",
+       "busy state 0 wait 100 control 0"},
+      {"06 10 05 32 00 0C 06 01 FF FF 12 34",
+       "busy state 1 wait 65535 control 4660"},
+      {"06 10 05 32 00 0B 06 00 00 64 00",
+       "error: ROUTING_BUSY of 5 bytes after the header (6 bytes expected)"},
+      {"06 10 05 32 00 0D 06 00 00 64 00 00 00",
+       "error: ROUTING_BUSY of 7 bytes after the header (6 bytes expected)"},
+      {"06 10 05 32 00 0C 07 00 00 64 00 00",
+       "error: ROUTING_BUSY: its structure length says 7 bytes (6 expected)"},
+      {"06 10 05 32 00 06",
+       "error: ROUTING_BUSY of 0 bytes after the header (6 bytes expected)"},
+      // ROUTING_LOST_MESSAGE: device state, 5 telegrams lost.
+      {"06 10 05 31 00 0A 04 00 00 05", "lost state 0 lost 5"},
+      {"06 10 05 31 00 0A 04 03 FF FF", "lost state 3 lost 65535"},
+      {"06 10 05 31 00 0A 01 00 00 05",
+       "error: ROUTING_LOST_MESSAGE: its structure length says 1 byte (4 "
+       "expected)"},
+      {"06 10 05 31 00 09 04 00 00",
+       "error: ROUTING_LOST_MESSAGE of 3 bytes after the header (4 bytes "
+       "expected)"},
+      // Other services on the group, and headers that are not right.
+      {"06 10 02 01 00 0E 08 01 E0 00 17 0C 0E 57",
+       "error: service 0x0201 is none of routing"},
+      {"06 10 04 20 00 0A 04 07 00 00",
+       "error: service 0x0420 (TUNNELLING_REQUEST) is none of routing"},
+      {"06 10 05 33 00 07 29", "error: service 0x0533 is none of routing"},
+      {"", "error: a datagram of 0 bytes is shorter than a header"},
+      {"06 10 05", "error: a datagram of 3 bytes is shorter than a header"},
+      {"06 20 05 30 00 07 29",
+       "error: header length 0x06, version 0x20 (0x06, 0x10 expected)"},
+      {"05 10 05 30 00 07 29",
+       "error: header length 0x05, version 0x10 (0x06, 0x10 expected)"},
+      {"06 10 05 30 00 08 29",
+       "error: total length 8 bytes, the datagram holds 7 bytes"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(ReadRouting(c.hex), c.read) << c.hex;
+}
+
+TEST(RoutingDatagram, Builds) {
+  EXPECT_EQ(Hex(CemiGroupIndication(0xFFFA, 0x0A03, Bytes("00 81"))),
+            "29 00 BC E0 FF FA 0A 03 01 00 81");
+  EXPECT_EQ(Hex(KnxnetIpRoutingIndication(Bytes("29 00 BC E0 FF FA 0A 03 01 "
+                                                "00 81"))),
+            "06 10 05 30 00 11 29 00 BC E0 FF FA 0A 03 01 00 81");
+  EXPECT_EQ(Hex(KnxnetIpRoutingBusy(1, 0x1234, 0xABCD)),
+            "06 10 05 32 00 0C 06 01 12 34 AB CD");
+  EXPECT_EQ(Hex(KnxnetIpRoutingLostMessage(0, 300)),
+            "06 10 05 31 00 0A 04 00 01 2C");
+  // What is built reads back.
+  EXPECT_EQ(ReadRouting(Hex(KnxnetIpRoutingBusy(2, 20, 0)).c_str()),
+            "busy state 2 wait 20 control 0");
+  EXPECT_EQ(ReadRouting(Hex(KnxnetIpRoutingLostMessage(1, 7)).c_str()),
+            "lost state 1 lost 7");
+  // The tunnel's reader refuses routing's datagrams, as before.
+  EXPECT_EQ(Read("06 10 05 32 00 0C 06 00 00 64 00 00"),
+            "error: service 0x0532 is none a tunnel client takes");
+}
+
+using FlowClock = RoutingFlowControl::Clock;
+
+long MsAfter(FlowClock::time_point start, FlowClock::time_point at) {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(at - start)
+          .count());
+}
+
+TEST(RoutingFlowControl, PausesByTheBusyDatagrams) {
+  using std::chrono::milliseconds;
+  const FlowClock::time_point t0 = FlowClock::now();
+  RoutingFlowControl flow;
+  EXPECT_LE(flow.SendAt(t0), t0);  // nothing asked yet
+  EXPECT_EQ(flow.Count(t0), 0);
+
+  // The first: its wait time, and a random extra of up to 1 * 50 ms.
+  flow.Busy(t0, 100, 0.5);
+  EXPECT_EQ(flow.Count(t0), 1);
+  EXPECT_EQ(MsAfter(t0, flow.SendAt(t0)), 125);
+  // Another within 10 ms that ends sooner changes nothing.
+  flow.Busy(t0 + milliseconds(4), 50, 1.0);
+  EXPECT_EQ(flow.Count(t0 + milliseconds(4)), 1);
+  EXPECT_EQ(MsAfter(t0, flow.SendAt(t0 + milliseconds(4))), 125);
+  // One 10 ms later or more counts: N = 2, the extra up to 100 ms.
+  flow.Busy(t0 + milliseconds(20), 100, 1.0);
+  EXPECT_EQ(flow.Count(t0 + milliseconds(20)), 2);
+  EXPECT_EQ(MsAfter(t0, flow.SendAt(t0 + milliseconds(20))), 220);
+  // A longer wait within 10 ms extends the pause without counting.
+  flow.Busy(t0 + milliseconds(25), 300, 0.0);
+  EXPECT_EQ(flow.Count(t0 + milliseconds(25)), 2);
+  EXPECT_EQ(MsAfter(t0, flow.SendAt(t0 + milliseconds(25))), 325);
+  // One that counts with a smaller random part does not shorten it.
+  flow.Busy(t0 + milliseconds(40), 10, 0.0);
+  EXPECT_EQ(flow.Count(t0 + milliseconds(40)), 3);
+  EXPECT_EQ(MsAfter(t0, flow.SendAt(t0 + milliseconds(40))), 325);
+  EXPECT_EQ(flow.busy_datagrams(), 5u);
+
+  // After the pause (325 ms), N * 100 ms of sending 5 ms apart; then N
+  // falls by one every 5 ms.
+  const FlowClock::time_point after = t0 + milliseconds(330);
+  EXPECT_LE(flow.SendAt(after), after);
+  flow.Sent(after);
+  EXPECT_EQ(MsAfter(t0, flow.SendAt(after)), 335);
+  EXPECT_EQ(flow.Count(t0 + milliseconds(624)), 3);
+  EXPECT_EQ(flow.Count(t0 + milliseconds(626)), 2);
+  EXPECT_EQ(flow.Count(t0 + milliseconds(631)), 1);
+  EXPECT_EQ(flow.Count(t0 + milliseconds(636)), 0);
+  // With N at 0 nothing holds a telegram back.
+  flow.Sent(t0 + milliseconds(636));
+  EXPECT_LE(flow.SendAt(t0 + milliseconds(637)), t0 + milliseconds(637));
+}
+
+TEST(RoutingFlowControl, CountFallsAllTheWayAfterALongQuiet) {
+  const FlowClock::time_point t0 = FlowClock::now();
+  RoutingFlowControl flow;
+  for (int i = 0; i < 5; ++i) {
+    flow.Busy(t0 + std::chrono::milliseconds(20 * i), 10, 0.0);
+  }
+  EXPECT_EQ(flow.Count(t0 + std::chrono::milliseconds(81)), 5);
+  EXPECT_EQ(flow.Count(t0 + std::chrono::hours(1)), 0);
+  // A new busy after the quiet starts again from one.
+  const FlowClock::time_point later = t0 + std::chrono::hours(1);
+  flow.Busy(later, 10, 1.0);
+  EXPECT_EQ(flow.Count(later), 1);
+  EXPECT_EQ(MsAfter(later, flow.SendAt(later)), 60);
+}
+
+// A KNXnet/IP router of the test's own: a socket joined to a multicast
+// group on loopback, which records what arrives and sends what it is given
+// to the group. Nothing leaves the host: loopback is the interface.
+class LoopbackRouter {
+ public:
+  LoopbackRouter() {
+    _index = if_nametoindex("lo");
+    // A group and port of this process's own, so that runs in parallel
+    // do not meet.
+    _group = 0xEFFF0000u | (static_cast<unsigned>(getpid()) & 0xFFFFu);
+    _port = static_cast<std::uint16_t>(20000 + getpid() % 20000);
+    _fd = socket(AF_INET, SOCK_DGRAM, 0);
+    const int on = 1;
+    setsockopt(_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address = Address();
+    ip_mreqn join = {};
+    join.imr_multiaddr.s_addr = htonl(_group);
+    join.imr_ifindex = static_cast<int>(_index);
+    ip_mreqn from = {};
+    from.imr_ifindex = static_cast<int>(_index);
+    _ok =
+        _index != 0 &&
+        bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        setsockopt(_fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &join, sizeof join) ==
+            0 &&
+        setsockopt(_fd, IPPROTO_IP, IP_MULTICAST_IF, &from, sizeof from) == 0;
+  }
+  ~LoopbackRouter() { close(_fd); }
+
+  bool ok() const { return _ok; }
+  std::string url() const {
+    in_addr address = {};
+    address.s_addr = htonl(_group);
+    return std::string("routing:") + inet_ntoa(address) + ":" +
+           std::to_string(_port);
+  }
+  void Send(const std::vector<unsigned char>& datagram) {
+    const sockaddr_in to = Address();
+    sendto(_fd, datagram.data(), datagram.size(), 0,
+           reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  }
+  // The datagrams that arrive within timeout_ms of each other, hex each.
+  std::vector<std::string> Received(int timeout_ms) {
+    std::vector<std::string> got;
+    unsigned char buffer[1024];
+    pollfd fd = {_fd, POLLIN, 0};
+    while (poll(&fd, 1, timeout_ms) == 1) {
+      const ssize_t size = recv(_fd, buffer, sizeof buffer, 0);
+      if (size < 0) break;
+      got.push_back(Hex(std::vector<unsigned char>(buffer, buffer + size)));
+    }
+    return got;
+  }
+
+ private:
+  sockaddr_in Address() const {
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(_group);
+    address.sin_port = htons(_port);
+    return address;
+  }
+
+  unsigned _index = 0;
+  std::uint32_t _group = 0;
+  std::uint16_t _port = 0;
+  int _fd = -1;
+  bool _ok = false;
+};
+
+TEST(KnxnetIpRouting, SendsInOrderAfterABusyPause) {
+  LoopbackRouter router;
+  if (!router.ok()) GTEST_SKIP() << "no multicast on loopback here";
+  KnxnetIpRouting link(router.url(), -1, "lo");
+  ASSERT_TRUE(link.Open(BusLink::Direction::kSendOnly, LinkDeadline::In(5000)));
+  router.Send(KnxnetIpRoutingBusy(0, 200, 0));
+  // The busy, looped back to the router too, has arrived at the link.
+  ASSERT_EQ(router.Received(200),
+            std::vector<std::string>{"06 10 05 32 00 0C 06 00 00 C8 00 00"});
+  // The first telegram waits for the pause to end; then all go, in order.
+  for (int value = 1; value <= 3; ++value) {
+    const std::vector<unsigned char> apdu = {
+        0x00, static_cast<unsigned char>(0x80 | value)};
+    ASSERT_TRUE(link.Send(0x0A03, apdu, LinkDeadline::In(5000)));
+  }
+  EXPECT_EQ(link.busy_datagrams(), 1u);
+  EXPECT_EQ(link.pauses(), 1u);
+  EXPECT_EQ(router.Received(500),
+            (std::vector<std::string>{
+                "06 10 05 30 00 11 29 00 BC E0 FF FA 0A 03 01 00 81",
+                "06 10 05 30 00 11 29 00 BC E0 FF FA 0A 03 01 00 82",
+                "06 10 05 30 00 11 29 00 BC E0 FF FA 0A 03 01 00 83"}));
+  EXPECT_EQ(link.Note(), "KNXnet/IP routing on " + router.url().substr(8) +
+                             " (lo): sending paused 1 time for ROUTING_BUSY");
+}
+
+TEST(KnxnetIpRouting, BusyBeyondTheDeadlineIsAnError) {
+  LoopbackRouter router;
+  if (!router.ok()) GTEST_SKIP() << "no multicast on loopback here";
+  KnxnetIpRouting link(router.url(), -1, "lo");
+  ASSERT_TRUE(link.Open(BusLink::Direction::kSendOnly, LinkDeadline::In(5000)));
+  router.Send(KnxnetIpRoutingBusy(0, 60000, 0));
+  router.Received(100);
+  try {
+    link.Send(0x0A03, Bytes("00 81"), LinkDeadline::In(300));
+    link.Send(0x0A03, Bytes("00 81"), LinkDeadline::In(300));
+    FAIL() << "no error";
+  } catch (const DataError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "KNXnet/IP routing on " + router.url().substr(8) +
+                  " (lo) asked to pause sending (ROUTING_BUSY) beyond 300 ms");
+  }
+}
+
+TEST(KnxnetIpRouting, DeliversOthersTelegramsNotItsOwn) {
+  LoopbackRouter router;
+  if (!router.ok()) GTEST_SKIP() << "no multicast on loopback here";
+  KnxnetIpRouting link(router.url(), -1, "lo");
+  ASSERT_TRUE(link.Open(BusLink::Direction::kReceive, LinkDeadline::In(5000)));
+  ASSERT_TRUE(link.Send(0x0A04, Bytes("00 81"), LinkDeadline::In(5000)));
+  for (const char* hex : {
+           "06 10 05 30 00 08 29 00",                             // cEMI short
+           "06 10 05 30 00 11 11 00 BC E0 11 05 0A 03 01 00 81",  // L_Data.req
+           "06 10 05 31 00 0A 04 01 00 05",                       // 5 lost
+           "06 10 05 32 00 0C 06 00 00 0A 00 00",                 // busy
+           "06 10 02 01 00 0E 08 01 E0 00 17 0C 0E 57",           // a search
+           // 1.1.5 to 1/2/3, then one to an individual address, passed over.
+           "06 10 05 30 00 11 29 00 BC E0 11 05 0A 03 01 00 81",
+           "06 10 05 30 00 11 29 00 BC 60 11 05 11 06 01 00 81",
+           "06 10 05 31 00 0A 04 00 00 02",  // 2 more lost
+       }) {
+    router.Send(Bytes(hex));
+  }
+  GroupApdu apdu;
+  ASSERT_EQ(link.Receive(&apdu, LinkDeadline::In(5000)),
+            BusLink::Event::kTelegram);
+  EXPECT_EQ(apdu.source, 0x1105);
+  EXPECT_EQ(apdu.destination, 0x0A03);
+  EXPECT_EQ(Hex(apdu.bytes), "00 81");
+  EXPECT_STREQ(apdu.control.message_code, "L_Data.ind");
+  // Its own telegram to 1/2/4 came back by loopback and was passed over.
+  EXPECT_EQ(link.Receive(&apdu, LinkDeadline::In(300)),
+            BusLink::Event::kTimedOut);
+  // Where the router sends from is the system's choice.
+  const std::string note = link.Note();
+  const std::string start =
+      "KNXnet/IP routing on " + router.url().substr(8) +
+      " (lo): 3 datagrams that were not what they should be, ignored (the "
+      "last: service 0x0201 is none of routing); routers reported 7 "
+      "telegrams lost in 2 ROUTING_LOST_MESSAGEs (the last from ";
+  EXPECT_EQ(note.substr(0, start.size()), start);
+  EXPECT_NE(note.find(", device state 0x00)", start.size()), std::string::npos)
+      << note;
 }
 
 }  // namespace

@@ -1,0 +1,350 @@
+#!/usr/bin/env python3
+# Copyright (c) libmorvaneapi developers.
+# SPDX-License-Identifier: MIT
+#
+# monitor, write and read over KNXnet/IP routing with a router of the
+# tests' own: a socket joined to 224.0.23.12:3671 that sends what the case
+# tells it (bursts, datagrams cut short or of other services, ROUTING_BUSY,
+# ROUTING_LOST_MESSAGE) and records what the tool sends. Each case runs in
+# a network namespace of its own with only loopback (it re-executes itself
+# under `unshare -n`), so the multicast stays inside.
+#
+#   fake_router_cases.py CASE --tool PROGRAM [--emulator WORD]...
+#
+# Exits 77 (skipped) when ip or unshare is missing or no namespace may be
+# made.
+
+import argparse
+import os
+import queue
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import threading
+import time
+
+SKIP = 77
+GROUP = "224.0.23.12"
+PORT = 3671
+URL = "routing:"
+PROBE = 0xFFFF  # 31/7/255
+CASES = {}
+
+ROUTING_INDICATION = 0x0530
+ROUTING_LOST_MESSAGE = 0x0531
+ROUTING_BUSY = 0x0532
+
+
+def case(function):
+    CASES[function.__name__.replace("_", "-")] = function
+    return function
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def datagram(service, body):
+    return struct.pack(">BBHH", 6, 0x10, service, 6 + len(body)) + body
+
+
+def indication(destination, apdu, source=0x1105, control2=0xE0):
+    """A ROUTING_INDICATION of a cEMI L_Data.ind from source (1.1.5)."""
+    cemi = bytes([0x29, 0, 0xBC, control2]) + struct.pack(
+        ">HHB", source, destination, len(apdu) - 1) + apdu
+    return datagram(ROUTING_INDICATION, cemi)
+
+
+def busy(wait_ms, state=0, control=0):
+    return datagram(ROUTING_BUSY, struct.pack(">BBHH", 6, state, wait_ms,
+                                              control))
+
+
+def lost(count, state=0):
+    return datagram(ROUTING_LOST_MESSAGE, struct.pack(">BBH", 4, state,
+                                                      count))
+
+
+class Router:
+    """Joined to the group on loopback; records what others send."""
+
+    def __init__(self):
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.socket.bind((GROUP, PORT))
+        index = socket.if_nametoindex("lo")
+        self.socket.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
+                               struct.pack("4s4si", socket.inet_aton(GROUP),
+                                           socket.inet_aton("0.0.0.0"),
+                                           index))
+        self.socket.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_IF,
+                               struct.pack("4s4si", socket.inet_aton("0.0.0.0"),
+                                           socket.inet_aton("0.0.0.0"),
+                                           index))
+        self.socket.settimeout(0.2)
+        self.own = None
+        self.got = queue.Queue()  # (bytes, sender) of the others
+        self._done = False
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+
+    def send(self, data):
+        self.socket.sendto(data, (GROUP, PORT))
+
+    def _run(self):
+        while not self._done:
+            try:
+                data, sender = self.socket.recvfrom(65536)
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            if sender[1] == PORT:  # its own, looped back
+                continue
+            self.got.put((data, sender))
+
+    def next(self, timeout):
+        try:
+            return self.got.get(timeout=timeout)[0]
+        except queue.Empty:
+            return None
+
+    def close(self):
+        self._done = True
+        self._thread.join(timeout=5)
+        self.socket.close()
+
+
+class Lines:
+    """The lines a process writes, collected as they come by a thread."""
+
+    def __init__(self, stream):
+        self.lines = []
+        self._queue = queue.Queue()
+        threading.Thread(target=self._read, args=(stream,),
+                         daemon=True).start()
+
+    def _read(self, stream):
+        for raw in stream:
+            self._queue.put(raw.decode("utf-8", "replace"))
+        self._queue.put(None)
+
+    def wait_for(self, predicate, timeout):
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                line = self._queue.get(timeout=max(0, deadline -
+                                                   time.monotonic()))
+            except queue.Empty:
+                return None
+            if line is None:
+                return None
+            self.lines.append(line)
+            if predicate(line):
+                return line
+
+
+def fields(line):
+    return line.rstrip("\n").split("\t")
+
+
+def tool(args, *words):
+    return args.emulator + [args.tool] + list(words)
+
+
+def start_monitor(args, router, *options):
+    """monitor routing:, once a probe the router sends shows."""
+    process = subprocess.Popen(tool(args, *options, "monitor", URL),
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    out = Lines(process.stdout)
+    for _ in range(50):
+        router.send(indication(PROBE, b"\x00\x80"))
+        if out.wait_for(lambda line: "31/7/255" in line, 0.2):
+            return process, out
+        if process.poll() is not None:
+            raise Failure("monitor ended: " + process.stderr.read().decode())
+    process.kill()
+    raise Failure("monitor printed no probe telegram within 10 s")
+
+
+def stop_monitor(process, out):
+    """SIGTERM; the status, the lines but the probes, standard error."""
+    process.send_signal(signal.SIGTERM)
+    status = process.wait(timeout=10)
+    out.wait_for(lambda line: False, 1)
+    err = process.stderr.read().decode()
+    return status, [line for line in out.lines if "31/7/255" not in line], err
+
+
+BURST = 10000
+
+
+@case
+def burst(args, router):
+    """10,000 telegrams as fast as the router sends them reach monitor
+    complete and in order."""
+    process, out = start_monitor(args, router)
+    start = time.monotonic()
+    for value in range(BURST):
+        router.send(indication(0x3101, b"\x00\x80" +
+                               struct.pack(">H", value)))
+    sent = time.monotonic()
+    last = out.wait_for(lambda line: fields(line)[2:6] == [
+        "6/1/1", "write", "-", "%02X %02X" % divmod(BURST - 1, 256)], 60)
+    arrived = time.monotonic()
+    status, lines, err = stop_monitor(process, out)
+    expect(last, f"monitor did not print the last telegram of the burst "
+           f"({len(lines)} lines; {err!r})")
+    values = [fields(line)[5] for line in lines]
+    want = ["%02X %02X" % divmod(i, 256) for i in range(BURST)]
+    expect(values == want,
+           f"monitor printed {len(values)} telegrams of {BURST}, first "
+           f"difference at "
+           f"{next((i for i, (v, w) in enumerate(zip(values, want)) if v != w), None)}")
+    expect(status == 0 and not err, f"monitor exited {status}: {err!r}")
+    print(f"burst: {BURST} telegrams through routing into monitor in "
+          f"{arrived - start:.3f} s, {BURST / (arrived - start):.0f} "
+          f"telegrams per second (sent in {sent - start:.3f} s)")
+
+
+@case
+def ignored(args, router):
+    """Datagrams that are not what they should be are counted and named in
+    one line at the end; ROUTING_LOST_MESSAGE is reported there too;
+    ROUTING_BUSY and telegrams to individual addresses are no record."""
+    process, out = start_monitor(args, router, "--json")
+    for data in [
+        b"\x06\x10\x05",                                      # cut short
+        indication(0x0A03, b"\x00\x81")[:-1],                 # total length
+        b"\x06\x13" + indication(0x0A03, b"\x00\x81")[2:],    # version
+        datagram(0x0420, bytes([4, 7, 0, 0]) +                # tunnelling
+                 indication(0x0A03, b"\x00\x81")[6:]),
+        datagram(ROUTING_INDICATION, b""),                    # no cEMI
+        datagram(ROUTING_INDICATION, b"\x29\x00\xBC"),        # cEMI short
+        datagram(ROUTING_INDICATION,                          # L_Data.req
+                 b"\x11" + indication(0x0A03, b"\x00\x81")[7:]),
+        busy(20)[:-1],                                        # busy short
+        indication(0x0A03, b"\x00\x81"),                      # record 1
+        busy(20),
+        lost(5, state=1),
+        indication(0x1106, b"\x00\x81", control2=0x60),       # individual
+        lost(2),
+        indication(0x0A04, b"\x00\x80", source=0x1107),       # record 2
+        datagram(0x0201, bytes([8, 1]) + socket.inet_aton(GROUP) +
+                 struct.pack(">H", PORT)),                    # a search
+    ]:
+        router.send(data)
+    expect(out.wait_for(lambda line: '"1/2/4"' in line, 5),
+           "monitor printed no telegram to 1/2/4")
+    status, lines, err = stop_monitor(process, out)
+    got = [line.split('"destination":')[1].split(",")[0] for line in lines]
+    expect(got == ['"1/2/3"', '"1/2/4"'], f"monitor printed {lines}")
+    expect('"message_code":"L_Data.ind"' in lines[0],
+           f"no control fields in {lines[0]!r}")
+    want = ("morvane-value: KNXnet/IP routing on 224.0.23.12:3671: 9 "
+            "datagrams that were not what they should be, ignored (the "
+            "last: service 0x0201 is none of routing); routers reported 7 "
+            "telegrams lost in 2 ROUTING_LOST_MESSAGEs (the last from "
+            "127.0.0.1, device state 0x00)\n")
+    expect(status == 0 and err == want,
+           f"monitor exited {status} and said {err!r}, not {want!r}")
+
+
+@case
+def read_write(args, router):
+    """What write and read send, byte for byte; read passes over a busy,
+    another address's response and its own request, and prints the
+    response to its address."""
+    result = subprocess.run(tool(args, "write", URL, "1/2/3", "9.001", "21"),
+                            capture_output=True, text=True, timeout=20)
+    expect(result.returncode == 0 and not result.stdout and
+           not result.stderr,
+           f"write exited {result.returncode}: {result.stderr!r}")
+    sent = router.next(5)
+    expect(sent and sent.hex(" ") == "06 10 05 30 00 13 29 00 bc e0 ff fa "
+           "0a 03 03 00 80 0c 1a", f"write sent {sent and sent.hex(' ')}")
+
+    process = subprocess.Popen(tool(args, "read", URL, "1/2/3", "9.001"),
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               text=True)
+    request = router.next(10)
+    expect(request and request.hex(" ") == "06 10 05 30 00 11 29 00 bc e0 "
+           "ff fa 0a 03 01 00 00", f"read sent {request and request.hex(' ')}")
+    router.send(busy(10))
+    router.send(indication(0x0A04, b"\x00\x40\x00\x00"))  # 1/2/4
+    router.send(indication(0x0A03, b"\x00\x40\x0C\x1A"))  # 1/2/3: 21.00
+    out, err = process.communicate(timeout=20)
+    expect(process.returncode == 0 and fields(out)[1:6] ==
+           ["1.1.5", "1/2/3", "response", "9.001", "21.00 °C"] and not err,
+           f"read exited {process.returncode}: {out!r} {err!r}")
+
+
+@case
+def stop_signals(args, router):
+    for number in (signal.SIGINT, signal.SIGTERM):
+        process, out = start_monitor(args, router)
+        process.send_signal(number)
+        status = process.wait(timeout=10)
+        err = process.stderr.read().decode()
+        expect(status == 0 and not err,
+               f"monitor on {number}: exit {status}, {err!r}")
+    process = subprocess.Popen(tool(args, "read", URL, "1/2/3", "9.001",
+                                    "--timeout", "60"),
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               text=True)
+    expect(router.next(10), "read sent no request")
+    process.send_signal(signal.SIGINT)
+    out, err = process.communicate(timeout=10)
+    expect(process.returncode == 1 and not out and
+           "stopped before a response to the read of 1/2/3 came" in err,
+           f"read on SIGINT: exit {process.returncode}, {err!r}")
+
+
+def in_namespace(args):
+    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+    # Multicast with a source address, through loopback.
+    subprocess.run(["ip", "route", "add", "224.0.0.0/4", "dev", "lo", "src",
+                    "127.0.0.1"], check=True)
+    router = Router()
+    try:
+        CASES[args.case](args, router)
+    except Failure as failure:
+        print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        router.close()
+    print(f"{args.case}: passed")
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--emulator", action="append", default=[])
+    args = parser.parse_args()
+    if os.environ.get("MORVANE_ROUTING_NAMESPACE") == "1":
+        return in_namespace(args)
+    if not (shutil.which("ip") and shutil.which("unshare")):
+        print("ip or unshare is not installed: skipped")
+        return SKIP
+    if subprocess.run(["unshare", "-n", "true"],
+                      capture_output=True).returncode != 0:
+        print("no network namespace may be made here: skipped")
+        return SKIP
+    env = dict(os.environ, MORVANE_ROUTING_NAMESPACE="1")
+    return subprocess.run(["unshare", "-n", sys.executable,
+                           os.path.abspath(__file__)] + sys.argv[1:],
+                          env=env).returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main())
