@@ -8,7 +8,6 @@
 #include "telegrams/knxnetip_discovery.h"
 
 #include <arpa/inet.h>
-#include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -23,6 +22,7 @@
 #include <tuple>
 
 #include "telegrams/bus_link.h"
+#include "telegrams/network_interface.h"
 #include "text/charset.h"
 #include "text/errors.h"
 #include "text/escape.h"
@@ -102,32 +102,7 @@ DataError SocketFailure(const std::string& what, int error,
                    std::strerror(error) + hint);
 }
 
-// The IPv4 address of the interface called name; throws DataError.
-in_addr InterfaceAddress(const std::string& name) {
-  if (name.size() >= IF_NAMESIZE || if_nametoindex(name.c_str()) == 0) {
-    throw DataError("there is no network interface " + QuoteForTerminal(name));
-  }
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) {
-    throw SocketFailure("the addresses of the network interfaces", errno);
-  }
-  in_addr found = {};
-  bool has = false;
-  for (const ifaddrs* a = list; a != nullptr && !has; a = a->ifa_next) {
-    if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET ||
-        name != a->ifa_name) {
-      continue;
-    }
-    found = reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr;
-    has = true;
-  }
-  freeifaddrs(list);
-  if (!has) {
-    throw DataError("the network interface " + QuoteForTerminal(name) +
-                    " has no IPv4 address");
-  }
-  return found;
-}
+constexpr char kSearchThrough[] = "to send the search through";
 
 bool SameServer(const KnxnetIpServer& a, const KnxnetIpServer& b) {
   return a.control.ip == b.control.ip && a.control.port == b.control.port &&
@@ -319,11 +294,11 @@ KnxnetIpSearch SearchKnxnetIpServers(const std::string& interface_name,
   sockaddr_in local = {};
   local.sin_family = AF_INET;
   if (!interface_name.empty()) {
-    local.sin_addr = InterfaceAddress(interface_name);
+    local.sin_addr = NetworkInterfaceAddress(interface_name, kSearchThrough);
     ip_mreqn through = {};
     through.imr_address = local.sin_addr;
     through.imr_ifindex =
-        static_cast<int>(if_nametoindex(interface_name.c_str()));
+        static_cast<int>(NetworkInterfaceIndex(interface_name, kSearchThrough));
     if (setsockopt(fd.get(), IPPROTO_IP, IP_MULTICAST_IF, &through,
                    sizeof through) != 0) {
       throw SocketFailure(

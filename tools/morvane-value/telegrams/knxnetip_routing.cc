@@ -26,6 +26,7 @@
 
 #include "telegrams/frame.h"
 #include "telegrams/name_lookup.h"
+#include "telegrams/network_interface.h"
 #include "text/errors.h"
 #include "text/escape.h"
 
@@ -305,12 +306,9 @@ bool KnxnetIpRouting::Open(Direction direction, const LinkDeadline& deadline) {
   _direction = direction;
   unsigned index = 0;
   if (!_interface.empty()) {
-    index = if_nametoindex(_interface.c_str());
-    if (index == 0) {
-      throw DataError("no network interface " + QuoteForTerminal(_interface) +
-                      " (--interface) to join KNXnet/IP routing on " +
-                      DottedQuad(_group) + ":" + std::to_string(_port));
-    }
+    index = NetworkInterfaceIndex(_interface, "to join KNXnet/IP routing on " +
+                                                  DottedQuad(_group) + ":" +
+                                                  std::to_string(_port));
   }
   const auto cannot = [&](const char* what) {
     return DataError("cannot " + std::string(what) + " " + Name() +

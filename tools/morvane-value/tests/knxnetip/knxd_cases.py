@@ -355,8 +355,8 @@ def routing_interface(env):
     result = env.run_tool("read", ROUTING, "1/1/2", "9.001", "--interface",
                           "no\x1b[31mif")
     expect(result.returncode == 1 and not result.stdout and result.stderr ==
-           "morvane-value: no network interface 'no\\x1B[31mif' "
-           "(--interface) to join KNXnet/IP routing on 224.0.23.12:3671\n",
+           "morvane-value: there is no network interface 'no\\x1B[31mif' "
+           "to join KNXnet/IP routing on 224.0.23.12:3671\n",
            f"read --interface with ESC exited {result.returncode}: "
            f"{result.stderr!r}")
 

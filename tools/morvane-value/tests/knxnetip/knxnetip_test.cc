@@ -329,10 +329,15 @@ TEST(KnxnetIpSearch, UnknownInterfaceIsNamed) {
     std::string name;
     std::string message;
   } kCases[] = {
-      {"no-such0", "there is no network interface 'no-such0'"},
-      {std::string(40, 'x'),
-       "there is no network interface '" + std::string(40, 'x') + "'"},
-      {"e\x1B[2J", "there is no network interface 'e\\x1B[2J'"},
+      {"no-such0",
+       "there is no network interface 'no-such0' to send the search "
+       "through"},
+      {std::string(40, 'x'), "there is no network interface '" +
+                                 std::string(40, 'x') +
+                                 "' to send the search through"},
+      {"e\x1B[2J",
+       "there is no network interface 'e\\x1B[2J' to send the search "
+       "through"},
   };
   for (const auto& c : kCases) {
     try {
