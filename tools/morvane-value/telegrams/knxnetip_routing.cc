@@ -114,6 +114,9 @@ std::vector<unsigned char> Structure(KnxnetIpService service,
   return KnxnetIpDatagramOf(service, body.data(), body.size());
 }
 
+// The high byte of the core services (search, description, connection).
+constexpr unsigned kCoreServiceFamily = 0x02;
+
 }  // namespace
 
 bool ParseRoutingDatagram(const unsigned char* bytes, std::size_t size,
@@ -273,8 +276,9 @@ std::string KnxnetIpRouting::Note() const {
   std::vector<std::string> parts;
   if (_ignored != 0) {
     parts.push_back(Count(_ignored, "datagram", "datagrams") +
-                    " that were not what they should be, ignored (the last: " +
-                    _last_ignored + ")");
+                    (_ignored == 1 ? " that was not what it should be"
+                                   : " that were not what they should be") +
+                    ", ignored (the last: " + _last_ignored + ")");
   }
   if (_lost_reports != 0) {
     parts.push_back(
@@ -403,6 +407,14 @@ void KnxnetIpRouting::Handle(const unsigned char* bytes, std::size_t size,
   RoutingDatagram datagram;
   std::string error;
   if (!ParseRoutingDatagram(bytes, size, &datagram, &error)) {
+    // The core services share the group: a client's search request, the
+    // servers' answers. They are the network's own traffic, not faults.
+    unsigned service = 0;
+    std::string header_error;
+    if (ParseKnxnetIpHeader(bytes, size, &service, &header_error) &&
+        service >> 8 == kCoreServiceFamily) {
+      return;
+    }
     Ignore(error);
     return;
   }

@@ -249,9 +249,12 @@ def ignored(args, router):
     expect(got == ['"1/2/3"', '"1/2/4"'], f"monitor printed {lines}")
     expect('"message_code":"L_Data.ind"' in lines[0],
            f"no control fields in {lines[0]!r}")
-    want = ("morvane-value: KNXnet/IP routing on 224.0.23.12:3671: 9 "
+    # The search request is the network's own traffic: passed over, not
+    # counted.
+    want = ("morvane-value: KNXnet/IP routing on 224.0.23.12:3671: 8 "
             "datagrams that were not what they should be, ignored (the "
-            "last: service 0x0201 is none of routing); routers reported 7 "
+            "last: total length 12 bytes, the datagram holds 11 bytes); "
+            "routers reported 7 "
             "telegrams lost in 2 ROUTING_LOST_MESSAGEs (the last from "
             "127.0.0.1, device state 0x00)\n")
     expect(status == 0 and err == want,

@@ -827,7 +827,8 @@ TEST(KnxnetIpRouting, DeliversOthersTelegramsNotItsOwn) {
            "06 10 05 30 00 11 11 00 BC E0 11 05 0A 03 01 00 81",  // L_Data.req
            "06 10 05 31 00 0A 04 01 00 05",                       // 5 lost
            "06 10 05 32 00 0C 06 00 00 0A 00 00",                 // busy
-           "06 10 02 01 00 0E 08 01 E0 00 17 0C 0E 57",           // a search
+           // A search: the network's own, passed over without a count.
+           "06 10 02 01 00 0E 08 01 E0 00 17 0C 0E 57",
            // 1.1.5 to 1/2/3, then one to an individual address, passed over.
            "06 10 05 30 00 11 29 00 BC E0 11 05 0A 03 01 00 81",
            "06 10 05 30 00 11 29 00 BC 60 11 05 11 06 01 00 81",
@@ -849,8 +850,9 @@ TEST(KnxnetIpRouting, DeliversOthersTelegramsNotItsOwn) {
   const std::string note = link.Note();
   const std::string start =
       "KNXnet/IP routing on " + router.url().substr(8) +
-      " (lo): 3 datagrams that were not what they should be, ignored (the "
-      "last: service 0x0201 is none of routing); routers reported 7 "
+      " (lo): 2 datagrams that were not what they should be, ignored (the "
+      "last: a ROUTING_INDICATION of L_Data.req (L_Data.ind expected)); "
+      "routers reported 7 "
       "telegrams lost in 2 ROUTING_LOST_MESSAGEs (the last from ";
   EXPECT_EQ(note.substr(0, start.size()), start);
   EXPECT_NE(note.find(", device state 0x00)", start.size()), std::string::npos)
