@@ -295,12 +295,10 @@ KnxnetIpSearch SearchKnxnetIpServers(const std::string& interface_name,
   local.sin_family = AF_INET;
   if (!interface_name.empty()) {
     local.sin_addr = NetworkInterfaceAddress(interface_name, kSearchThrough);
-    ip_mreqn through = {};
-    through.imr_address = local.sin_addr;
-    through.imr_ifindex =
-        static_cast<int>(NetworkInterfaceIndex(interface_name, kSearchThrough));
-    if (setsockopt(fd.get(), IPPROTO_IP, IP_MULTICAST_IF, &through,
-                   sizeof through) != 0) {
+    // The interface by its address alone: an ip_mreqn is refused by
+    // qemu-arm's system call translation.
+    if (setsockopt(fd.get(), IPPROTO_IP, IP_MULTICAST_IF, &local.sin_addr,
+                   sizeof local.sin_addr) != 0) {
       throw SocketFailure(
           "sending through " + EscapeForTerminal(interface_name), errno);
     }

@@ -309,10 +309,13 @@ bool KnxnetIpRouting::Open(Direction direction, const LinkDeadline& deadline) {
   (void)deadline;  // nothing to wait for: no connection is made
   _direction = direction;
   unsigned index = 0;
+  in_addr from_address = {};
   if (!_interface.empty()) {
-    index = NetworkInterfaceIndex(_interface, "to join KNXnet/IP routing on " +
-                                                  DottedQuad(_group) + ":" +
-                                                  std::to_string(_port));
+    const std::string purpose = "to join KNXnet/IP routing on " +
+                                DottedQuad(_group) + ":" +
+                                std::to_string(_port);
+    index = NetworkInterfaceIndex(_interface, purpose);
+    from_address = NetworkInterfaceAddress(_interface, purpose);
   }
   const auto cannot = [&](const char* what) {
     return DataError("cannot " + std::string(what) + " " + Name() +
@@ -348,10 +351,10 @@ bool KnxnetIpRouting::Open(Direction direction, const LinkDeadline& deadline) {
 
   _send_fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (_send_fd == -1) throw cannot("make a socket for");
-  ip_mreqn from = {};
-  from.imr_ifindex = static_cast<int>(index);
-  if ((index != 0 && setsockopt(_send_fd, IPPROTO_IP, IP_MULTICAST_IF, &from,
-                                sizeof from) != 0) ||
+  // The interface by its address alone: an ip_mreqn is refused by
+  // qemu-arm's system call translation.
+  if ((index != 0 && setsockopt(_send_fd, IPPROTO_IP, IP_MULTICAST_IF,
+                                &from_address, sizeof from_address) != 0) ||
       setsockopt(_send_fd, IPPROTO_IP, IP_MULTICAST_LOOP, &on, sizeof on) !=
           0 ||
       connect(_send_fd, reinterpret_cast<const sockaddr*>(&group),
