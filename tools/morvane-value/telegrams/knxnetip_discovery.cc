@@ -295,10 +295,7 @@ KnxnetIpSearch SearchKnxnetIpServers(const std::string& interface_name,
   local.sin_family = AF_INET;
   if (!interface_name.empty()) {
     local.sin_addr = NetworkInterfaceAddress(interface_name, kSearchThrough);
-    // The interface by its address alone: an ip_mreqn is refused by
-    // qemu-arm's system call translation.
-    if (setsockopt(fd.get(), IPPROTO_IP, IP_MULTICAST_IF, &local.sin_addr,
-                   sizeof local.sin_addr) != 0) {
+    if (!SendMulticastThrough(fd.get(), local.sin_addr)) {
       throw SocketFailure(
           "sending through " + EscapeForTerminal(interface_name), errno);
     }

@@ -351,10 +351,12 @@ bool KnxnetIpRouting::Open(Direction direction, const LinkDeadline& deadline) {
 
   _send_fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (_send_fd == -1) throw cannot("make a socket for");
-  // The interface by its address alone: an ip_mreqn is refused by
-  // qemu-arm's system call translation.
-  if ((index != 0 && setsockopt(_send_fd, IPPROTO_IP, IP_MULTICAST_IF,
-                                &from_address, sizeof from_address) != 0) ||
+  sockaddr_in from = {};
+  from.sin_family = AF_INET;
+  from.sin_addr = from_address;
+  if ((index != 0 && (bind(_send_fd, reinterpret_cast<const sockaddr*>(&from),
+                           sizeof from) != 0 ||
+                      !SendMulticastThrough(_send_fd, from_address))) ||
       setsockopt(_send_fd, IPPROTO_IP, IP_MULTICAST_LOOP, &on, sizeof on) !=
           0 ||
       connect(_send_fd, reinterpret_cast<const sockaddr*>(&group),

@@ -5,6 +5,7 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <sys/socket.h>
 
 #include <cerrno>
 #include <cstring>
@@ -50,6 +51,12 @@ in_addr NetworkInterfaceAddress(const std::string& name,
                     " has no IPv4 address " + purpose);
   }
   return found;
+}
+
+bool SendMulticastThrough(int fd, in_addr address) {
+  return setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &address,
+                    sizeof address) == 0 ||
+         errno == ENOPROTOOPT;
 }
 
 }  // namespace morvane_value

@@ -26,6 +26,14 @@ unsigned NetworkInterfaceIndex(const std::string& name,
 in_addr NetworkInterfaceAddress(const std::string& name,
                                 const std::string& purpose);
 
+// Makes socket fd, bound to address, send its multicast datagrams through
+// the interface that has address (IP_MULTICAST_IF). Where the system
+// refuses the option as unknown (qemu-arm's translation of system calls),
+// the bound address alone chooses the interface, as Linux does for
+// multicast from a socket bound to an interface's address. Returns false
+// with errno set when the option is refused otherwise.
+bool SendMulticastThrough(int fd, in_addr address);
+
 }  // namespace morvane_value
 
 #endif  // MORVANE_VALUE_TELEGRAMS_NETWORK_INTERFACE_H_

@@ -28,6 +28,7 @@
 #include "telegrams/knxnetip_frame.h"
 #include "telegrams/knxnetip_routing.h"
 #include "telegrams/knxnetip_tunnel.h"
+#include "telegrams/network_interface.h"
 #include "text/errors.h"
 #include "text/hex.h"
 
@@ -720,16 +721,24 @@ class LoopbackRouter {
     ip_mreqn join = {};
     join.imr_multiaddr.s_addr = htonl(_group);
     join.imr_ifindex = static_cast<int>(_index);
-    ip_mreqn from = {};
-    from.imr_ifindex = static_cast<int>(_index);
+    // It sends from a socket of its own bound to loopback's address, which
+    // picks the interface where IP_MULTICAST_IF is not known (qemu-arm).
+    _send_fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in from = {};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     _ok =
         _index != 0 &&
         bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
         setsockopt(_fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &join, sizeof join) ==
             0 &&
-        setsockopt(_fd, IPPROTO_IP, IP_MULTICAST_IF, &from, sizeof from) == 0;
+        bind(_send_fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+        SendMulticastThrough(_send_fd, from.sin_addr);
   }
-  ~LoopbackRouter() { close(_fd); }
+  ~LoopbackRouter() {
+    close(_fd);
+    close(_send_fd);
+  }
 
   bool ok() const { return _ok; }
   std::string url() const {
@@ -740,7 +749,7 @@ class LoopbackRouter {
   }
   void Send(const std::vector<unsigned char>& datagram) {
     const sockaddr_in to = Address();
-    sendto(_fd, datagram.data(), datagram.size(), 0,
+    sendto(_send_fd, datagram.data(), datagram.size(), 0,
            reinterpret_cast<const sockaddr*>(&to), sizeof to);
   }
   // The datagrams that arrive within timeout_ms of each other, hex each.
@@ -769,6 +778,7 @@ class LoopbackRouter {
   std::uint32_t _group = 0;
   std::uint16_t _port = 0;
   int _fd = -1;
+  int _send_fd = -1;
   bool _ok = false;
 };
 
