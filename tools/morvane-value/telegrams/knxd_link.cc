@@ -422,21 +422,16 @@ KnxdLink::Event KnxdLink::Receive(GroupApdu* apdu,
 }
 
 bool KnxdLink::HasPending() {
-  const auto whole = [this] {
-    const std::size_t have = _end - _begin;
-    if (have < 2) return false;
-    const std::size_t size = Get16(&_buffer[_begin]);
-    // A length that is refused is returned at once too.
-    return size < 2 || size > kKnxdMaxPacket || have >= 2 + size;
-  };
+  // Only what the last read brought: no system call. Once it is taken,
+  // Receive waits on the socket and the stop descriptor together, so a
+  // flood cannot hold off a stop, and a read then takes whatever has
+  // arrived meanwhile.
   if (!_ending.empty()) return false;
-  if (whole()) return true;
-  // Reading on only while no stop is asked for: in a flood the buffer would
-  // never run dry, and Receive would never see the stop descriptor.
-  pollfd stop = {_stop_fd, POLLIN, 0};
-  if (_stop_fd >= 0 && poll(&stop, 1, 0) == 1) return false;
-  ReadAvailable();
-  return whole();
+  const std::size_t have = _end - _begin;
+  if (have < 2) return false;
+  const std::size_t size = Get16(&_buffer[_begin]);
+  // A length that is refused is returned at once too.
+  return size < 2 || size > kKnxdMaxPacket || have >= 2 + size;
 }
 
 bool KnxdLink::Send(std::uint16_t destination,

@@ -60,8 +60,11 @@ class KnxdLink : public BusLink {
   // the reason in ending()). REQUIRES: Open returned true.
   Event Receive(GroupApdu* apdu, const KnxdDeadline& deadline) override;
 
-  // True when a whole telegram has arrived that Receive returns at once;
-  // reads what the socket holds without waiting.
+  // True when a whole telegram (or a packet that ends the connection) is
+  // in the buffer, which Receive then returns without a system call. Makes
+  // none itself: the buffer holds what one read took, as much as had
+  // arrived, and Receive reads again, after one poll on the socket and the
+  // stop descriptor, only once it holds no whole packet.
   bool HasPending() override;
 
   // Sends a group APDU (TPCI/APCI bytes, then data) to destination: true
