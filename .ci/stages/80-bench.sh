@@ -13,3 +13,5 @@ MORVANE_BENCH_BUILD="$PWD/build/ci-bench" bench/run --smoke ||
   ci_fail "the benchmarks failed to build or run"
 MORVANE_BENCH_BUILD="$PWD/build/ci-bench-log" bench/log_throughput.py --smoke ||
   ci_fail "the log throughput benchmark failed to build or run"
+MORVANE_BENCH_BUILD="$PWD/build/ci-bench-monitor" bench/monitor_cpu.py --smoke ||
+  ci_fail "the monitor CPU benchmark failed to build or run"
