@@ -14,6 +14,9 @@
 // stop descriptor, bounded by the deadline. What arrives is gathered in a
 // buffer and cut into packets there, however the bytes are split between
 // reads; a length beyond kKnxdMaxPacket is refused as soon as it is read.
+// A read takes up to 64 KiB, a burst's worth of packets, which are then
+// taken without another system call: a calm bus costs a poll and a read
+// per telegram, a burst a poll and a read per block.
 //
 // knxd's own client library (libeibclient) is not used: its connect and
 // open block without a deadline or a way to be interrupted, and its reader
@@ -409,6 +412,15 @@ KnxdLink::Event KnxdLink::Receive(GroupApdu* apdu,
       EndClosed();
       return Event::kEnded;
     }
+    // knxd writes a packet's length and the rest of it with two writes;
+    // when a read came between them, the rest is there a moment later.
+    // Read once more without a poll, then wait again.
+    if (_begin != _end && !_read_unpolled) {
+      _read_unpolled = true;
+      ReadAvailable();
+      continue;
+    }
+    _read_unpolled = false;
     switch (WaitFor(POLLIN, deadline)) {
       case Wait::kStopped:
         return Event::kStopped;
