@@ -7,17 +7,19 @@
 # in pieces, sends what is no group telegram, announces absurd lengths,
 # closes at odd moments, floods the bus, or hands over a burst in one
 # block. Each case is a table; each row runs the tool once and checks its
-# status, output and the one line it writes to standard error. A wait that must end by a deadline is checked
-# as "returned, with the timeout message" within the harness's own generous
-# limit (OUTER), never by measuring it.
+# status, output and the one line it writes to standard error. A wait that
+# must end by a deadline is checked as "returned, with the timeout message"
+# within the harness's own generous limit (OUTER), never by measuring it.
 #
 #   fake_cases.py CASE --tool PROGRAM [--emulator WORD]... --data DIR
 
 import argparse
+import fcntl
 import os
 import signal
 import subprocess
 import sys
+import termios
 import threading
 import time
 
@@ -483,8 +485,6 @@ def stop_with_output_held(env, number):
     is full and not read, so it holds telegrams it has read and not yet
     printed. Once the pipe is read again, every telegram it had read by the
     signal is printed, in order, and it ends with status 0."""
-    import fcntl
-    import termios
     label = f"monitor, {number.name} while its output pipe is full"
     release = threading.Event()
 
