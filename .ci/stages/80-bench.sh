@@ -15,3 +15,5 @@ MORVANE_BENCH_BUILD="$PWD/build/ci-bench-log" bench/log_throughput.py --smoke ||
   ci_fail "the log throughput benchmark failed to build or run"
 MORVANE_BENCH_BUILD="$PWD/build/ci-bench-write" bench/write_rates.py --smoke ||
   ci_fail "the write rates benchmark failed to build or run"
+MORVANE_BENCH_BUILD="$PWD/build/ci-bench-monitor" bench/monitor_cpu.py --smoke ||
+  ci_fail "the monitor CPU benchmark failed to build or run"

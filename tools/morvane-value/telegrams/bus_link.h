@@ -85,8 +85,9 @@ class BusLink {
   // true.
   virtual Event Receive(GroupApdu* apdu, const LinkDeadline& deadline) = 0;
 
-  // True when a telegram has arrived that Receive returns at once; reads
-  // what has arrived without waiting.
+  // True when a telegram has arrived that Receive returns at once. Never
+  // waits; knxd's link only looks at what its last read brought, a tunnel
+  // reads what has arrived.
   virtual bool HasPending() = 0;
 
   // Sends a group APDU (TPCI/APCI bytes, then data) to destination: true

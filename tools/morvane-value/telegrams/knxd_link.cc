@@ -14,6 +14,9 @@
 // stop descriptor, bounded by the deadline. What arrives is gathered in a
 // buffer and cut into packets there, however the bytes are split between
 // reads; a length beyond kKnxdMaxPacket is refused as soon as it is read.
+// A read takes up to 64 KiB, a burst's worth of packets, which are then
+// taken without another system call: a calm bus costs a poll and a read
+// per telegram, a burst a poll and a read per block.
 //
 // knxd's own client library (libeibclient) is not used: its connect and
 // open block without a deadline or a way to be interrupted, and its reader
@@ -409,6 +412,15 @@ KnxdLink::Event KnxdLink::Receive(GroupApdu* apdu,
       EndClosed();
       return Event::kEnded;
     }
+    // knxd writes a packet's length and the rest of it with two writes;
+    // when a read came between them, the rest is there a moment later.
+    // Read once more without a poll, then wait again.
+    if (_begin != _end && !_read_unpolled) {
+      _read_unpolled = true;
+      ReadAvailable();
+      continue;
+    }
+    _read_unpolled = false;
     switch (WaitFor(POLLIN, deadline)) {
       case Wait::kStopped:
         return Event::kStopped;
@@ -422,21 +434,16 @@ KnxdLink::Event KnxdLink::Receive(GroupApdu* apdu,
 }
 
 bool KnxdLink::HasPending() {
-  const auto whole = [this] {
-    const std::size_t have = _end - _begin;
-    if (have < 2) return false;
-    const std::size_t size = Get16(&_buffer[_begin]);
-    // A length that is refused is returned at once too.
-    return size < 2 || size > kKnxdMaxPacket || have >= 2 + size;
-  };
+  // Only what the last read brought: no system call. Once it is taken,
+  // Receive waits on the socket and the stop descriptor together, so a
+  // flood cannot hold off a stop, and a read then takes whatever has
+  // arrived meanwhile.
   if (!_ending.empty()) return false;
-  if (whole()) return true;
-  // Reading on only while no stop is asked for: in a flood the buffer would
-  // never run dry, and Receive would never see the stop descriptor.
-  pollfd stop = {_stop_fd, POLLIN, 0};
-  if (_stop_fd >= 0 && poll(&stop, 1, 0) == 1) return false;
-  ReadAvailable();
-  return whole();
+  const std::size_t have = _end - _begin;
+  if (have < 2) return false;
+  const std::size_t size = Get16(&_buffer[_begin]);
+  // A length that is refused is returned at once too.
+  return size < 2 || size > kKnxdMaxPacket || have >= 2 + size;
 }
 
 bool KnxdLink::Send(std::uint16_t destination,

@@ -63,8 +63,11 @@ class KnxdLink : public BusLink {
   // the reason in ending()). REQUIRES: Open returned true.
   Event Receive(GroupApdu* apdu, const KnxdDeadline& deadline) override;
 
-  // True when a whole telegram has arrived that Receive returns at once;
-  // reads what the socket holds without waiting.
+  // True when a whole telegram (or a packet that ends the connection) is
+  // in the buffer, which Receive then returns without a system call. Makes
+  // none itself: a read takes as much as has arrived, and Receive reads
+  // again only once no whole packet is left, after a poll on the socket and
+  // the stop descriptor (or, when part of one is there, once at once).
   bool HasPending() override;
 
   // Sends a group APDU (TPCI/APCI bytes, then data) to destination: true
@@ -117,6 +120,8 @@ class KnxdLink : public BusLink {
   // arrived whole before is still taken.
   bool _eof = false;
   int _eof_error = 0;
+  // The last read was made without a poll before it: the next one polls.
+  bool _read_unpolled = false;
   std::string _ending;  // set once the connection ended
   // The packets Queue kept, not yet sent.
   std::vector<unsigned char> _queue;

@@ -5,20 +5,22 @@
 # monitor, write and read against a knxd that misbehaves (fake_knxd.py):
 # one that never answers or never takes the connection, sends its packets
 # in pieces, sends what is no group telegram, announces absurd lengths,
-# closes at odd moments, or floods the bus. Each case is a table; each row
-# runs the tool once and checks its status, output and the one line it
-# writes to standard error. A wait that must end by a deadline is checked
-# as "returned, with the timeout message" within the harness's own generous
-# limit (OUTER), never by measuring it.
+# closes at odd moments, floods the bus, or hands over a burst in one
+# block. Each case is a table; each row runs the tool once and checks its
+# status, output and the one line it writes to standard error. A wait that
+# must end by a deadline is checked as "returned, with the timeout message"
+# within the harness's own generous limit (OUTER), never by measuring it.
 #
 #   fake_cases.py CASE --tool PROGRAM [--emulator WORD]... --data DIR
 
 import argparse
+import fcntl
 import os
 import re
 import signal
 import subprocess
 import sys
+import termios
 import threading
 import time
 
@@ -389,6 +391,204 @@ def flood(env):
            f"{label}: exited {status}, said {err!r}")
     expect(values == [str(i) for i in range(len(values))],
            f"{label}: printed {len(values)} values, not 0, 1, ... in order")
+
+
+# --- bursts that arrive in one read -----------------------------------------
+
+def counting(first, count):
+    """Group writes of first, first + 1, ... to FLOOD_TO as one block, the
+    way they lie in the socket when knxd delivered them faster than they
+    were read."""
+    return b"".join(
+        group(SOURCE, FLOOD_TO, [0x00, 0x80, value >> 8 & 255, value & 255])
+        for value in range(first, first + count))
+
+
+# transport, telegrams sent in one block with the answer to the open
+# request, the bytes of the next telegram (of 12) that end the block, the
+# telegrams sent with its rest once the block's last one is shown. 12,000
+# telegrams are more than one read takes, so that a packet lies across the
+# end of what one read brought too.
+BURSTS = [
+    ("unix", 3, 1, 3),
+    ("unix", 1000, 2, 10),
+    ("tcp", 1000, 7, 10),
+    ("unix", 12000, 11, 1000),
+    ("tcp", 12000, 4, 1),
+]
+
+
+@case
+def burst_in_one_read(env):
+    """Many telegrams in one block (the answer to the open request among
+    them) and the first bytes of one more are each printed, in order, before
+    the rest of that one comes: none waits for the half packet behind it.
+    Then the rest and the telegrams after it, until knxd closes."""
+    for transport, first, split, then in BURSTS:
+        label = (f"monitor, {first} telegrams and {split} bytes in one "
+                 f"block over {transport}, then {then} more")
+        release = threading.Event()
+
+        def script(peer, first=first, split=split, then=then):
+            peer.take_open()
+            cut = counting(first, 1)
+            peer.send(OPENED + counting(0, first) + cut[:split])
+            release.wait(OUTER)
+            peer.send(cut[split:] + counting(first + 1, then))
+
+        with FakeKnxd(script, transport) as knxd:
+            process = env.start(command("monitor", knxd.url, env), text=False)
+            out = Lines(process, process.stdout)
+            shown = out.wait_for(
+                lambda line: fields(line)[5:6] == [str(first - 1)], OUTER)
+            release.set()
+            try:
+                status = process.wait(timeout=OUTER)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                raise Failure(f"{label}: monitor had not ended after {OUTER} s")
+            err = process.stderr.read().decode()
+        expect(shown, f"{label}: the block's last telegram was not printed "
+               f"while the next was still in pieces")
+        values = [fields(line)[5] for line in out.rest()]
+        total = first + 1 + then
+        expect(values == [str(i) for i in range(total)],
+               f"{label}: printed {len(values)} values, not 0 to {total - 1} "
+               f"in order")
+        said = f"morvane-value: knxd at {knxd.url} closed the connection\n"
+        expect(status == 1 and err == said,
+               f"{label}: exited {status}, said {err!r}, expected {said!r}")
+        check_fake(label, knxd)
+
+
+# What the fake knxd sends before the stop signal, in one block after the
+# answer to the open request, and the value whose line shows the tool is
+# amid it: a block and half a packet, the stop once the block's last one
+# is shown (all of it is then printed); a block of 400,000 telegrams
+# (4.8 MB, far more than a socket holds), the stop once the first is shown.
+STOP_IN_BURST = [
+    ("after a block, half a packet held", 5000, True),
+    ("amid a block of 400,000", 400000, False),
+]
+
+
+def bytes_read(pid):
+    """What the process has read so far, files and sockets (/proc/PID/io)."""
+    with open(f"/proc/{pid}/io") as io:
+        for line in io:
+            if line.startswith("rchar:"):
+                return int(line.split()[1])
+    raise Failure(f"no rchar in /proc/{pid}/io")
+
+
+def stop_with_output_held(env, number):
+    """The signal comes while monitor cannot write: the pipe it writes to
+    is full and not read, so it holds telegrams it has read and not yet
+    printed. Once the pipe is read again, every telegram it had read by the
+    signal is printed, in order, and it ends with status 0."""
+    label = f"monitor, {number.name} while its output pipe is full"
+    release = threading.Event()
+
+    def script(peer):
+        peer.take_open()
+        peer.send(OPENED + counting(0, 1))
+        release.wait(OUTER)
+        peer.send(counting(1, 100000))
+        peer.hold()
+
+    with FakeKnxd(script) as knxd:
+        process = env.start(command("monitor", knxd.url, env), text=False)
+        try:
+            first = process.stdout.readline()
+            expect(fields(first.decode())[5:6] == ["0"],
+                   f"{label}: printed {first!r} first")
+            # From here on monitor reads nothing but knxd's 12-byte packets.
+            before = bytes_read(process.pid)
+            release.set()
+            pipe = process.stdout.fileno()
+            size = fcntl.fcntl(pipe, 1032)  # F_GETPIPE_SZ
+            end = time.monotonic() + OUTER
+            held = bytearray(4)
+            while time.monotonic() < end:
+                fcntl.ioctl(pipe, termios.FIONREAD, held)
+                # Full: less than a page free, where the next write waits.
+                if int.from_bytes(held, sys.byteorder) > size - 4096:
+                    break
+                time.sleep(0.01)
+            else:
+                raise Failure(f"{label}: the pipe never filled")
+            process.send_signal(number)
+            telegrams = (bytes_read(process.pid) - before) // 12
+            out = process.stdout.read()
+            status = process.wait(timeout=OUTER)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{label}: monitor had not ended {OUTER} s after "
+                          f"the signal")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        err = process.stderr.read().decode()
+    lines = (first + out).decode().splitlines()
+    expect(status == 0 and err == "", f"{label}: exited {status}, said "
+           f"{err!r}")
+    values = [fields(line)[5] for line in lines]
+    expect(values == [str(i) for i in range(len(values))],
+           f"{label}: printed {len(values)} values, not 0, 1, ... in order")
+    expect(telegrams > 0 and len(values) >= 1 + telegrams,
+           f"{label}: printed {len(values) - 1} of the {telegrams} telegrams "
+           f"it had read by the signal")
+    check_fake(label, knxd)
+
+
+@case
+def stop_in_burst(env):
+    """SIGINT or SIGTERM while a burst comes ends monitor with status 0 and
+    every telegram read before it printed whole, in order."""
+    for what, count, half in STOP_IN_BURST:
+        for number in (signal.SIGINT, signal.SIGTERM):
+            label = f"monitor, {number.name} {what}"
+
+            def script(peer, count=count, half=half):
+                peer.take_open()
+                peer.send(OPENED + counting(0, count) +
+                          (counting(count, 1)[:5] if half else b""))
+                peer.hold()
+
+            with FakeKnxd(script) as knxd:
+                process = env.start(command("monitor", knxd.url, env),
+                                    text=False)
+                out = Lines(process, process.stdout)
+                awaited = str(count - 1) if half else "0"
+                shown = out.wait_for(
+                    lambda line: fields(line)[5:6] == [awaited], OUTER)
+                if not shown:
+                    process.kill()
+                    raise Failure(f"{label}: value {awaited} was never shown")
+                process.send_signal(number)
+                try:
+                    status = process.wait(timeout=OUTER)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    raise Failure(f"{label}: monitor had not ended {OUTER} s "
+                                  f"after the signal")
+                err = process.stderr.read().decode()
+            lines = out.rest()
+            expect(status == 0 and err == "",
+                   f"{label}: exited {status}, said {err!r}")
+            expect(all(len(fields(line)) == 7 for line in lines),
+                   f"{label}: a line was not a whole record")
+            values = [fields(line)[5] for line in lines]
+            expect(values == [str(i) for i in range(len(values))],
+                   f"{label}: printed {len(values)} values, not 0, 1, ... in "
+                   f"order")
+            if half:
+                expect(len(values) == count,
+                       f"{label}: printed {len(values)} of the {count} "
+                       f"telegrams read")
+            check_fake(label, knxd)
+    for number in (signal.SIGINT, signal.SIGTERM):
+        stop_with_output_held(env, number)
 
 
 # --- SIGINT and SIGTERM in every wait ------------------------------------------

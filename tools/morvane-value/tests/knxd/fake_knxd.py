@@ -110,8 +110,11 @@ class Peer:
 
     def send(self, data, pieces="whole"):
         """Sends data at once ("whole"), one byte a millisecond ("bytes")
-        or one byte, a pause of 0.3 s and the rest ("half-header")."""
+        or one byte, a pause of 0.3 s and the rest ("half-header"). Waits
+        as long as the client takes to read it all (read_packet's short
+        waits do not apply)."""
         try:
+            self.connection.settimeout(None)
             if pieces == "whole":
                 self.connection.sendall(data)
             elif pieces == "bytes":
