@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "telegrams/apdu.h"
+#include "telegrams/big_endian.h"
+#include "text/message_words.h"
 
 namespace morvane_value {
 namespace {
@@ -23,10 +25,6 @@ std::string ByteText(unsigned char b) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", b);
   return text;
-}
-
-std::string Count(std::size_t n) {
-  return std::to_string(n) + (n == 1 ? " byte" : " bytes");
 }
 
 const char* MessageCodeName(unsigned char code) {
@@ -56,10 +54,6 @@ void ReadControl(unsigned char control, unsigned char address_type,
   out->extended = extended;
 }
 
-std::uint16_t Word(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
-}
-
 // The addresses and APDU of a frame whose header has been read: apdu_length
 // is the length field (APDU bytes minus one), at is where the APDU starts,
 // tail the bytes expected after it.
@@ -68,9 +62,10 @@ bool ReadBody(const unsigned char* bytes, std::size_t size, std::size_t at,
               std::string* error) {
   const std::size_t expected = at + apdu_length + 1 + tail;
   if (size != expected) {
-    *error = "length field says " + Count(apdu_length + 1) +
-             " of APDU, the frame holds " +
-             (size > at + tail ? Count(size - at - tail) : std::string("none"));
+    *error =
+        "length field says " + ByteCount(apdu_length + 1) +
+        " of APDU, the frame holds " +
+        (size > at + tail ? ByteCount(size - at - tail) : std::string("none"));
     return false;
   }
   frame->kind = Frame::Kind::kTelegram;
@@ -86,13 +81,14 @@ bool ReadBody(const unsigned char* bytes, std::size_t size, std::size_t at,
 bool ParseCemiFrame(const unsigned char* bytes, std::size_t size, Frame* frame,
                     std::string* error) {
   if (size < 2) {
-    *error = "cEMI message of " + Count(size) + " is cut short";
+    *error = "cEMI message of " + ByteCount(size) + " is cut short";
     return false;
   }
   const unsigned char code = bytes[0];
   const std::size_t info_end = 2 + std::size_t{bytes[1]};
   if (size < info_end) {
-    *error = "additional information of " + Count(bytes[1]) + " is cut short";
+    *error =
+        "additional information of " + ByteCount(bytes[1]) + " is cut short";
     return false;
   }
   if (code == kLBusmonInd) {
@@ -109,12 +105,13 @@ bool ParseCemiFrame(const unsigned char* bytes, std::size_t size, Frame* frame,
   // ctrl1 ctrl2 source(2) destination(2) length, then the APDU.
   const std::size_t at = info_end + 7;
   if (size < at) {
-    *error = "cEMI data frame of " + Count(size - info_end) + " is cut short";
+    *error =
+        "cEMI data frame of " + ByteCount(size - info_end) + " is cut short";
     return false;
   }
   Telegram& t = frame->telegram;
-  t.source = Word(bytes + info_end + 2);
-  t.destination = Word(bytes + info_end + 4);
+  t.source = ReadWord(bytes + info_end + 2);
+  t.destination = ReadWord(bytes + info_end + 4);
   t.group = (bytes[info_end + 1] & 0x80) != 0;
   frame->control = {};
   ReadControl(bytes[info_end], bytes[info_end + 1],
@@ -164,13 +161,13 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame* frame,
   // extended: ctrl ctrl-extended source(2) destination(2) length.
   const std::size_t at = standard ? 6 : 7;
   if (size < at + 1) {
-    *error = "TP1 frame of " + Count(size) + " is cut short";
+    *error = "TP1 frame of " + ByteCount(size) + " is cut short";
     return false;
   }
   Telegram& t = frame->telegram;
   const std::size_t addresses = standard ? 1 : 2;
-  t.source = Word(bytes + addresses);
-  t.destination = Word(bytes + addresses + 2);
+  t.source = ReadWord(bytes + addresses);
+  t.destination = ReadWord(bytes + addresses + 2);
   t.group = ((standard ? bytes[5] : bytes[1]) & 0x80) != 0;
   ReadControl(control, standard ? bytes[5] : bytes[1], extended,
               &frame->control);

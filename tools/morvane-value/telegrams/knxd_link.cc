@@ -38,9 +38,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "telegrams/big_endian.h"
 #include "telegrams/name_lookup.h"
 #include "text/errors.h"
 #include "text/escape.h"
+#include "text/message_words.h"
 
 namespace morvane_value {
 
@@ -109,20 +111,6 @@ Target ParseUrl(const std::string& url) {
   if (target.host.empty()) target.host = "localhost";
   if (!IsPortNumber(target.port)) NotAUrl(url);
   return target;
-}
-
-std::string Hex4(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04X", value & 0xFFFFu);
-  return text;
-}
-
-std::string Bytes(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
-}
-
-unsigned Get16(const unsigned char* p) {
-  return static_cast<unsigned>(p[0]) << 8 | p[1];
 }
 
 }  // namespace
@@ -290,12 +278,12 @@ bool KnxdLink::Open(Direction direction, const KnxdDeadline& deadline) {
       case Parse::kBad:
         throw DataError(_ending);
       case Parse::kPacket: {
-        const unsigned type = Get16(&_buffer[_packet]);
+        const unsigned type = ReadWord(&_buffer[_packet]);
         if (type != EIB_OPEN_GROUPCON) {
           throw DataError("knxd at " + EscapeForTerminal(_url) +
                           " did not open a group socket: it answered the "
                           "open request with message type " +
-                          Hex4(type));
+                          HexCode(type & 0xFFFFu, 4));
         }
         _open = true;
         return true;
@@ -364,13 +352,13 @@ KnxdLink::Parse KnxdLink::NextPacket() {
   if (!_ending.empty()) return Parse::kBad;
   const std::size_t have = _end - _begin;
   if (have < 2) return Parse::kIncomplete;
-  const std::size_t size = Get16(&_buffer[_begin]);
+  const std::size_t size = ReadWord(&_buffer[_begin]);
   if (size < 2) {
-    End("sent a packet of " + Bytes(size), "a message type takes 2");
+    End("sent a packet of " + ByteCount(size), "a message type takes 2");
     return Parse::kBad;
   }
   if (size > kKnxdMaxPacket) {
-    End("announced a packet of " + Bytes(size),
+    End("announced a packet of " + ByteCount(size),
         "a group telegram takes at most " + std::to_string(kKnxdMaxPacket));
     return Parse::kBad;
   }
@@ -390,18 +378,19 @@ KnxdLink::Event KnxdLink::Receive(GroupApdu* apdu,
         return Event::kEnded;
       case Parse::kPacket: {
         const unsigned char* packet = &_buffer[_packet];
-        const unsigned type = Get16(packet);
+        const unsigned type = ReadWord(packet);
         if (type != EIB_GROUP_PACKET) {
-          End("sent a message of unexpected type " + Hex4(type));
+          End("sent a message of unexpected type " +
+              HexCode(type & 0xFFFFu, 4));
           return Event::kEnded;
         }
         if (_packet_size < 6) {
-          End("sent a group telegram of " + Bytes(_packet_size),
+          End("sent a group telegram of " + ByteCount(_packet_size),
               "its type and addresses take 6");
           return Event::kEnded;
         }
-        apdu->source = static_cast<std::uint16_t>(Get16(packet + 2));
-        apdu->destination = static_cast<std::uint16_t>(Get16(packet + 4));
+        apdu->source = static_cast<std::uint16_t>(ReadWord(packet + 2));
+        apdu->destination = static_cast<std::uint16_t>(ReadWord(packet + 4));
         apdu->bytes.assign(packet + 6, packet + _packet_size);
         return Event::kTelegram;
       }
@@ -441,7 +430,7 @@ bool KnxdLink::HasPending() {
   if (!_ending.empty()) return false;
   const std::size_t have = _end - _begin;
   if (have < 2) return false;
-  const std::size_t size = Get16(&_buffer[_begin]);
+  const std::size_t size = ReadWord(&_buffer[_begin]);
   // A length that is refused is returned at once too.
   return size < 2 || size > kKnxdMaxPacket || have >= 2 + size;
 }
@@ -456,7 +445,7 @@ bool KnxdLink::Queue(std::uint16_t destination,
                      const std::vector<unsigned char>& apdu,
                      const KnxdDeadline& deadline) {
   if (apdu.size() < 2 || apdu.size() > kKnxdMaxApdu) {
-    throw DataError("an APDU of " + Bytes(apdu.size()) +
+    throw DataError("an APDU of " + ByteCount(apdu.size()) +
                     " is not a group telegram's");
   }
   if (_queue.size() + 6 + apdu.size() > kKnxdQueueBytes && !Flush(deadline)) {
@@ -477,8 +466,9 @@ bool KnxdLink::Queue(std::uint16_t destination,
 
 bool KnxdLink::Flush(const KnxdDeadline& deadline) {
   if (_queue.empty()) return true;
-  const char* what =
-      _queue.size() == 2 + Get16(_queue.data()) ? "telegram" : "telegrams";
+  const char* what = _queue.size() == std::size_t{2} + ReadWord(_queue.data())
+                         ? "telegram"
+                         : "telegrams";
   // Sent or not, what was kept is done with: after a stop or a failure
   // nothing more is sent.
   struct Clear {

@@ -21,11 +21,14 @@
 #include <cstring>
 #include <tuple>
 
+#include "telegrams/big_endian.h"
 #include "telegrams/bus_link.h"
+#include "telegrams/ipv4.h"
 #include "telegrams/network_interface.h"
 #include "text/charset.h"
 #include "text/errors.h"
 #include "text/escape.h"
+#include "text/message_words.h"
 
 namespace morvane_value {
 namespace {
@@ -41,42 +44,16 @@ constexpr unsigned char kServiceFamilies = 0x02;
 constexpr std::size_t kDeviceInfoSize = 54;
 constexpr std::size_t kNameSize = 30;
 
-std::string Hex(unsigned value, int digits) {
-  char text[12];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
-}
-
-std::string Count(std::size_t n) {
-  return std::to_string(n) + (n == 1 ? " byte" : " bytes");
-}
-
-unsigned Word(const unsigned char* p) {
-  return static_cast<unsigned>(p[0]) << 8 | p[1];
-}
-
-std::uint32_t Long(const unsigned char* p) {
-  return static_cast<std::uint32_t>(Word(p)) << 16 | Word(p + 2);
-}
-
 void ReadDeviceInfo(const unsigned char* p, KnxnetIpServer* server) {
   server->medium = p[2];
   server->status = p[3];
-  server->individual_address = static_cast<std::uint16_t>(Word(p + 4));
-  server->project_installation = static_cast<std::uint16_t>(Word(p + 6));
+  server->individual_address = static_cast<std::uint16_t>(ReadWord(p + 4));
+  server->project_installation = static_cast<std::uint16_t>(ReadWord(p + 6));
   std::copy(p + 8, p + 14, server->serial_number.begin());
-  server->multicast_address = Long(p + 14);
+  server->multicast_address = ReadLong(p + 14);
   std::copy(p + 18, p + 24, server->mac_address.begin());
   const char* name = reinterpret_cast<const char*>(p + 24);
   server->name.assign(name, std::find(name, name + kNameSize, '\0'));
-}
-
-sockaddr_in ToSockaddr(const KnxnetIpEndpoint& endpoint) {
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(endpoint.ip);
-  address.sin_port = htons(endpoint.port);
-  return address;
 }
 
 // Closes a descriptor when it goes.
@@ -142,23 +119,23 @@ std::vector<unsigned char> KnxnetIpSearchRequest(
 bool ParseKnxnetIpSearchResponse(const unsigned char* bytes, std::size_t size,
                                  KnxnetIpServer* server, std::string* error) {
   if (size < kHeaderSize) {
-    *error = "a datagram of " + Count(size) + " is shorter than a header";
+    *error = "a datagram of " + ByteCount(size) + " is shorter than a header";
     return false;
   }
   if (bytes[0] != kHeaderSize || bytes[1] != kVersion) {
-    *error = "header length " + Hex(bytes[0], 2) + ", version " +
-             Hex(bytes[1], 2) + " (0x06, 0x10 expected)";
+    *error = "header length " + HexCode(bytes[0], 2) + ", version " +
+             HexCode(bytes[1], 2) + " (0x06, 0x10 expected)";
     return false;
   }
-  const unsigned service = Word(bytes + 2);
-  const std::size_t total = Word(bytes + 4);
+  const unsigned service = ReadWord(bytes + 2);
+  const std::size_t total = ReadWord(bytes + 4);
   if (total != size) {
-    *error =
-        "total length " + Count(total) + ", the datagram holds " + Count(size);
+    *error = "total length " + ByteCount(total) + ", the datagram holds " +
+             ByteCount(size);
     return false;
   }
   if (service != kSearchResponse) {
-    *error = "service " + Hex(service, 4) + " is no SEARCH_RESPONSE";
+    *error = "service " + HexCode(service, 4) + " is no SEARCH_RESPONSE";
     return false;
   }
   const unsigned char* p = bytes + kHeaderSize;
@@ -168,26 +145,26 @@ bool ParseKnxnetIpSearchResponse(const unsigned char* bytes, std::size_t size,
     return false;
   }
   if (p[1] != kHpaiUdp) {
-    *error = "its control endpoint block has protocol " + Hex(p[1], 2) +
+    *error = "its control endpoint block has protocol " + HexCode(p[1], 2) +
              " (UDP is 0x01)";
     return false;
   }
   *server = KnxnetIpServer{};
-  server->control.ip = Long(p + 2);
-  server->control.port = static_cast<std::uint16_t>(Word(p + 6));
+  server->control.ip = ReadLong(p + 2);
+  server->control.port = static_cast<std::uint16_t>(ReadWord(p + 6));
   p += kHpaiSize;
   left -= kHpaiSize;
   bool device_info = false;
   bool families = false;
   while (left > 0) {
     if (left < 2) {
-      *error = "a description block cut short (" + Count(left) + " left)";
+      *error = "a description block cut short (" + ByteCount(left) + " left)";
       return false;
     }
     if (p[0] < 2 || p[0] > left) {
-      *error = "a description block of " + Count(p[0]) +
+      *error = "a description block of " + ByteCount(p[0]) +
                (p[0] < 2 ? std::string(" (at least 2 bytes)")
-                         : " where " + Count(left) + " are left");
+                         : " where " + ByteCount(left) + " are left");
       return false;
     }
     const std::size_t length = p[0];
@@ -198,7 +175,7 @@ bool ParseKnxnetIpSearchResponse(const unsigned char* bytes, std::size_t size,
         return false;
       }
       if (length != kDeviceInfoSize) {
-        *error = "a device information block of " + Count(length) +
+        *error = "a device information block of " + ByteCount(length) +
                  " (54 bytes expected)";
         return false;
       }
@@ -210,7 +187,7 @@ bool ParseKnxnetIpSearchResponse(const unsigned char* bytes, std::size_t size,
         return false;
       }
       if (length % 2 != 0) {
-        *error = "a block of service families of " + Count(length) +
+        *error = "a block of service families of " + ByteCount(length) +
                  " (an even number expected)";
         return false;
       }
@@ -245,7 +222,7 @@ std::string KnxMediumName(std::uint8_t medium) {
     case 0x20:
       return "IP";
     default:
-      return "medium " + Hex(medium, 2);
+      return "medium " + HexCode(medium, 2);
   }
 }
 
@@ -268,7 +245,7 @@ std::string KnxnetIpFamilyName(std::uint8_t id) {
     case 0x09:
       return "security";
     default:
-      return "family " + Hex(id, 2);
+      return "family " + HexCode(id, 2);
   }
 }
 
@@ -276,18 +253,11 @@ std::string KnxnetIpServerName(const KnxnetIpServer& server) {
   return Latin1ToUtf8(server.name);
 }
 
-std::string FormatIpv4(std::uint32_t ip) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u", ip >> 24, ip >> 16 & 0xFFu,
-                ip >> 8 & 0xFFu, ip & 0xFFu);
-  return text;
-}
-
 KnxnetIpSearch SearchKnxnetIpServers(const std::string& interface_name,
                                      int timeout_ms, int stop_fd) {
   KnxnetIpSearch search;
   const sockaddr_in group =
-      ToSockaddr({kKnxnetIpMulticastGroup, kKnxnetIpPort});
+      Ipv4SocketAddress(kKnxnetIpMulticastGroup, kKnxnetIpPort);
   const Descriptor fd(
       socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (fd.get() == -1) throw SocketFailure("socket", errno);

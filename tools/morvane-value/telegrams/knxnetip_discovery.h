@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "telegrams/ipv4.h"
 #include "telegrams/knxnetip_frame.h"
 
 namespace morvane_value {
@@ -76,9 +77,6 @@ std::string KnxnetIpFamilyName(std::uint8_t id);
 // The friendly name as UTF-8 (from ISO 8859-1), control characters and
 // all: the caller escapes it for its output.
 std::string KnxnetIpServerName(const KnxnetIpServer& server);
-
-// "127.0.0.1".
-std::string FormatIpv4(std::uint32_t ip);
 
 // What a search found.
 struct KnxnetIpSearch {

@@ -8,6 +8,9 @@
 
 #include <cstdio>
 
+#include "telegrams/big_endian.h"
+#include "text/message_words.h"
+
 namespace morvane_value {
 namespace {
 
@@ -19,20 +22,6 @@ constexpr unsigned char kHpaiTcp = 0x02;
 constexpr std::size_t kConnectionHeaderSize = 4;
 constexpr unsigned char kTunnelConnection = 0x04;
 constexpr unsigned char kTunnelLinkLayer = 0x02;
-
-std::string Hex(unsigned value, int digits) {
-  char text[12];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
-}
-
-std::string Count(std::size_t n) {
-  return std::to_string(n) + (n == 1 ? " byte" : " bytes");
-}
-
-unsigned Word(const unsigned char* p) {
-  return static_cast<unsigned>(p[0]) << 8 | p[1];
-}
 
 }  // namespace
 
@@ -74,11 +63,12 @@ bool ReadEndpoint(const unsigned char* p, std::size_t size,
     return false;
   }
   if (p[1] != kHpaiUdp && p[1] != kHpaiTcp) {
-    *error = "its endpoint block has protocol " + Hex(p[1], 2);
+    *error = "its endpoint block has protocol " + HexCode(p[1], 2);
     return false;
   }
-  endpoint->ip = static_cast<std::uint32_t>(Word(p + 2)) << 16 | Word(p + 4);
-  endpoint->port = static_cast<std::uint16_t>(Word(p + 6));
+  endpoint->ip =
+      static_cast<std::uint32_t>(ReadWord(p + 2)) << 16 | ReadWord(p + 4);
+  endpoint->port = static_cast<std::uint16_t>(ReadWord(p + 6));
   return true;
 }
 
@@ -143,21 +133,21 @@ std::vector<unsigned char> CemiGroupMessage(
 bool ParseKnxnetIpHeader(const unsigned char* bytes, std::size_t size,
                          unsigned* service, std::string* error) {
   if (size < kHeaderSize) {
-    *error = "a datagram of " + Count(size) + " is shorter than a header";
+    *error = "a datagram of " + ByteCount(size) + " is shorter than a header";
     return false;
   }
   if (bytes[0] != kHeaderSize || bytes[1] != kVersion) {
-    *error = "header length " + Hex(bytes[0], 2) + ", version " +
-             Hex(bytes[1], 2) + " (0x06, 0x10 expected)";
+    *error = "header length " + HexCode(bytes[0], 2) + ", version " +
+             HexCode(bytes[1], 2) + " (0x06, 0x10 expected)";
     return false;
   }
-  const std::size_t total = Word(bytes + 4);
+  const std::size_t total = ReadWord(bytes + 4);
   if (total != size) {
-    *error =
-        "total length " + Count(total) + ", the datagram holds " + Count(size);
+    *error = "total length " + ByteCount(total) + ", the datagram holds " +
+             ByteCount(size);
     return false;
   }
-  *service = Word(bytes + 2);
+  *service = ReadWord(bytes + 2);
   return true;
 }
 
@@ -179,14 +169,15 @@ bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
       service == static_cast<unsigned>(KnxnetIpService::kConnectRequest) ||
       service ==
           static_cast<unsigned>(KnxnetIpService::kConnectionStateRequest)) {
-    *error = "service " + Hex(service, 4) + " is none a tunnel client takes";
+    *error =
+        "service " + HexCode(service, 4) + " is none a tunnel client takes";
     return false;
   }
   const unsigned char* body = bytes + kHeaderSize;
   const std::size_t body_size = size - kHeaderSize;
   const auto wrong_size = [&](std::size_t expected) {
-    *error = std::string(name) + " of " + Count(body_size) + " after the " +
-             "header (" + Count(expected) + " expected)";
+    *error = std::string(name) + " of " + ByteCount(body_size) + " after the " +
+             "header (" + ByteCount(expected) + " expected)";
     return false;
   };
   *datagram = KnxnetIpDatagram{};
@@ -207,15 +198,16 @@ bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
       const std::size_t crd_size = body_size - 2 - kHpaiSize;
       if (crd[0] != crd_size || crd_size < 4) {
         *error = std::string(name) + ": its connection response block says " +
-                 Count(crd[0]) + ", " + Count(crd_size) + " are left";
+                 ByteCount(crd[0]) + ", " + ByteCount(crd_size) + " are left";
         return false;
       }
       if (crd[1] != kTunnelConnection) {
-        *error = std::string(name) + ": connection type " + Hex(crd[1], 2) +
+        *error = std::string(name) + ": connection type " + HexCode(crd[1], 2) +
                  " (a tunnel is 0x04)";
         return false;
       }
-      datagram->individual_address = static_cast<std::uint16_t>(Word(crd + 2));
+      datagram->individual_address =
+          static_cast<std::uint16_t>(ReadWord(crd + 2));
       return true;
     }
     case KnxnetIpService::kConnectionStateResponse:
@@ -244,7 +236,7 @@ bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
       }
       if (body[0] != kConnectionHeaderSize) {
         *error = std::string(name) + ": its connection header says " +
-                 Count(body[0]) + " (4 expected)";
+                 ByteCount(body[0]) + " (4 expected)";
         return false;
       }
       datagram->channel = body[1];
@@ -260,7 +252,7 @@ bool ParseKnxnetIpDatagram(const unsigned char* bytes, std::size_t size,
     default:
       break;
   }
-  *error = "service " + Hex(service, 4) + " is none a tunnel client takes";
+  *error = "service " + HexCode(service, 4) + " is none a tunnel client takes";
   return false;
 }
 
@@ -348,10 +340,11 @@ std::string KnxnetIpStatusText(std::uint8_t status) {
   };
   for (const auto& s : kStatuses) {
     if (s.code == status) {
-      return std::string(s.words) + " (" + s.name + ", " + Hex(status, 2) + ")";
+      return std::string(s.words) + " (" + s.name + ", " + HexCode(status, 2) +
+             ")";
     }
   }
-  return "status " + Hex(status, 2);
+  return "status " + HexCode(status, 2);
 }
 
 }  // namespace morvane_value

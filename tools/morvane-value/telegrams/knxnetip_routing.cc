@@ -24,11 +24,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "telegrams/big_endian.h"
 #include "telegrams/frame.h"
+#include "telegrams/ipv4.h"
 #include "telegrams/name_lookup.h"
 #include "telegrams/network_interface.h"
 #include "text/errors.h"
 #include "text/escape.h"
+#include "text/message_words.h"
 
 namespace morvane_value {
 namespace {
@@ -45,28 +48,6 @@ constexpr auto kRandomPerCount = std::chrono::milliseconds(50);
 constexpr auto kThrottlePerCount = std::chrono::milliseconds(100);
 constexpr auto kCountFallsEvery = std::chrono::milliseconds(5);
 constexpr auto kThrottleGap = std::chrono::milliseconds(5);
-
-std::string Hex(unsigned value, int digits) {
-  char text[12];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
-}
-
-std::string Count(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-unsigned Word(const unsigned char* p) {
-  return static_cast<unsigned>(p[0]) << 8 | p[1];
-}
-
-std::string DottedQuad(std::uint32_t ip) {
-  in_addr address = {};
-  address.s_addr = htonl(ip);
-  char text[INET_ADDRSTRLEN] = "";
-  inet_ntop(AF_INET, &address, text, sizeof text);
-  return text;
-}
 
 struct Target {
   std::uint32_t group = kRoutingGroup;
@@ -99,14 +80,6 @@ Target ParseUrl(const std::string& url) {
   return target;
 }
 
-sockaddr_in ToSockaddr(std::uint32_t ip, std::uint16_t port) {
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(ip);
-  address.sin_port = htons(port);
-  return address;
-}
-
 std::vector<unsigned char> Structure(KnxnetIpService service,
                                      std::initializer_list<unsigned> bytes) {
   std::vector<unsigned char> body;
@@ -130,14 +103,14 @@ bool ParseRoutingDatagram(const unsigned char* bytes, std::size_t size,
   const auto structure = [&](std::size_t expected) {
     const std::string name = KnxnetIpServiceName(service);
     if (body_size != expected) {
-      *error = name + " of " + Count(body_size, "byte", "bytes") +
-               " after the header (" + Count(expected, "byte", "bytes") +
+      *error = name + " of " + CountOf(body_size, "byte", "bytes") +
+               " after the header (" + CountOf(expected, "byte", "bytes") +
                " expected)";
       return false;
     }
     if (body[0] != expected) {
       *error = name + ": its structure length says " +
-               Count(body[0], "byte", "bytes") + " (" +
+               CountOf(body[0], "byte", "bytes") + " (" +
                std::to_string(expected) + " expected)";
       return false;
     }
@@ -155,19 +128,19 @@ bool ParseRoutingDatagram(const unsigned char* bytes, std::size_t size,
     case KnxnetIpService::kRoutingBusy:
       if (!structure(kBusySize)) return false;
       datagram->device_state = body[1];
-      datagram->wait_ms = static_cast<std::uint16_t>(Word(body + 2));
-      datagram->control = static_cast<std::uint16_t>(Word(body + 4));
+      datagram->wait_ms = static_cast<std::uint16_t>(ReadWord(body + 2));
+      datagram->control = static_cast<std::uint16_t>(ReadWord(body + 4));
       return true;
     case KnxnetIpService::kRoutingLostMessage:
       if (!structure(kLostSize)) return false;
       datagram->device_state = body[1];
-      datagram->lost = static_cast<std::uint16_t>(Word(body + 2));
+      datagram->lost = static_cast<std::uint16_t>(ReadWord(body + 2));
       return true;
     default:
       break;
   }
   const char* name = KnxnetIpServiceName(service);
-  *error = "service " + Hex(service, 4) +
+  *error = "service " + HexCode(service, 4) +
            (*name == '\0' ? std::string() : std::string(" (") + name + ")") +
            " is none of routing";
   return false;
@@ -261,7 +234,7 @@ KnxnetIpRouting::~KnxnetIpRouting() {
 }
 
 std::string KnxnetIpRouting::Name() const {
-  std::string name = "KNXnet/IP routing on " + DottedQuad(_group) + ":" +
+  std::string name = "KNXnet/IP routing on " + FormatIpv4(_group) + ":" +
                      std::to_string(_port);
   if (!_interface.empty()) name += " (" + EscapeForTerminal(_interface) + ")";
   return name;
@@ -275,25 +248,25 @@ void KnxnetIpRouting::Ignore(const std::string& why) {
 std::string KnxnetIpRouting::Note() const {
   std::vector<std::string> parts;
   if (_ignored != 0) {
-    parts.push_back(Count(_ignored, "datagram", "datagrams") +
+    parts.push_back(CountOf(_ignored, "datagram", "datagrams") +
                     (_ignored == 1 ? " that was not what it should be"
                                    : " that were not what they should be") +
                     ", ignored (the last: " + _last_ignored + ")");
   }
   if (_lost_reports != 0) {
-    parts.push_back(
-        "routers reported " + Count(_lost, "telegram", "telegrams") +
-        " lost in " +
-        Count(_lost_reports, "ROUTING_LOST_MESSAGE", "ROUTING_LOST_MESSAGEs") +
-        " (the last from " + DottedQuad(_lost_from) + ", device state " +
-        Hex(_lost_state, 2) + ")");
+    parts.push_back("routers reported " +
+                    CountOf(_lost, "telegram", "telegrams") + " lost in " +
+                    CountOf(_lost_reports, "ROUTING_LOST_MESSAGE",
+                            "ROUTING_LOST_MESSAGEs") +
+                    " (the last from " + FormatIpv4(_lost_from) +
+                    ", device state " + HexCode(_lost_state, 2) + ")");
   }
   if (_pauses != 0) {
-    parts.push_back("sending paused " + Count(_pauses, "time", "times") +
+    parts.push_back("sending paused " + CountOf(_pauses, "time", "times") +
                     " for ROUTING_BUSY");
   }
   if (_dropped != 0) {
-    parts.push_back(Count(_dropped, "telegram was", "telegrams were") +
+    parts.push_back(CountOf(_dropped, "telegram was", "telegrams were") +
                     " dropped while a response was awaited");
   }
   if (parts.empty()) return std::string();
@@ -312,7 +285,7 @@ bool KnxnetIpRouting::Open(Direction direction, const LinkDeadline& deadline) {
   in_addr from_address = {};
   if (!_interface.empty()) {
     const std::string purpose = "to join KNXnet/IP routing on " +
-                                DottedQuad(_group) + ":" +
+                                FormatIpv4(_group) + ":" +
                                 std::to_string(_port);
     index = NetworkInterfaceIndex(_interface, purpose);
     from_address = NetworkInterfaceAddress(_interface, purpose);
@@ -321,7 +294,7 @@ bool KnxnetIpRouting::Open(Direction direction, const LinkDeadline& deadline) {
     return DataError("cannot " + std::string(what) + " " + Name() +
                      SystemCause(errno));
   };
-  const sockaddr_in group = ToSockaddr(_group, _port);
+  const sockaddr_in group = Ipv4SocketAddress(_group, _port);
   ip_mreqn request = {};
   request.imr_multiaddr.s_addr = htonl(_group);
   request.imr_address.s_addr = htonl(INADDR_ANY);

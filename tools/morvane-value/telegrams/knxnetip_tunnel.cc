@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 
+#include "telegrams/ipv4.h"
 #include "telegrams/name_lookup.h"
 #include "text/errors.h"
 #include "text/escape.h"
@@ -48,14 +49,6 @@ Target ParseUrl(const std::string& url) {
                                            : rest.substr(colon + 1);
   if (target.host.empty() || !IsPortNumber(target.port)) throw bad();
   return target;
-}
-
-sockaddr_in ToSockaddr(const KnxnetIpEndpoint& endpoint) {
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(endpoint.ip);
-  address.sin_port = htons(endpoint.port);
-  return address;
 }
 
 KnxnetIpEndpoint FromSockaddr(const sockaddr_in& address) {
@@ -230,7 +223,8 @@ bool KnxnetIpTunnel::Open(Direction direction, const LinkDeadline& deadline) {
 
 void KnxnetIpTunnel::SendDatagram(const std::vector<unsigned char>& datagram,
                                   bool to_data_endpoint) {
-  const sockaddr_in to = ToSockaddr(to_data_endpoint ? _data : _server);
+  const KnxnetIpEndpoint& endpoint = to_data_endpoint ? _data : _server;
+  const sockaddr_in to = Ipv4SocketAddress(endpoint.ip, endpoint.port);
   for (;;) {
     const ssize_t sent =
         sendto(_fd, datagram.data(), datagram.size(), MSG_NOSIGNAL,
