@@ -347,4 +347,19 @@ std::string KnxnetIpStatusText(std::uint8_t status) {
   return "status " + HexCode(status, 2);
 }
 
+GroupApdu CemiGroupApdu(const Frame& frame, const unsigned char* cemi,
+                        std::size_t size) {
+  // The additional information, then the control fields and the
+  // addresses, and the APDU at the end, its length one more than the
+  // length field.
+  const std::size_t info_end = 2 + std::size_t{cemi[1]};
+  const std::size_t apdu_size = std::size_t{cemi[info_end + 6]} + 1;
+  GroupApdu apdu;
+  apdu.source = frame.telegram.source;
+  apdu.destination = frame.telegram.destination;
+  apdu.bytes.assign(cemi + size - apdu_size, cemi + size);
+  apdu.control = frame.control;
+  return apdu;
+}
+
 }  // namespace morvane_value

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "telegrams/bus_link.h"
+#include "telegrams/frame.h"
+
 namespace morvane_value {
 
 // The UDP port of KNXnet/IP servers.
@@ -102,6 +105,12 @@ std::vector<unsigned char> KnxnetIpTunnellingRequest(
 std::vector<unsigned char> KnxnetIpTunnellingAck(std::uint8_t channel,
                                                  std::uint8_t sequence,
                                                  std::uint8_t status);
+
+// The group telegram of a cEMI data message that ParseCemiFrame read into
+// frame: its addresses, its APDU (the last bytes of cemi) and its control
+// fields. REQUIRES: frame is a telegram parsed from cemi, size bytes.
+GroupApdu CemiGroupApdu(const Frame& frame, const unsigned char* cemi,
+                        std::size_t size);
 
 // A cEMI L_Data.req of a group telegram from source to destination with
 // apdu (TPCI/APCI bytes, then data; 2 to 255 bytes): a standard frame up to

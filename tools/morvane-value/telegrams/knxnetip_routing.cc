@@ -434,17 +434,7 @@ void KnxnetIpRouting::TakeCemi(const unsigned char* cemi, std::size_t size) {
     ++_dropped;
     return;
   }
-  // Parsed: the additional information, then the control fields and the
-  // addresses, and the APDU at the end, its length one more than the
-  // length field.
-  const std::size_t info_end = 2 + std::size_t{cemi[1]};
-  const std::size_t apdu_size = std::size_t{cemi[info_end + 6]} + 1;
-  GroupApdu apdu;
-  apdu.source = frame.telegram.source;
-  apdu.destination = frame.telegram.destination;
-  apdu.bytes.assign(cemi + size - apdu_size, cemi + size);
-  apdu.control = frame.control;
-  _pending.push_back(std::move(apdu));
+  _pending.push_back(CemiGroupApdu(frame, cemi, size));
 }
 
 BusLink::Event KnxnetIpRouting::Receive(GroupApdu* apdu,

@@ -396,17 +396,11 @@ void KnxnetIpTunnel::TakeCemi(const unsigned char* cemi, std::size_t size) {
     return;
   }
   if (code != "L_Data.ind" || !frame.telegram.group) return;
-  const std::size_t apdu_size = std::size_t{cemi[info_end + 6]} + 1;
   if (_pending.size() >= kTunnelMaxPending) {
     if (_direction == Direction::kReceive) ++_dropped;
     return;
   }
-  GroupApdu apdu;
-  apdu.source = frame.telegram.source;
-  apdu.destination = frame.telegram.destination;
-  apdu.bytes.assign(cemi + size - apdu_size, cemi + size);
-  apdu.control = frame.control;
-  _pending.push_back(std::move(apdu));
+  _pending.push_back(CemiGroupApdu(frame, cemi, size));
 }
 
 BusLink::Event KnxnetIpTunnel::Receive(GroupApdu* apdu,
