@@ -10,6 +10,7 @@
 // ROUTING_LOST_MESSAGE is made again by the builders byte for byte. No
 // datagram is both the tunnel's and routing's.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,26 @@ using morvane_value::KnxnetIpService;
 using morvane_value::RoutingDatagram;
 
 namespace {
+
+// A cEMI message a datagram carries: read as the links read it, and a
+// telegram's APDU taken from its end as they take it.
+void CheckCemi(const unsigned char* cemi, std::size_t size) {
+  Frame frame;
+  std::string error;
+  if (!morvane_value::ParseCemiFrame(cemi, size, &frame, &error)) return;
+  FUZZ_CHECK(frame.kind != Frame::Kind::kTelegram || frame.control.known,
+             "a cEMI telegram without its control fields");
+  if (frame.kind != Frame::Kind::kTelegram ||
+      std::string(frame.control.message_code).compare(0, 6, "L_Data") != 0) {
+    return;
+  }
+  const morvane_value::GroupApdu apdu =
+      morvane_value::CemiGroupApdu(frame, cemi, size);
+  FUZZ_CHECK(!apdu.bytes.empty() && apdu.bytes.size() < size &&
+                 std::equal(apdu.bytes.begin(), apdu.bytes.end(),
+                            cemi + size - apdu.bytes.size()),
+             "the APDU is not the end of the cEMI message");
+}
 
 void CheckRouting(const unsigned char* bytes, std::size_t size,
                   bool tunnel_accepted) {
@@ -45,13 +66,7 @@ void CheckRouting(const unsigned char* bytes, std::size_t size,
       FUZZ_CHECK(datagram.cemi == bytes + 6 && datagram.cemi_size + 6 == size &&
                      datagram.cemi_size > 0,
                  "the cEMI message is not the rest of the datagram");
-      Frame frame;
-      std::string frame_error;
-      if (morvane_value::ParseCemiFrame(datagram.cemi, datagram.cemi_size,
-                                        &frame, &frame_error)) {
-        FUZZ_CHECK(frame.kind != Frame::Kind::kTelegram || frame.control.known,
-                   "a cEMI telegram without its control fields");
-      }
+      CheckCemi(datagram.cemi, datagram.cemi_size);
       break;
     }
     case KnxnetIpService::kRoutingBusy:
@@ -92,13 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     case KnxnetIpService::kTunnellingRequest: {
       FUZZ_CHECK(datagram.cemi == bytes + 10 && datagram.cemi_size + 10 == size,
                  "the cEMI message is not the rest of the datagram");
-      Frame frame;
-      std::string frame_error;
-      if (morvane_value::ParseCemiFrame(datagram.cemi, datagram.cemi_size,
-                                        &frame, &frame_error)) {
-        FUZZ_CHECK(frame.kind != Frame::Kind::kTelegram || frame.control.known,
-                   "a cEMI telegram without its control fields");
-      }
+      CheckCemi(datagram.cemi, datagram.cemi_size);
       break;
     }
     case KnxnetIpService::kTunnellingAck:

@@ -349,15 +349,15 @@ std::string KnxnetIpStatusText(std::uint8_t status) {
 
 GroupApdu CemiGroupApdu(const Frame& frame, const unsigned char* cemi,
                         std::size_t size) {
-  // The additional information, then the control fields and the
-  // addresses, and the APDU at the end, its length one more than the
-  // length field.
-  const std::size_t info_end = 2 + std::size_t{cemi[1]};
-  const std::size_t apdu_size = std::size_t{cemi[info_end + 6]} + 1;
+  // The message code and the length of the additional information, the
+  // information, two control fields, the addresses and the length field:
+  // the APDU is the rest (ParseCemiFrame checked that the length field
+  // says so).
+  const std::size_t apdu_at = 2 + std::size_t{cemi[1]} + 7;
   GroupApdu apdu;
   apdu.source = frame.telegram.source;
   apdu.destination = frame.telegram.destination;
-  apdu.bytes.assign(cemi + size - apdu_size, cemi + size);
+  if (apdu_at < size) apdu.bytes.assign(cemi + apdu_at, cemi + size);
   apdu.control = frame.control;
   return apdu;
 }

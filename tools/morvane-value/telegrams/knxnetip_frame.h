@@ -106,9 +106,10 @@ std::vector<unsigned char> KnxnetIpTunnellingAck(std::uint8_t channel,
                                                  std::uint8_t sequence,
                                                  std::uint8_t status);
 
-// The group telegram of a cEMI data message that ParseCemiFrame read into
-// frame: its addresses, its APDU (the last bytes of cemi) and its control
-// fields. REQUIRES: frame is a telegram parsed from cemi, size bytes.
+// The group telegram of a cEMI data message (L_Data) that ParseCemiFrame
+// read into frame: its addresses, its APDU (the bytes after the length
+// field) and its control fields. REQUIRES: frame is a telegram parsed from
+// the L_Data message cemi, size bytes.
 GroupApdu CemiGroupApdu(const Frame& frame, const unsigned char* cemi,
                         std::size_t size);
 
