@@ -70,14 +70,15 @@ void AppendGroup(std::string_view group, std::vector<unsigned char>* bytes) {
 
 }  // namespace
 
-void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
-  // The common case first: pairs of digits, each followed by at most one
-  // separator ("0C1A", "0C 1A"), written straight into *bytes. What it
-  // reads, the groups below read the same. Every recording's hex and
-  // decode's usual payloads take it; without it log reads knxd text about
-  // 1.5 times as slowly (bench/recording_bench.cc, ParseHex* and Read*).
-  // A frame's hex is parsed on the stack and copied once: growing *bytes
-  // first would fill it with zeros for each record.
+bool ParseHexPairs(std::string_view text, std::vector<unsigned char>* bytes) {
+  // Pairs of digits, each followed by at most one separator ("0C1A", "0C
+  // 1A"), written straight into *bytes. What it reads, ParseHexPayload's
+  // groups read the same. Every recording's hex and decode's usual payloads
+  // take it; without it log reads knxd text about 1.5 times as slowly
+  // (bench/recording_bench.cc, ParseHex* and Read*). A frame's hex is
+  // parsed on the stack and copied once: growing *bytes first would fill it
+  // with zeros for each record.
+  if (text.empty() || HexDigitValue(text[0]) < 0) return false;
   unsigned char small[128];
   const bool on_stack = text.size() / 2 + 1 <= sizeof small;
   if (!on_stack) bytes->resize(text.size() / 2 + 1);
@@ -140,14 +141,18 @@ void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
     p += 2;
     if (p != stop && IsSeparator(*p)) ++p;
   }
-  if (p == stop && out != first) {
-    if (on_stack) {
-      bytes->assign(small, out);
-    } else {
-      bytes->resize(static_cast<std::size_t>(out - first));
-    }
-    return;
+  if (p != stop || out == first) return false;
+  if (on_stack) {
+    bytes->assign(small, out);
+  } else {
+    bytes->resize(static_cast<std::size_t>(out - first));
   }
+  return true;
+}
+
+void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
+  // The common case first.
+  if (ParseHexPairs(text, bytes)) return;
   // Anything else, from the start.
   bytes->clear();
   std::size_t i = 0;
