@@ -5,6 +5,7 @@
 
 #include "formats/codec.h"
 
+#include "formats/families.h"
 #include "formats/format.h"
 #include "morvane/binary_data.h"
 #include "morvane/group_value.h"
@@ -55,6 +56,10 @@ Value DecodeValue(const DatapointType& type, const unsigned char* data,
 Value PayloadReader::Decode(const DatapointType& type,
                             const unsigned char* data, std::size_t size) {
   const FormatRow& row = CheckPayload(type, data, size);
+  // The floats of a recording's temperatures and meters, straight from
+  // their bytes (their size checked above).
+  if (row.format == Format::kFloat16) return DecodeFloat16Bytes(type, data);
+  if (row.format == Format::kFloat32) return DecodeFloat32Bytes(type, data);
   const unsigned int bits =
       row.bits != 0 ? row.bits : static_cast<unsigned int>(size * 8);
   if (size < 2 || size > 64 || bits != size * 8) {

@@ -155,6 +155,26 @@ void TelegramDecoder::DecodeValue(const Telegram& t, std::size_t entry,
       }
       fields->value = &values->value[byte];
       fields->text = values->text[byte];
+    } else if (_bits[entry] == 16) {
+      const std::uint16_t word =
+          static_cast<std::uint16_t>(t.data[0] << 8 | t.data[1]);
+      if (_word_values.empty()) _word_values.resize(kWordSlots);
+      // The type's address mixed in, so that two types' words share no
+      // slot as a rule.
+      const std::size_t slot =
+          (word ^ (reinterpret_cast<std::uintptr_t>(&type) >> 4) * 0x9E5u) &
+          (kWordSlots - 1);
+      WordValue& known = _word_values[slot];
+      if (known.type != &type || known.word != word) {
+        known.type = nullptr;  // until it holds the word's value
+        known.value = _payloads.Decode(type, t.data.data(), 2);
+        known.text.clear();
+        AppendValueText(type, known.value, &known.text);
+        known.type = &type;
+        known.word = word;
+      }
+      fields->value = &known.value;
+      fields->text = known.text;
     } else {
       _value = _payloads.Decode(type, t.data.data(), t.data.size());
       _text.clear();

@@ -137,6 +137,17 @@ class TelegramDecoder {
     std::bitset<256> decoded;  // a value that does not decode is not kept
   };
 
+  // The last values of two-byte types, each slot keyed by its type and
+  // word: a recording repeats the temperatures and counts it carries. A
+  // fixed number of slots, so memory does not grow with the recording.
+  struct WordValue {
+    const DatapointType* type = nullptr;  // null: the slot is free
+    std::uint16_t word = 0;
+    Value value;
+    std::string text;
+  };
+  static constexpr std::size_t kWordSlots = 4096;
+
   void DecodeValue(const Telegram& t, std::size_t entry,
                    TelegramFields* fields);
 
@@ -149,6 +160,7 @@ class TelegramDecoder {
   std::vector<ByteValues*> _byte_values;
   std::vector<unsigned int> _bits;  // PayloadBits of each entry's type
   std::vector<std::unique_ptr<ByteValues>> _byte_types;
+  std::vector<WordValue> _word_values;  // kWordSlots once one is decoded
   // By raw group address: 1 + the index of its entry, 0 for none; empty
   // for an empty map. A lookup costs less than AddressMap::Find's search
   // in a map of many addresses.
