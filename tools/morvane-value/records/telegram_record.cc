@@ -7,6 +7,7 @@
 #include "records/telegram_record.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "catalogue/catalogue.h"
 #include "formats/payload.h"
@@ -58,7 +59,9 @@ TelegramDecoder::TelegramDecoder(const AddressMap& map) : _map(map) {
   _addresses.reserve(entries.size());
   _byte_values.reserve(entries.size());
   _bits.reserve(entries.size());
+  _word_types.reserve(entries.size());
   if (!entries.empty()) _by_address.assign(std::size_t{1} << 16, 0);
+  std::unordered_map<const DatapointType*, std::uint32_t> word_types;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const GroupAddressEntry& e = entries[i];
     const DatapointType* type =
@@ -77,6 +80,11 @@ TelegramDecoder::TelegramDecoder(const AddressMap& map) : _map(map) {
       }
     }
     _byte_values.push_back(values);
+    std::uint32_t word_type = 0;
+    if (type != nullptr && PayloadBits(*type) == 16) {
+      word_type = word_types.emplace(type, word_types.size() + 1).first->second;
+    }
+    _word_types.push_back(word_type);
     _bits.push_back(type != nullptr ? PayloadBits(*type) : 0);
     // The map holds one entry per address.
     _by_address[e.raw] = static_cast<std::uint32_t>(i + 1);
@@ -112,7 +120,13 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
   fields->service = ServiceName(t.service);
   fields->bytes = t.data.data();
   fields->size = t.data.size();
-  fields->source = WriteIndividualAddress(t.source, _source);
+  SourceText& source = _sources[t.source & 0xFFu];
+  if (source.raw != t.source) {
+    source.size = static_cast<std::uint8_t>(
+        WriteIndividualAddress(t.source, source.text).size());
+    source.raw = t.source;
+  }
+  fields->source = std::string_view(source.text, source.size);
   const std::uint32_t at =
       t.group && !_by_address.empty() ? _by_address[t.destination] : 0;
   if (at != 0) {
@@ -155,26 +169,26 @@ void TelegramDecoder::DecodeValue(const Telegram& t, std::size_t entry,
       }
       fields->value = &values->value[byte];
       fields->text = values->text[byte];
-    } else if (_bits[entry] == 16) {
-      const std::uint16_t word =
-          static_cast<std::uint16_t>(t.data[0] << 8 | t.data[1]);
-      if (_word_values.empty()) _word_values.resize(kWordSlots);
-      // The type's address mixed in, so that two types' words share no
-      // slot as a rule.
+    } else if (_word_types[entry] != 0) {
+      const std::uint32_t word =
+          static_cast<std::uint32_t>(t.data[0] << 8 | t.data[1]);
+      const std::uint32_t key = _word_types[entry] << 16 | word;
+      if (_word_values == nullptr)
+        _word_values = std::make_unique<WordValues>();
+      // The type's number mixed in, so that two types' words share no slot
+      // as a rule.
       const std::size_t slot =
-          (word ^ (reinterpret_cast<std::uintptr_t>(&type) >> 4) * 0x9E5u) &
-          (kWordSlots - 1);
-      WordValue& known = _word_values[slot];
-      if (known.type != &type || known.word != word) {
-        known.type = nullptr;  // until it holds the word's value
-        known.value = _payloads.Decode(type, t.data.data(), 2);
-        known.text.clear();
-        AppendValueText(type, known.value, &known.text);
-        known.type = &type;
-        known.word = word;
+          (word ^ _word_types[entry] * 0x9E5u) & (kWordSlots - 1);
+      WordValues& known = *_word_values;
+      if (known.key[slot] != key) {
+        known.key[slot] = 0;  // until it holds the word's value
+        known.value[slot] = _payloads.Decode(type, t.data.data(), 2);
+        known.text[slot].clear();
+        AppendValueText(type, known.value[slot], &known.text[slot]);
+        known.key[slot] = key;
       }
-      fields->value = &known.value;
-      fields->text = known.text;
+      fields->value = &known.value[slot];
+      fields->text = known.text[slot];
     } else {
       _value = _payloads.Decode(type, t.data.data(), t.data.size());
       _text.clear();

@@ -139,14 +139,16 @@ class TelegramDecoder {
 
   // The last values of two-byte types, each slot keyed by its type and
   // word: a recording repeats the temperatures and counts it carries. A
-  // fixed number of slots, so memory does not grow with the recording.
-  struct WordValue {
-    const DatapointType* type = nullptr;  // null: the slot is free
-    std::uint16_t word = 0;
-    Value value;
-    std::string text;
-  };
+  // fixed number of slots, so memory does not grow with the recording. The
+  // keys, the texts and the values apart: a line of text reads a key and a
+  // text, not the larger value.
   static constexpr std::size_t kWordSlots = 4096;
+  struct WordValues {
+    // (1 + the type's number) << 16 | word; 0 for a free slot.
+    std::vector<std::uint32_t> key = std::vector<std::uint32_t>(kWordSlots);
+    std::vector<std::string> text = std::vector<std::string>(kWordSlots);
+    std::vector<Value> value = std::vector<Value>(kWordSlots);
+  };
 
   void DecodeValue(const Telegram& t, std::size_t entry,
                    TelegramFields* fields);
@@ -160,14 +162,24 @@ class TelegramDecoder {
   std::vector<ByteValues*> _byte_values;
   std::vector<unsigned int> _bits;  // PayloadBits of each entry's type
   std::vector<std::unique_ptr<ByteValues>> _byte_types;
-  std::vector<WordValue> _word_values;  // kWordSlots once one is decoded
+  // Parallel to the entries: 1 + the number of a two-byte type among those
+  // of the map, 0 for other types.
+  std::vector<std::uint32_t> _word_types;
+  std::unique_ptr<WordValues> _word_values;  // once one is decoded
   // By raw group address: 1 + the index of its entry, 0 for none; empty
   // for an empty map. A lookup costs less than AddressMap::Find's search
   // in a map of many addresses.
   std::vector<std::uint32_t> _by_address;
   PayloadReader _payloads;
+  // The text of the sources seen last, a slot for each low byte of an
+  // address: a recording's telegrams come from a few devices.
+  struct SourceText {
+    std::uint32_t raw = 0x10000;  // no address: the slot is free
+    std::uint8_t size = 0;
+    char text[kIndividualAddressChars];
+  };
+  std::array<SourceText, 256> _sources;
   // What fields views of the record last decoded.
-  char _source[kIndividualAddressChars];
   char _individual[kIndividualAddressChars];  // an individual destination
   std::string _group;                         // a group address not in the map
   Value _value;

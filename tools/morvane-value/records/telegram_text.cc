@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "catalogue/catalogue.h"
 #include "text/escape.h"
 
 namespace morvane_value {
@@ -51,8 +52,14 @@ char* Put(char* p, std::string_view text) {
 
 TelegramTextWriter::TelegramTextWriter(const AddressMap& map) {
   _names.reserve(map.Entries().size());
+  _types.reserve(map.Entries().size());
+  _type_ids.reserve(map.Entries().size());
   for (const GroupAddressEntry& e : map.Entries()) {
     _names.push_back(EscapeForTerminal(e.name));
+    const DatapointType* type =
+        e.dpt.empty() ? nullptr : FindDatapointType(e.dpt);
+    _types.push_back(type);
+    _type_ids.push_back(type != nullptr ? type->id : "");
   }
 }
 
@@ -94,8 +101,12 @@ void TelegramTextWriter::Append(const TelegramFields& f,
   const std::string_view c1 = OrDash(f.source);
   const std::string_view c2 = OrDash(f.destination);
   const std::string_view c3 = OrDash(service);
-  const std::string_view c4 =
-      f.type != nullptr ? OrDash(f.type->id) : std::string_view("-");
+  std::string_view c4 = "-";
+  if (f.type != nullptr) {
+    c4 = OrDash(f.entry != TelegramFields::kNoEntry && f.type == _types[f.entry]
+                    ? _type_ids[f.entry]
+                    : std::string_view(f.type->id));
+  }
   const std::string_view c5 = OrDash(value);
   const std::string_view c6 = f.entry != TelegramFields::kNoEntry
                                   ? OrDash(_names[f.entry])
@@ -104,9 +115,14 @@ void TelegramTextWriter::Append(const TelegramFields& f,
   const std::size_t size = c0.size() + c1.size() + c2.size() + c3.size() +
                            c4.size() + c5.size() + c6.size() + 6 + count_size +
                            1;
+  // A line of the usual length is put together on the stack and appended
+  // in one copy: growing out first would fill it with zeros.
+  char small[512];
+  const bool on_stack = size <= sizeof small;
   const std::size_t at = out->size();
-  out->resize(at + size);
-  char* p = Put(&(*out)[at], c0);
+  if (!on_stack) out->resize(at + size);
+  char* const first = on_stack ? small : &(*out)[at];
+  char* p = Put(first, c0);
   *p++ = '\t';
   p = Put(p, c1);
   *p++ = '\t';
@@ -121,6 +137,7 @@ void TelegramTextWriter::Append(const TelegramFields& f,
   p = Put(p, c6);
   p = Put(p, std::string_view(count, count_size));
   *p = '\n';
+  if (on_stack) out->append(small, size);
 }
 
 }  // namespace morvane_value

@@ -14,6 +14,7 @@
 #define MORVANE_VALUE_RECORDS_TELEGRAM_TEXT_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "projects/address_map.h"
@@ -30,9 +31,13 @@ class TelegramTextWriter : public TelegramLineWriter {
 
  private:
   std::vector<std::string> _names;  // terminal-safe, parallel to the entries
-  mutable std::string _value;       // a value column that is no value's text
-  mutable std::string _time;        // a time that needs escapes
-  mutable std::string _service;     // a service with its secure mark
+  // Parallel to the entries too: the type of each as the decoder finds it
+  // (null for none), and its id, so that a line needs no strlen of it.
+  std::vector<const DatapointType*> _types;
+  std::vector<std::string_view> _type_ids;
+  mutable std::string _value;    // a value column that is no value's text
+  mutable std::string _time;     // a time that needs escapes
+  mutable std::string _service;  // a service with its secure mark
 };
 
 }  // namespace morvane_value

@@ -5,7 +5,9 @@
 
 #include "telegrams/frame.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "telegrams/apdu.h"
 
@@ -54,6 +56,24 @@ void ReadControl(unsigned char control, unsigned char address_type,
   out->repeated = (control & 0x20) == 0;
   out->hop_count = (address_type >> 4) & 7u;
   out->extended = extended;
+}
+
+// The bytes xor-ed together, eight at a time: a frame is a few of them,
+// and a loop made for long runs costs more than it saves on so few.
+unsigned char XorOf(const unsigned char* bytes, std::size_t size) {
+  std::uint64_t wide = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    wide ^= word;
+  }
+  wide ^= wide >> 32;
+  wide ^= wide >> 16;
+  wide ^= wide >> 8;
+  unsigned char check = static_cast<unsigned char>(wide);
+  for (; i < size; ++i) check ^= bytes[i];
+  return check;
 }
 
 std::uint16_t Word(const unsigned char* p) {
@@ -152,8 +172,7 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame* frame,
     frame->kind = Frame::Kind::kPoll;
     return true;
   }
-  unsigned char check = 0;
-  for (std::size_t i = 0; i < size; ++i) check ^= bytes[i];
+  const unsigned char check = XorOf(bytes, size);
   const bool standard = (control & 0xD3) == 0x90;
   const bool extended = (control & 0xD3) == 0x10;
   if (!standard && !extended) {

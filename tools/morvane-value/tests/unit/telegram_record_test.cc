@@ -171,6 +171,28 @@ TEST(TelegramRecordTest, TwoByteValuesKeptDecodeAsTheirBytes) {
   }
 }
 
+// The sources' texts are kept by the low byte of the address: addresses
+// that share it, in turn, each keep their own.
+TEST(TelegramRecordTest, SourcesKeptAreTheirOwn) {
+  const AddressMap map = Map();
+  TelegramDecoder decoder(map);
+  TelegramFields f;
+  const struct {
+    std::uint16_t raw;
+    const char* text;
+  } kSources[] = {{0x1104, "1.1.4"},   {0x1204, "1.2.4"}, {0xF1FF, "15.1.255"},
+                  {0x00FF, "0.0.255"}, {0x0000, "0.0.0"}, {0xFFFF, "15.15.255"},
+                  {0xA964, "10.9.100"}};
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : kSources) {
+      TelegramRecord r = MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A});
+      r.frame.telegram.source = c.raw;
+      decoder.Decode(r, &f);
+      EXPECT_EQ(f.source, c.text);
+    }
+  }
+}
+
 TEST(TelegramRecordTest, DestinationsInTheMapsStyle) {
   AddressMap map;
   map.style = AddressStyle::kTwoLevel;
