@@ -83,20 +83,73 @@ std::uint16_t Word(const unsigned char* p) {
 // The addresses and APDU of a frame whose header has been read: apdu_length
 // is the length field (APDU bytes minus one), at is where the APDU starts,
 // tail the bytes expected after it.
+// The messages of a frame that cannot be read, out of the way of those
+// that can: each false, with the message in error.
+[[gnu::cold, gnu::noinline]] bool LengthFault(std::size_t size, std::size_t at,
+                                              unsigned int apdu_length,
+                                              std::size_t tail,
+                                              std::string* error) {
+  *error = "length field says " + Count(apdu_length + 1) +
+           " of APDU, the frame holds " +
+           (size > at + tail ? Count(size - at - tail) : std::string("none"));
+  return false;
+}
+
+[[gnu::cold, gnu::noinline]] bool ApduFault(std::string* error) {
+  *error = "APDU: " + *error;
+  return false;
+}
+
+[[gnu::cold, gnu::noinline]] bool CutShort(std::size_t size,
+                                           std::string* error) {
+  *error = "TP1 frame of " + Count(size) + " is cut short";
+  return false;
+}
+
+[[gnu::cold, gnu::noinline]] bool ControlFault(unsigned char control,
+                                               std::string* error) {
+  *error = "byte " + ByteText(control) + " is no TP1 control field";
+  return false;
+}
+
+[[gnu::cold, gnu::noinline]] bool CheckFault(const unsigned char* bytes,
+                                             std::size_t size,
+                                             unsigned char check,
+                                             std::string* error) {
+  *error = "check byte " + ByteText(bytes[size - 1]) + " is wrong (" +
+           ByteText(static_cast<unsigned char>(~(check ^ bytes[size - 1]))) +
+           " expected)";
+  return false;
+}
+
+// A frame of one byte: a TP1 acknowledge, or false with the message in
+// error.
+[[gnu::noinline]] bool ReadAcknowledge(unsigned char control, Frame* frame,
+                                       std::string* error) {
+  static const struct {
+    unsigned char byte;
+    const char* what;
+  } kAcknowledges[] = {
+      {0xCC, "ack"}, {0x0C, "nak"}, {0xC0, "busy"}, {0x00, "nak+busy"}};
+  for (const auto& a : kAcknowledges) {
+    if (control == a.byte) {
+      frame->kind = Frame::Kind::kAcknowledge;
+      frame->what = a.what;
+      return true;
+    }
+  }
+  *error = "byte " + ByteText(control) + " is no TP1 acknowledge";
+  return false;
+}
+
 bool ReadBody(const unsigned char* bytes, std::size_t size, std::size_t at,
               unsigned int apdu_length, std::size_t tail, Frame* frame,
               std::string* error) {
   const std::size_t expected = at + apdu_length + 1 + tail;
-  if (size != expected) {
-    *error = "length field says " + Count(apdu_length + 1) +
-             " of APDU, the frame holds " +
-             (size > at + tail ? Count(size - at - tail) : std::string("none"));
-    return false;
-  }
+  if (size != expected) return LengthFault(size, at, apdu_length, tail, error);
   frame->kind = Frame::Kind::kTelegram;
   if (!ParseApdu(bytes + at, apdu_length + 1, &frame->telegram, error)) {
-    *error = "APDU: " + *error;
-    return false;
+    return ApduFault(error);
   }
   return true;
 }
@@ -152,22 +205,7 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame* frame,
   }
   const unsigned char control = bytes[0];
   frame->control = {};
-  if (size == 1) {
-    static const struct {
-      unsigned char byte;
-      const char* what;
-    } kAcknowledges[] = {
-        {0xCC, "ack"}, {0x0C, "nak"}, {0xC0, "busy"}, {0x00, "nak+busy"}};
-    for (const auto& a : kAcknowledges) {
-      if (control == a.byte) {
-        frame->kind = Frame::Kind::kAcknowledge;
-        frame->what = a.what;
-        return true;
-      }
-    }
-    *error = "byte " + ByteText(control) + " is no TP1 acknowledge";
-    return false;
-  }
+  if (size == 1) return ReadAcknowledge(control, frame, error);
   if (control == 0xF0) {
     frame->kind = Frame::Kind::kPoll;
     return true;
@@ -175,17 +213,11 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame* frame,
   const unsigned char check = XorOf(bytes, size);
   const bool standard = (control & 0xD3) == 0x90;
   const bool extended = (control & 0xD3) == 0x10;
-  if (!standard && !extended) {
-    *error = "byte " + ByteText(control) + " is no TP1 control field";
-    return false;
-  }
+  if (!standard && !extended) return ControlFault(control, error);
   // standard: ctrl source(2) destination(2) address-type/hops/length;
   // extended: ctrl ctrl-extended source(2) destination(2) length.
   const std::size_t at = standard ? 6 : 7;
-  if (size < at + 1) {
-    *error = "TP1 frame of " + Count(size) + " is cut short";
-    return false;
-  }
+  if (size < at + 1) return CutShort(size, error);
   Telegram& t = frame->telegram;
   const std::size_t addresses = standard ? 1 : 2;
   t.source = Word(bytes + addresses);
@@ -196,12 +228,7 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame* frame,
   if (extended) frame->control.frame_format = bytes[1] & 0x0F;
   const unsigned int length = standard ? (bytes[5] & 0x0Fu) : bytes[6];
   if (!ReadBody(bytes, size, at, length, 1, frame, error)) return false;
-  if (check != 0xFF) {
-    *error = "check byte " + ByteText(bytes[size - 1]) + " is wrong (" +
-             ByteText(static_cast<unsigned char>(~(check ^ bytes[size - 1]))) +
-             " expected)";
-    return false;
-  }
+  if (check != 0xFF) return CheckFault(bytes, size, check, error);
   return true;
 }
 

@@ -137,7 +137,10 @@ bool LineSource::Next(RawRecord* record) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     _context.blank_after_line =
         !line.empty() && (line.back() == ' ' || line.back() == '\t');
-    line = TrimBlanks(line);
+    // Most lines have no blanks around them to trim.
+    if (line.empty() || line[0] <= ' ' || _context.blank_after_line) {
+      line = TrimBlanks(line);
+    }
     if (line.empty() || line[0] == '#') continue;
     // A line of hex pairs alone is frame hex, the last row's: the rows
     // before it each need other characters ("L_Busmon:", a date's '-', a
