@@ -7,13 +7,23 @@
 
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "catalogue/catalogue.h"
+#include "telegrams/address.h"
+#include "telegrams/telegram.h"
 #include "text/escape.h"
 
 namespace morvane_value {
 namespace {
+
+// The services of a telegram, in the order of the pieces made for each
+// entry.
+constexpr Telegram::Service kServices[] = {
+    Telegram::Service::kWrite, Telegram::Service::kResponse,
+    Telegram::Service::kRead, Telegram::Service::kOther};
 
 std::string_view OrDash(std::string_view text) {
   return text.empty() ? std::string_view("-") : text;
@@ -60,11 +70,70 @@ TelegramTextWriter::TelegramTextWriter(const AddressMap& map) {
         e.dpt.empty() ? nullptr : FindDatapointType(e.dpt);
     _types.push_back(type);
     _type_ids.push_back(type != nullptr ? type->id : "");
+    // The columns of a telegram to the entry that do not change: its
+    // address as the decoder writes it, each service and the type; the
+    // name and the newline.
+    const std::string address = FormatGroupAddress(e.raw, map.style);
+    for (const Telegram::Service service : kServices) {
+      std::string middle(OrDash(address));
+      middle += '\t';
+      middle += ServiceName(service);
+      middle += '\t';
+      middle += type != nullptr ? OrDash(type->id) : std::string_view("-");
+      middle += '\t';
+      _middles.push_back(std::move(middle));
+    }
+    _tails.push_back('\t' + std::string(OrDash(_names.back())) + '\n');
   }
+  for (std::size_t i = 0; i < std::size(kServices); ++i) {
+    _service_names[i] = ServiceName(kServices[i]);
+  }
+}
+
+bool TelegramTextWriter::AppendUsual(const TelegramFields& f,
+                                     std::string* out) const {
+  std::size_t service = 0;
+  while (service < std::size(kServices) &&
+         f.service != _service_names[service]) {
+    ++service;
+  }
+  if (service == std::size(kServices) || !IsPlain(f.time)) return false;
+  std::string_view value = f.text;
+  if (f.why != TelegramFields::Why::kDecoded) {
+    _value.clear();
+    AppendValueColumn(f, &_value);
+    value = _value;
+  }
+  const std::string_view c0 = OrDash(f.time);
+  const std::string_view c1 = OrDash(f.source);
+  const std::string_view middle =
+      _middles[f.entry * std::size(kServices) + service];
+  const std::string_view c5 = OrDash(value);
+  const std::string_view tail = _tails[f.entry];
+  const std::size_t size =
+      c0.size() + c1.size() + middle.size() + c5.size() + tail.size() + 2;
+  char small[512];
+  if (size > sizeof small) return false;
+  char* p = Put(small, c0);
+  *p++ = '\t';
+  p = Put(p, c1);
+  *p++ = '\t';
+  p = Put(p, middle);
+  p = Put(p, c5);
+  Put(p, tail);
+  out->append(small, size);
+  return true;
 }
 
 void TelegramTextWriter::Append(const TelegramFields& f,
                                 std::string* out) const {
+  // A telegram to an address of the map, as most are: the columns made
+  // for the entry, when nothing else (a secure mark, a count) is to be
+  // written.
+  if (f.entry != TelegramFields::kNoEntry && f.secure == SecureMark::kNone &&
+      f.count == 0 && f.type == _types[f.entry] && AppendUsual(f, out)) {
+    return;
+  }
   // The columns are put together in one piece of out, each after its tab:
   // one growth of out and a copy per column. A time is printable ASCII as
   // a rule, which needs no escape.
