@@ -56,17 +56,24 @@ void CheckValueSize(const Telegram& t, const DatapointType& type,
 TelegramDecoder::TelegramDecoder(const AddressMap& map) : _map(map) {
   const std::vector<GroupAddressEntry>& entries = map.Entries();
   _types.reserve(entries.size());
+  _dpt_sources.reserve(entries.size());
   _addresses.reserve(entries.size());
   _byte_values.reserve(entries.size());
   _bits.reserve(entries.size());
   _word_types.reserve(entries.size());
   if (!entries.empty()) _by_address.assign(std::size_t{1} << 16, 0);
   std::unordered_map<const DatapointType*, std::uint32_t> word_types;
+  for (const Telegram::Service service :
+       {Telegram::Service::kRead, Telegram::Service::kResponse,
+        Telegram::Service::kWrite, Telegram::Service::kOther}) {
+    _service_names[static_cast<std::size_t>(service)] = ServiceName(service);
+  }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const GroupAddressEntry& e = entries[i];
     const DatapointType* type =
         e.dpt.empty() ? nullptr : FindDatapointType(e.dpt);
     _types.push_back(type);
+    _dpt_sources.push_back(DptSourceName(e.dpt_source));
     _addresses.push_back(FormatGroupAddress(e.raw, map.style));
     ByteValues* values = nullptr;
     if (type != nullptr && PayloadBits(*type) != 0 && PayloadBits(*type) <= 8) {
@@ -117,7 +124,7 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
     fields->size = 0;
     return;
   }
-  fields->service = ServiceName(t.service);
+  fields->service = _service_names[static_cast<std::size_t>(t.service)];
   fields->bytes = t.data.data();
   fields->size = t.data.size();
   SourceText& source = _sources[t.source & 0xFFu];
@@ -135,7 +142,7 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
     fields->type = _types[at - 1];
     fields->destination = _addresses[at - 1];
     if (fields->type != nullptr) {
-      fields->dpt_source = DptSourceName(_map.Entries()[at - 1].dpt_source);
+      fields->dpt_source = _dpt_sources[at - 1];
     }
   } else if (t.group) {
     _group = FormatGroupAddress(t.destination, _map.style);

@@ -158,6 +158,7 @@ class TelegramDecoder {
   // the catalogue), the address in the map's style, and the values of a
   // one-byte type (null for other types; shared by the entries of a type).
   std::vector<const DatapointType*> _types;
+  std::vector<const char*> _dpt_sources;  // DptSourceName of each entry
   std::vector<std::string> _addresses;
   std::vector<ByteValues*> _byte_values;
   std::vector<unsigned int> _bits;  // PayloadBits of each entry's type
@@ -171,6 +172,7 @@ class TelegramDecoder {
   // in a map of many addresses.
   std::vector<std::uint32_t> _by_address;
   PayloadReader _payloads;
+  const char* _service_names[4] = {};  // ServiceName, by Telegram::Service
   // The text of the sources seen last, a slot for each low byte of an
   // address: a recording's telegrams come from a few devices.
   struct SourceText {

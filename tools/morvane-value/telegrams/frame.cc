@@ -72,7 +72,34 @@ unsigned char XorOf(const unsigned char* bytes, std::size_t size) {
   wide ^= wide >> 16;
   wide ^= wide >> 8;
   unsigned char check = static_cast<unsigned char>(wide);
-  for (; i < size; ++i) check ^= bytes[i];
+  // The rest one by one, spelt out: a loop of at most seven is made into
+  // a vector loop that costs more than it saves.
+  const unsigned char* rest = bytes + i;
+  switch (size - i) {
+    case 7:
+      check ^= rest[6];
+      [[fallthrough]];
+    case 6:
+      check ^= rest[5];
+      [[fallthrough]];
+    case 5:
+      check ^= rest[4];
+      [[fallthrough]];
+    case 4:
+      check ^= rest[3];
+      [[fallthrough]];
+    case 3:
+      check ^= rest[2];
+      [[fallthrough]];
+    case 2:
+      check ^= rest[1];
+      [[fallthrough]];
+    case 1:
+      check ^= rest[0];
+      break;
+    default:
+      break;
+  }
   return check;
 }
 
