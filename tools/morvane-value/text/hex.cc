@@ -75,14 +75,13 @@ bool ParseHexPairs(std::string_view text, std::vector<unsigned char>* bytes) {
   // 1A"), written straight into *bytes. What it reads, ParseHexPayload's
   // groups read the same. Every recording's hex and decode's usual payloads
   // take it; without it log reads knxd text about 1.5 times as slowly
-  // (bench/recording_bench.cc, ParseHex* and Read*). A frame's hex is
-  // parsed on the stack and copied once: growing *bytes first would fill it
-  // with zeros for each record.
+  // (bench/recording_bench.cc, ParseHex* and Read*). The bytes go straight
+  // into *bytes, grown to the most the text can hold and cut to what it
+  // held: filling the few bytes it grows by with zeros costs less than a
+  // copy from the stack (log of frame hex 86.1 -> 83.4 ms, fastest of 15).
   if (text.empty() || HexDigitValue(text[0]) < 0) return false;
-  unsigned char small[128];
-  const bool on_stack = text.size() / 2 + 1 <= sizeof small;
-  if (!on_stack) bytes->resize(text.size() / 2 + 1);
-  unsigned char* const first = on_stack ? small : bytes->data();
+  bytes->resize(text.size() / 2 + 1);
+  unsigned char* const first = bytes->data();
   unsigned char* out = first;
   const char* p = text.data();
   const char* const stop = p + text.size();
@@ -142,11 +141,7 @@ bool ParseHexPairs(std::string_view text, std::vector<unsigned char>* bytes) {
     if (p != stop && IsSeparator(*p)) ++p;
   }
   if (p != stop || out == first) return false;
-  if (on_stack) {
-    bytes->assign(small, out);
-  } else {
-    bytes->resize(static_cast<std::size_t>(out - first));
-  }
+  bytes->resize(static_cast<std::size_t>(out - first));
   return true;
 }
 

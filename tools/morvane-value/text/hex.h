@@ -22,7 +22,7 @@ void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes);
 // The common form of ParseHexPayload alone: pairs of hex digits, each
 // followed by at most one space, tab or colon ("0C1A", "0C 1A", "0c:1a").
 // True with *bytes replaced when text is that (and not empty); false
-// otherwise, *bytes then unspecified. Never throws.
+// otherwise, *bytes then unspecified. Throws nothing but std::bad_alloc.
 bool ParseHexPairs(std::string_view text, std::vector<unsigned char>* bytes);
 
 // Appends the bytes as upper-case hex pairs separated by spaces ("0C 1A").
