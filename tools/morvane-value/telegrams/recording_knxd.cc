@@ -74,6 +74,14 @@ LineRead ReadKnxdLine(std::string_view line, LineContext* context,
   if (mark != 0)
     ReadTime(Trimmed(line.substr(0, mark)), context, &record->time);
   std::string_view hex = line.substr(mark + kBusmonMark.size());
+  // The hex is what stands before the next ':'. Read straight, it is the
+  // pairs at its start when only blanks follow them up to there.
+  const std::string_view start = Trimmed(hex);
+  const std::size_t read = ReadHexPairs(start, &record->bytes);
+  if (read != 0) {
+    const std::string_view after = Trimmed(start.substr(read));
+    if (after.empty() || after[0] == ':') return LineRead::kRecord;
+  }
   // Trimmed, the hex takes ParseHexPayload's common form, tried first.
   hex = Trimmed(hex.substr(0, hex.find(':')));
   if (!ParseHexPairs(hex, &record->bytes)) ParseRecordHex(hex, record);

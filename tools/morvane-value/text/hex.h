@@ -25,6 +25,13 @@ void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes);
 // otherwise, *bytes then unspecified. Throws nothing but std::bad_alloc.
 bool ParseHexPairs(std::string_view text, std::vector<unsigned char>* bytes);
 
+// The pairs of hex digits text starts with, each followed by at most one
+// space or tab (not a colon), into *bytes; returns how many characters
+// they took, their blanks included; 0, *bytes then unspecified, for none.
+// For hex that text follows on its line. Throws nothing but std::bad_alloc.
+std::size_t ReadHexPairs(std::string_view text,
+                         std::vector<unsigned char>* bytes);
+
 // Appends the bytes as upper-case hex pairs separated by spaces ("0C 1A").
 void AppendHex(const unsigned char* data, std::size_t size, std::string* out);
 
