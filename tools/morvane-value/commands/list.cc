@@ -18,6 +18,7 @@
 #include "records/value_record.h"
 #include "text/errors.h"
 #include "text/json_writer.h"
+#include "text/message_words.h"
 
 namespace morvane_value {
 namespace {
@@ -35,9 +36,8 @@ std::string Padded(const std::string& text, std::size_t width) {
 
 std::string SizeText(unsigned int bits) {
   if (bits == 0) return "variable";
-  if (bits < 8) return std::to_string(bits) + (bits == 1 ? " bit" : " bits");
-  const unsigned int bytes = bits / 8;
-  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  if (bits < 8) return CountOf(bits, "bit", "bits");
+  return ByteCount(bits / 8);
 }
 
 void AppendJsonRow(const DatapointType& t, std::string* out) {

@@ -5,10 +5,12 @@
 
 #include "formats/codec.h"
 
+#include "formats/families.h"
 #include "formats/format.h"
 #include "morvane/binary_data.h"
 #include "morvane/group_value.h"
 #include "text/errors.h"
+#include "text/message_words.h"
 
 namespace morvane_value {
 
@@ -18,18 +20,14 @@ std::size_t PayloadBytes(const DatapointType& type) {
 
 namespace {
 
-std::string Bytes(std::size_t n) {
-  return std::to_string(n) + (n == 1 ? " byte" : " bytes");
-}
-
 // The checks before any decoding; the row of type.
 const FormatRow& CheckPayload(const DatapointType& type,
                               const unsigned char* data, std::size_t size) {
   const FormatRow& row = FormatOf(type);
   const std::size_t expected = PayloadBytes(type);
   if (expected != 0 && size != expected) {
-    throw DataError("payload of " + Bytes(size) + "; " + type.id + " takes " +
-                    Bytes(expected));
+    throw DataError("payload of " + ByteCount(size) + "; " + type.id +
+                    " takes " + ByteCount(expected));
   }
   if (row.bits < 8 && row.bits > 0 && (data[0] >> row.bits) != 0) {
     throw DataError(std::string("payload has bits set above the ") +
@@ -55,6 +53,10 @@ Value DecodeValue(const DatapointType& type, const unsigned char* data,
 Value PayloadReader::Decode(const DatapointType& type,
                             const unsigned char* data, std::size_t size) {
   const FormatRow& row = CheckPayload(type, data, size);
+  // The floats of a recording's temperatures and meters, straight from
+  // their bytes (their size checked above).
+  if (row.format == Format::kFloat16) return DecodeFloat16Bytes(type, data);
+  if (row.format == Format::kFloat32) return DecodeFloat32Bytes(type, data);
   const unsigned int bits =
       row.bits != 0 ? row.bits : static_cast<unsigned int>(size * 8);
   if (size < 2 || size > 64 || bits != size * 8) {

@@ -24,6 +24,11 @@ extern const FormatRow kEnum2Format, kEnum3Format, kEnum8Format, kFlags8Format,
 
 // float_formats.cc: the KNX two-byte float and the IEEE 754 single.
 extern const FormatRow kFloat16Format, kFloat32Format;
+// Their decoders straight from the bytes (two and four), which their rows'
+// decoders read out of the GroupValue too: codec.cc's PayloadReader takes
+// these without building one.
+Value DecodeFloat16Bytes(const DatapointType& type, const unsigned char* data);
+Value DecodeFloat32Bytes(const DatapointType& type, const unsigned char* data);
 
 // text_formats.cc: characters and strings.
 extern const FormatRow kCharAsciiFormat, kCharLatin1Format, kStringAsciiFormat,

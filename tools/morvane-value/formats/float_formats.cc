@@ -33,13 +33,22 @@ long StoredHundredths(long hundredths) {
   return word.GetAsFloat16Int();
 }
 
+// The word's hundredths: the 12-bit mantissa (sign in bit 15) shifted by
+// the 4-bit exponent; kFloat16Invalid for the invalid marker 7F FF.
+long Float16Hundredths(const unsigned char* data) {
+  const unsigned int word = static_cast<unsigned int>(data[0] << 8 | data[1]);
+  if (word == 0x7FFF) return kFloat16Invalid;
+  const long mantissa =
+      static_cast<long>(word & 0x7FFu) - ((word & 0x8000u) != 0 ? 2048 : 0);
+  return mantissa * (1L << ((word >> 11) & 0x0Fu));
+}
+
 // A word beyond the type's range is refused, but for the word its bound
 // itself encodes to: that word is read as the bound, which encode takes
 // back to it. Near -670760 the float's step is 327.68, so -670760, the
 // lower bound of most 9.x subtypes, encodes as F8 01 (-670760.96), and F8 01
 // reads as -670760 for them; F8 00 (-671088.64) is refused.
-Value DecodeFloat16(const DatapointType& type, const GroupValue& group) {
-  const long hundredths = group.GetAsFloat16Int();
+Value Float16FromHundredths(const DatapointType& type, long hundredths) {
   const double value = static_cast<double>(hundredths) * 0.01;
   if (hundredths != kFloat16Invalid &&
       (hundredths < type.min * 100 || hundredths > type.max * 100)) {
@@ -51,6 +60,12 @@ Value DecodeFloat16(const DatapointType& type, const GroupValue& group) {
     CheckDecodedRange(value, shown, type);
   }
   return Float16Value{hundredths};
+}
+
+Value DecodeFloat16(const DatapointType& type, const GroupValue& group) {
+  unsigned char bytes[2];
+  group.GetRawData().GetBinaryData(bytes, 0, 2);
+  return Float16FromHundredths(type, Float16Hundredths(bytes));
 }
 
 void EncodeFloat16(const DatapointType&, const Value& value,
@@ -123,8 +138,18 @@ bool ParseNanBits(std::string_view text, float* x) {
   return std::isnan(*x);
 }
 
+// The single whose bit pattern the four bytes are, most significant
+// first.
+float Float32Of(const unsigned char* data) {
+  return FloatOf(static_cast<std::uint32_t>(data[0]) << 24 |
+                 static_cast<std::uint32_t>(data[1]) << 16 |
+                 static_cast<std::uint32_t>(data[2]) << 8 | data[3]);
+}
+
 Value DecodeFloat32(const DatapointType&, const GroupValue& group) {
-  return Float32Value{group.GetAsFloat32()};
+  unsigned char bytes[4];
+  group.GetRawData().GetBinaryData(bytes, 0, 4);
+  return Float32Value{Float32Of(bytes)};
 }
 
 void EncodeFloat32(const DatapointType&, const Value& value,
@@ -185,6 +210,14 @@ void Float32Json(const DatapointType&, const Value& value, std::string* out) {
 }
 
 }  // namespace
+
+Value DecodeFloat16Bytes(const DatapointType& type, const unsigned char* data) {
+  return Float16FromHundredths(type, Float16Hundredths(data));
+}
+
+Value DecodeFloat32Bytes(const DatapointType&, const unsigned char* data) {
+  return Float32Value{Float32Of(data)};
+}
 
 const FormatRow kFloat16Format = {Format::kFloat16, 16,          DecodeFloat16,
                                   EncodeFloat16,    Float16Text, ParseFloat16,

@@ -17,6 +17,7 @@
 #include "telegrams/address.h"
 #include "text/errors.h"
 #include "text/escape.h"
+#include "text/message_words.h"
 #include "text/numbers.h"
 #include "xml/xml_stream.h"
 
@@ -153,8 +154,8 @@ class KeyringXml : public XmlHandler {
     const std::string problem = DecodeBase64(text, &_decoded);
     if (!problem.empty()) throw DataError(At() + what + " is " + problem);
     if (_decoded.size() != 16) {
-      throw DataError(At() + what + " has " + std::to_string(_decoded.size()) +
-                      (_decoded.size() == 1 ? " byte" : " bytes") + ", not 16");
+      throw DataError(At() + what + " has " + ByteCount(_decoded.size()) +
+                      ", not 16");
     }
     std::array<unsigned char, 16> bytes;
     std::copy(_decoded.begin(), _decoded.end(), bytes.begin());

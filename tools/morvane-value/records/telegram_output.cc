@@ -40,15 +40,11 @@ TelegramRecordWriter::TelegramRecordWriter(const AddressMap& map,
 
 void TelegramRecordWriter::Begin(std::string* out) const { _line->Begin(out); }
 
-bool TelegramRecordWriter::Write(const TelegramRecord& record,
-                                 std::string* out) {
+bool TelegramRecordWriter::WriteKept(const TelegramRecord& record,
+                                     std::string* out) {
   const Frame& frame = record.frame;
   const bool group =
       frame.kind == Frame::Kind::kTelegram && frame.telegram.group;
-  if (!_filter.MatchesAll() &&
-      !(group && _filter.Matches(frame.telegram.destination))) {
-    return true;
-  }
   if (_last) {
     if (!group) return true;
     // The last value: a read counts, but does not replace a value seen.

@@ -45,7 +45,16 @@ class TelegramRecordWriter {
   // Appends the line of record, with its newline, unless the filter leaves
   // it out or a table of last values is being made. False when the
   // telegram's bytes do not fit the type of its address.
-  bool Write(const TelegramRecord& record, std::string* out);
+  bool Write(const TelegramRecord& record, std::string* out) {
+    // The filter inline: a record it leaves out stops here.
+    const Frame& frame = record.frame;
+    if (!_filter.MatchesAll() &&
+        !(frame.kind == Frame::Kind::kTelegram && frame.telegram.group &&
+          _filter.Matches(frame.telegram.destination))) {
+      return true;
+    }
+    return WriteKept(record, out);
+  }
 
   // With last: appends the table, sorted by address. Otherwise nothing.
   void End(std::string* out);
@@ -54,6 +63,9 @@ class TelegramRecordWriter {
   unsigned long not_fitting() const { return _not_fitting; }
 
  private:
+  // Write of a record the filter keeps.
+  bool WriteKept(const TelegramRecord& record, std::string* out);
+
   struct Last {
     TelegramRecord record;
     unsigned long count = 0;

@@ -7,25 +7,23 @@
 #include "records/telegram_record.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "catalogue/catalogue.h"
 #include "formats/payload.h"
 #include "text/errors.h"
 #include "text/hex.h"
+#include "text/message_words.h"
 
 namespace morvane_value {
 namespace {
-
-std::string SizeText(std::size_t bytes) {
-  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-}
 
 // Throws DataError when the telegram's value cannot be one of type.
 void CheckValueSize(const Telegram& t, const DatapointType& type,
                     unsigned int bits) {
   if (bits <= 6) {
     if (!t.value_in_apci) {
-      throw DataError("value of " + SizeText(t.data.size()) +
+      throw DataError("value of " + ByteCount(t.data.size()) +
                       " after the APCI; " + type.id + " takes " +
                       std::to_string(bits) + (bits == 1 ? " bit" : " bits") +
                       " in the APCI");
@@ -42,11 +40,11 @@ void CheckValueSize(const Telegram& t, const DatapointType& type,
   const std::size_t expected = (bits + 7) / 8;
   if (t.value_in_apci) {
     throw DataError(std::string("value in the APCI; ") + type.id + " takes " +
-                    SizeText(expected));
+                    ByteCount(expected));
   }
   if (t.data.size() != expected) {
-    throw DataError("value of " + SizeText(t.data.size()) + "; " + type.id +
-                    " takes " + SizeText(expected));
+    throw DataError("value of " + ByteCount(t.data.size()) + "; " + type.id +
+                    " takes " + ByteCount(expected));
   }
 }
 
@@ -55,15 +53,24 @@ void CheckValueSize(const Telegram& t, const DatapointType& type,
 TelegramDecoder::TelegramDecoder(const AddressMap& map) : _map(map) {
   const std::vector<GroupAddressEntry>& entries = map.Entries();
   _types.reserve(entries.size());
+  _dpt_sources.reserve(entries.size());
   _addresses.reserve(entries.size());
   _byte_values.reserve(entries.size());
   _bits.reserve(entries.size());
+  _word_types.reserve(entries.size());
   if (!entries.empty()) _by_address.assign(std::size_t{1} << 16, 0);
+  std::unordered_map<const DatapointType*, std::uint32_t> word_types;
+  for (const Telegram::Service service :
+       {Telegram::Service::kRead, Telegram::Service::kResponse,
+        Telegram::Service::kWrite, Telegram::Service::kOther}) {
+    _service_names[static_cast<std::size_t>(service)] = ServiceName(service);
+  }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const GroupAddressEntry& e = entries[i];
     const DatapointType* type =
         e.dpt.empty() ? nullptr : FindDatapointType(e.dpt);
     _types.push_back(type);
+    _dpt_sources.push_back(DptSourceName(e.dpt_source));
     _addresses.push_back(FormatGroupAddress(e.raw, map.style));
     ByteValues* values = nullptr;
     if (type != nullptr && PayloadBits(*type) != 0 && PayloadBits(*type) <= 8) {
@@ -77,6 +84,11 @@ TelegramDecoder::TelegramDecoder(const AddressMap& map) : _map(map) {
       }
     }
     _byte_values.push_back(values);
+    std::uint32_t word_type = 0;
+    if (type != nullptr && PayloadBits(*type) == 16) {
+      word_type = word_types.emplace(type, word_types.size() + 1).first->second;
+    }
+    _word_types.push_back(word_type);
     _bits.push_back(type != nullptr ? PayloadBits(*type) : 0);
     // The map holds one entry per address.
     _by_address[e.raw] = static_cast<std::uint32_t>(i + 1);
@@ -109,10 +121,16 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
     fields->size = 0;
     return;
   }
-  fields->service = ServiceName(t.service);
+  fields->service = _service_names[static_cast<std::size_t>(t.service)];
   fields->bytes = t.data.data();
   fields->size = t.data.size();
-  fields->source = WriteIndividualAddress(t.source, _source);
+  SourceText& source = _sources[t.source & 0xFFu];
+  if (source.raw != t.source) {
+    source.size = static_cast<std::uint8_t>(
+        WriteIndividualAddress(t.source, source.text).size());
+    source.raw = t.source;
+  }
+  fields->source = std::string_view(source.text, source.size);
   const std::uint32_t at =
       t.group && !_by_address.empty() ? _by_address[t.destination] : 0;
   if (at != 0) {
@@ -121,7 +139,7 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
     fields->type = _types[at - 1];
     fields->destination = _addresses[at - 1];
     if (fields->type != nullptr) {
-      fields->dpt_source = DptSourceName(_map.Entries()[at - 1].dpt_source);
+      fields->dpt_source = _dpt_sources[at - 1];
     }
   } else if (t.group) {
     _group = FormatGroupAddress(t.destination, _map.style);
@@ -155,6 +173,26 @@ void TelegramDecoder::DecodeValue(const Telegram& t, std::size_t entry,
       }
       fields->value = &values->value[byte];
       fields->text = values->text[byte];
+    } else if (_word_types[entry] != 0) {
+      const std::uint32_t word =
+          static_cast<std::uint32_t>(t.data[0] << 8 | t.data[1]);
+      const std::uint32_t key = _word_types[entry] << 16 | word;
+      if (_word_values == nullptr)
+        _word_values = std::make_unique<WordValues>();
+      // The type's number mixed in, so that two types' words share no slot
+      // as a rule.
+      const std::size_t slot =
+          (word ^ _word_types[entry] * 0x9E5u) & (kWordSlots - 1);
+      WordValues& known = *_word_values;
+      if (known.key[slot] != key) {
+        known.key[slot] = 0;  // until it holds the word's value
+        known.value[slot] = _payloads.Decode(type, t.data.data(), 2);
+        known.text[slot].clear();
+        AppendValueText(type, known.value[slot], &known.text[slot]);
+        known.key[slot] = key;
+      }
+      fields->value = &known.value[slot];
+      fields->text = known.text[slot];
     } else {
       _value = _payloads.Decode(type, t.data.data(), t.data.size());
       _text.clear();

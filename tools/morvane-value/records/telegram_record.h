@@ -137,6 +137,19 @@ class TelegramDecoder {
     std::bitset<256> decoded;  // a value that does not decode is not kept
   };
 
+  // The last values of two-byte types, each slot keyed by its type and
+  // word: a recording repeats the temperatures and counts it carries. A
+  // fixed number of slots, so memory does not grow with the recording. The
+  // keys, the texts and the values apart: a line of text reads a key and a
+  // text, not the larger value.
+  static constexpr std::size_t kWordSlots = 4096;
+  struct WordValues {
+    // (1 + the type's number) << 16 | word; 0 for a free slot.
+    std::vector<std::uint32_t> key = std::vector<std::uint32_t>(kWordSlots);
+    std::vector<std::string> text = std::vector<std::string>(kWordSlots);
+    std::vector<Value> value = std::vector<Value>(kWordSlots);
+  };
+
   void DecodeValue(const Telegram& t, std::size_t entry,
                    TelegramFields* fields);
 
@@ -145,17 +158,30 @@ class TelegramDecoder {
   // the catalogue), the address in the map's style, and the values of a
   // one-byte type (null for other types; shared by the entries of a type).
   std::vector<const DatapointType*> _types;
+  std::vector<const char*> _dpt_sources;  // DptSourceName of each entry
   std::vector<std::string> _addresses;
   std::vector<ByteValues*> _byte_values;
   std::vector<unsigned int> _bits;  // PayloadBits of each entry's type
   std::vector<std::unique_ptr<ByteValues>> _byte_types;
+  // Parallel to the entries: 1 + the number of a two-byte type among those
+  // of the map, 0 for other types.
+  std::vector<std::uint32_t> _word_types;
+  std::unique_ptr<WordValues> _word_values;  // once one is decoded
   // By raw group address: 1 + the index of its entry, 0 for none; empty
   // for an empty map. A lookup costs less than AddressMap::Find's search
   // in a map of many addresses.
   std::vector<std::uint32_t> _by_address;
   PayloadReader _payloads;
+  const char* _service_names[4] = {};  // ServiceName, by Telegram::Service
+  // The text of the sources seen last, a slot for each low byte of an
+  // address: a recording's telegrams come from a few devices.
+  struct SourceText {
+    std::uint32_t raw = 0x10000;  // no address: the slot is free
+    std::uint8_t size = 0;
+    char text[kIndividualAddressChars];
+  };
+  std::array<SourceText, 256> _sources;
   // What fields views of the record last decoded.
-  char _source[kIndividualAddressChars];
   char _individual[kIndividualAddressChars];  // an individual destination
   std::string _group;                         // a group address not in the map
   Value _value;

@@ -7,12 +7,23 @@
 
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
+#include "catalogue/catalogue.h"
+#include "telegrams/address.h"
+#include "telegrams/telegram.h"
 #include "text/escape.h"
 
 namespace morvane_value {
 namespace {
+
+// The services of a telegram, in the order of the pieces made for each
+// entry.
+constexpr Telegram::Service kServices[] = {
+    Telegram::Service::kWrite, Telegram::Service::kResponse,
+    Telegram::Service::kRead, Telegram::Service::kOther};
 
 std::string_view OrDash(std::string_view text) {
   return text.empty() ? std::string_view("-") : text;
@@ -51,13 +62,78 @@ char* Put(char* p, std::string_view text) {
 
 TelegramTextWriter::TelegramTextWriter(const AddressMap& map) {
   _names.reserve(map.Entries().size());
+  _types.reserve(map.Entries().size());
+  _type_ids.reserve(map.Entries().size());
   for (const GroupAddressEntry& e : map.Entries()) {
     _names.push_back(EscapeForTerminal(e.name));
+    const DatapointType* type =
+        e.dpt.empty() ? nullptr : FindDatapointType(e.dpt);
+    _types.push_back(type);
+    _type_ids.push_back(type != nullptr ? type->id : "");
+    // The columns of a telegram to the entry that do not change: its
+    // address as the decoder writes it, each service and the type; the
+    // name and the newline.
+    const std::string address = FormatGroupAddress(e.raw, map.style);
+    for (const Telegram::Service service : kServices) {
+      std::string middle(OrDash(address));
+      middle += '\t';
+      middle += ServiceName(service);
+      middle += '\t';
+      middle += type != nullptr ? OrDash(type->id) : std::string_view("-");
+      middle += '\t';
+      _middles.push_back(std::move(middle));
+    }
+    _tails.push_back('\t' + std::string(OrDash(_names.back())) + '\n');
   }
+  for (std::size_t i = 0; i < std::size(kServices); ++i) {
+    _service_names[i] = ServiceName(kServices[i]);
+  }
+}
+
+bool TelegramTextWriter::AppendUsual(const TelegramFields& f,
+                                     std::string* out) const {
+  std::size_t service = 0;
+  while (service < std::size(kServices) &&
+         f.service != _service_names[service]) {
+    ++service;
+  }
+  if (service == std::size(kServices) || !IsPlain(f.time)) return false;
+  std::string_view value = f.text;
+  if (f.why != TelegramFields::Why::kDecoded) {
+    _value.clear();
+    AppendValueColumn(f, &_value);
+    value = _value;
+  }
+  const std::string_view c0 = OrDash(f.time);
+  const std::string_view c1 = OrDash(f.source);
+  const std::string_view middle =
+      _middles[f.entry * std::size(kServices) + service];
+  const std::string_view c5 = OrDash(value);
+  const std::string_view tail = _tails[f.entry];
+  const std::size_t size =
+      c0.size() + c1.size() + middle.size() + c5.size() + tail.size() + 2;
+  char small[512];
+  if (size > sizeof small) return false;
+  char* p = Put(small, c0);
+  *p++ = '\t';
+  p = Put(p, c1);
+  *p++ = '\t';
+  p = Put(p, middle);
+  p = Put(p, c5);
+  Put(p, tail);
+  out->append(small, size);
+  return true;
 }
 
 void TelegramTextWriter::Append(const TelegramFields& f,
                                 std::string* out) const {
+  // A telegram to an address of the map, as most are: the columns made
+  // for the entry, when nothing else (a secure mark, a count) is to be
+  // written.
+  if (f.entry != TelegramFields::kNoEntry && f.secure == SecureMark::kNone &&
+      f.count == 0 && f.type == _types[f.entry] && AppendUsual(f, out)) {
+    return;
+  }
   // The columns are put together in one piece of out, each after its tab:
   // one growth of out and a copy per column. A time is printable ASCII as
   // a rule, which needs no escape.
@@ -94,8 +170,12 @@ void TelegramTextWriter::Append(const TelegramFields& f,
   const std::string_view c1 = OrDash(f.source);
   const std::string_view c2 = OrDash(f.destination);
   const std::string_view c3 = OrDash(service);
-  const std::string_view c4 =
-      f.type != nullptr ? OrDash(f.type->id) : std::string_view("-");
+  std::string_view c4 = "-";
+  if (f.type != nullptr) {
+    c4 = OrDash(f.entry != TelegramFields::kNoEntry && f.type == _types[f.entry]
+                    ? _type_ids[f.entry]
+                    : std::string_view(f.type->id));
+  }
   const std::string_view c5 = OrDash(value);
   const std::string_view c6 = f.entry != TelegramFields::kNoEntry
                                   ? OrDash(_names[f.entry])
@@ -104,9 +184,14 @@ void TelegramTextWriter::Append(const TelegramFields& f,
   const std::size_t size = c0.size() + c1.size() + c2.size() + c3.size() +
                            c4.size() + c5.size() + c6.size() + 6 + count_size +
                            1;
+  // A line of the usual length is put together on the stack and appended
+  // in one copy: growing out first would fill it with zeros.
+  char small[512];
+  const bool on_stack = size <= sizeof small;
   const std::size_t at = out->size();
-  out->resize(at + size);
-  char* p = Put(&(*out)[at], c0);
+  if (!on_stack) out->resize(at + size);
+  char* const first = on_stack ? small : &(*out)[at];
+  char* p = Put(first, c0);
   *p++ = '\t';
   p = Put(p, c1);
   *p++ = '\t';
@@ -121,6 +206,7 @@ void TelegramTextWriter::Append(const TelegramFields& f,
   p = Put(p, c6);
   p = Put(p, std::string_view(count, count_size));
   *p = '\n';
+  if (on_stack) out->append(small, size);
 }
 
 }  // namespace morvane_value

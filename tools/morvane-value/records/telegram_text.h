@@ -14,6 +14,7 @@
 #define MORVANE_VALUE_RECORDS_TELEGRAM_TEXT_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "projects/address_map.h"
@@ -23,16 +24,31 @@ namespace morvane_value {
 
 class TelegramTextWriter : public TelegramLineWriter {
  public:
-  // The fields written must come from a decoder of map.
+  // The fields written must come from a decoder of map (which writes an
+  // entry's destination as the map's style has it).
   explicit TelegramTextWriter(const AddressMap& map);
 
   void Append(const TelegramFields& fields, std::string* out) const override;
 
  private:
+  // Appends the line of a telegram to an entry (no secure mark, no count)
+  // from the pieces made for the entry; false, out unchanged, when it is
+  // not such a line or too long for the stack.
+  bool AppendUsual(const TelegramFields& fields, std::string* out) const;
+
   std::vector<std::string> _names;  // terminal-safe, parallel to the entries
-  mutable std::string _value;       // a value column that is no value's text
-  mutable std::string _time;        // a time that needs escapes
-  mutable std::string _service;     // a service with its secure mark
+  // Parallel to the entries too: the type of each as the decoder finds it
+  // (null for none), and its id, so that a line needs no strlen of it.
+  std::vector<const DatapointType*> _types;
+  std::vector<std::string_view> _type_ids;
+  // Of each entry, for each service (write, response, read, other):
+  // "destination<TAB>service<TAB>type<TAB>"; and "<TAB>name<NL>".
+  std::vector<std::string> _middles;
+  std::vector<std::string> _tails;
+  const char* _service_names[4] = {};  // ServiceName of each, in that order
+  mutable std::string _value;          // a value column that is no value's text
+  mutable std::string _time;           // a time that needs escapes
+  mutable std::string _service;        // a service with its secure mark
 };
 
 }  // namespace morvane_value

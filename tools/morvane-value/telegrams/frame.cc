@@ -5,7 +5,9 @@
 
 #include "telegrams/frame.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "telegrams/apdu.h"
 #include "telegrams/big_endian.h"
@@ -54,24 +56,122 @@ void ReadControl(unsigned char control, unsigned char address_type,
   out->extended = extended;
 }
 
+// The bytes xor-ed together, eight at a time: a frame is a few of them,
+// and a loop made for long runs costs more than it saves on so few.
+unsigned char XorOf(const unsigned char* bytes, std::size_t size) {
+  std::uint64_t wide = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    wide ^= word;
+  }
+  wide ^= wide >> 32;
+  wide ^= wide >> 16;
+  wide ^= wide >> 8;
+  unsigned char check = static_cast<unsigned char>(wide);
+  // The rest one by one, spelt out: a loop of at most seven is made into
+  // a vector loop that costs more than it saves.
+  const unsigned char* rest = bytes + i;
+  switch (size - i) {
+    case 7:
+      check ^= rest[6];
+      [[fallthrough]];
+    case 6:
+      check ^= rest[5];
+      [[fallthrough]];
+    case 5:
+      check ^= rest[4];
+      [[fallthrough]];
+    case 4:
+      check ^= rest[3];
+      [[fallthrough]];
+    case 3:
+      check ^= rest[2];
+      [[fallthrough]];
+    case 2:
+      check ^= rest[1];
+      [[fallthrough]];
+    case 1:
+      check ^= rest[0];
+      break;
+    default:
+      break;
+  }
+  return check;
+}
+
 // The addresses and APDU of a frame whose header has been read: apdu_length
 // is the length field (APDU bytes minus one), at is where the APDU starts,
 // tail the bytes expected after it.
+// The messages of a frame that cannot be read, out of the way of those
+// that can: each false, with the message in error.
+[[gnu::cold, gnu::noinline]] bool LengthFault(std::size_t size, std::size_t at,
+                                              unsigned int apdu_length,
+                                              std::size_t tail,
+                                              std::string* error) {
+  *error =
+      "length field says " + ByteCount(apdu_length + 1) +
+      " of APDU, the frame holds " +
+      (size > at + tail ? ByteCount(size - at - tail) : std::string("none"));
+  return false;
+}
+
+[[gnu::cold, gnu::noinline]] bool ApduFault(std::string* error) {
+  *error = "APDU: " + *error;
+  return false;
+}
+
+[[gnu::cold, gnu::noinline]] bool CutShort(std::size_t size,
+                                           std::string* error) {
+  *error = "TP1 frame of " + ByteCount(size) + " is cut short";
+  return false;
+}
+
+[[gnu::cold, gnu::noinline]] bool ControlFault(unsigned char control,
+                                               std::string* error) {
+  *error = "byte " + ByteText(control) + " is no TP1 control field";
+  return false;
+}
+
+[[gnu::cold, gnu::noinline]] bool CheckFault(const unsigned char* bytes,
+                                             std::size_t size,
+                                             unsigned char check,
+                                             std::string* error) {
+  *error = "check byte " + ByteText(bytes[size - 1]) + " is wrong (" +
+           ByteText(static_cast<unsigned char>(~(check ^ bytes[size - 1]))) +
+           " expected)";
+  return false;
+}
+
+// A frame of one byte: a TP1 acknowledge, or false with the message in
+// error.
+[[gnu::noinline]] bool ReadAcknowledge(unsigned char control, Frame* frame,
+                                       std::string* error) {
+  static const struct {
+    unsigned char byte;
+    const char* what;
+  } kAcknowledges[] = {
+      {0xCC, "ack"}, {0x0C, "nak"}, {0xC0, "busy"}, {0x00, "nak+busy"}};
+  for (const auto& a : kAcknowledges) {
+    if (control == a.byte) {
+      frame->kind = Frame::Kind::kAcknowledge;
+      frame->what = a.what;
+      return true;
+    }
+  }
+  *error = "byte " + ByteText(control) + " is no TP1 acknowledge";
+  return false;
+}
+
 bool ReadBody(const unsigned char* bytes, std::size_t size, std::size_t at,
               unsigned int apdu_length, std::size_t tail, Frame* frame,
               std::string* error) {
   const std::size_t expected = at + apdu_length + 1 + tail;
-  if (size != expected) {
-    *error =
-        "length field says " + ByteCount(apdu_length + 1) +
-        " of APDU, the frame holds " +
-        (size > at + tail ? ByteCount(size - at - tail) : std::string("none"));
-    return false;
-  }
+  if (size != expected) return LengthFault(size, at, apdu_length, tail, error);
   frame->kind = Frame::Kind::kTelegram;
   if (!ParseApdu(bytes + at, apdu_length + 1, &frame->telegram, error)) {
-    *error = "APDU: " + *error;
-    return false;
+    return ApduFault(error);
   }
   return true;
 }
@@ -129,41 +229,19 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame* frame,
   }
   const unsigned char control = bytes[0];
   frame->control = {};
-  if (size == 1) {
-    static const struct {
-      unsigned char byte;
-      const char* what;
-    } kAcknowledges[] = {
-        {0xCC, "ack"}, {0x0C, "nak"}, {0xC0, "busy"}, {0x00, "nak+busy"}};
-    for (const auto& a : kAcknowledges) {
-      if (control == a.byte) {
-        frame->kind = Frame::Kind::kAcknowledge;
-        frame->what = a.what;
-        return true;
-      }
-    }
-    *error = "byte " + ByteText(control) + " is no TP1 acknowledge";
-    return false;
-  }
+  if (size == 1) return ReadAcknowledge(control, frame, error);
   if (control == 0xF0) {
     frame->kind = Frame::Kind::kPoll;
     return true;
   }
-  unsigned char check = 0;
-  for (std::size_t i = 0; i < size; ++i) check ^= bytes[i];
+  const unsigned char check = XorOf(bytes, size);
   const bool standard = (control & 0xD3) == 0x90;
   const bool extended = (control & 0xD3) == 0x10;
-  if (!standard && !extended) {
-    *error = "byte " + ByteText(control) + " is no TP1 control field";
-    return false;
-  }
+  if (!standard && !extended) return ControlFault(control, error);
   // standard: ctrl source(2) destination(2) address-type/hops/length;
   // extended: ctrl ctrl-extended source(2) destination(2) length.
   const std::size_t at = standard ? 6 : 7;
-  if (size < at + 1) {
-    *error = "TP1 frame of " + ByteCount(size) + " is cut short";
-    return false;
-  }
+  if (size < at + 1) return CutShort(size, error);
   Telegram& t = frame->telegram;
   const std::size_t addresses = standard ? 1 : 2;
   t.source = ReadWord(bytes + addresses);
@@ -174,12 +252,7 @@ bool ParseTp1Frame(const unsigned char* bytes, std::size_t size, Frame* frame,
   if (extended) frame->control.frame_format = bytes[1] & 0x0F;
   const unsigned int length = standard ? (bytes[5] & 0x0Fu) : bytes[6];
   if (!ReadBody(bytes, size, at, length, 1, frame, error)) return false;
-  if (check != 0xFF) {
-    *error = "check byte " + ByteText(bytes[size - 1]) + " is wrong (" +
-             ByteText(static_cast<unsigned char>(~(check ^ bytes[size - 1]))) +
-             " expected)";
-    return false;
-  }
+  if (check != 0xFF) return CheckFault(bytes, size, check, error);
   return true;
 }
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "telegrams/recording_format.h"
-#include "text/words.h"
+#include "text/hex.h"
 
 namespace morvane_value {
 namespace {
@@ -46,9 +46,23 @@ void ReadTime(std::string_view text, LineContext* context, std::string* out) {
   AppendLocalWallTime(time, out);
 }
 
+// Blanks off both ends, inline: a line has a few around its hex.
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
 LineRead ReadKnxdLine(std::string_view line, LineContext* context,
                       RawRecord* record) {
-  const std::size_t mark = line.find(kBusmonMark);
+  // Most lines start with the mark: no time, nothing to search.
+  const std::size_t mark = line.substr(0, kBusmonMark.size()) == kBusmonMark
+                               ? 0
+                               : line.find(kBusmonMark);
   if (mark == std::string_view::npos) {
     // The line "2026-12-23 12:10:45.027" the *time monitors print first.
     WallTime date;
@@ -57,10 +71,20 @@ LineRead ReadKnxdLine(std::string_view line, LineContext* context,
     context->last = date;
     return LineRead::kNoRecord;
   }
-  ReadTime(TrimBlanks(line.substr(0, mark)), context, &record->time);
+  if (mark != 0)
+    ReadTime(Trimmed(line.substr(0, mark)), context, &record->time);
   std::string_view hex = line.substr(mark + kBusmonMark.size());
-  // Trimmed, the hex takes ParseHexPayload's fast path.
-  ParseRecordHex(TrimBlanks(hex.substr(0, hex.find(':'))), record);
+  // The hex is what stands before the next ':'. Read straight, it is the
+  // pairs at its start when only blanks follow them up to there.
+  const std::string_view start = Trimmed(hex);
+  const std::size_t read = ReadHexPairs(start, &record->bytes);
+  if (read != 0) {
+    const std::string_view after = Trimmed(start.substr(read));
+    if (after.empty() || after[0] == ':') return LineRead::kRecord;
+  }
+  // Trimmed, the hex takes ParseHexPayload's common form, tried first.
+  hex = Trimmed(hex.substr(0, hex.find(':')));
+  if (!ParseHexPairs(hex, &record->bytes)) ParseRecordHex(hex, record);
   return LineRead::kRecord;
 }
 

@@ -19,6 +19,7 @@
 
 #include "telegrams/recording_format.h"
 #include "text/errors.h"
+#include "text/hex.h"
 #include "text/words.h"
 
 namespace morvane_value {
@@ -136,8 +137,18 @@ bool LineSource::Next(RawRecord* record) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     _context.blank_after_line =
         !line.empty() && (line.back() == ' ' || line.back() == '\t');
-    line = TrimBlanks(line);
+    // Most lines have no blanks around them to trim.
+    if (line.empty() || line[0] <= ' ' || _context.blank_after_line) {
+      line = TrimBlanks(line);
+    }
     if (line.empty() || line[0] == '#') continue;
+    // A line of hex pairs alone is frame hex, the last row's: the rows
+    // before it each need other characters ("L_Busmon:", a date's '-', a
+    // service's word), so none of them is asked.
+    if (ParseHexPairs(line, &record->bytes)) {
+      _known = true;
+      return true;
+    }
     for (const LineFormat* format : kLineFormats) {
       const LineRead read = format->read(line, &_context, record);
       if (read == LineRead::kRecord) {

@@ -68,30 +68,20 @@ void AppendGroup(std::string_view group, std::vector<unsigned char>* bytes) {
   }
 }
 
-}  // namespace
-
-void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
-  // The common case first: pairs of digits, each followed by at most one
-  // separator ("0C1A", "0C 1A"), written straight into *bytes. What it
-  // reads, the groups below read the same. Every recording's hex and
-  // decode's usual payloads take it; without it log reads knxd text about
-  // 1.5 times as slowly (bench/recording_bench.cc, ParseHex* and Read*).
-  // A frame's hex is parsed on the stack and copied once: growing *bytes
-  // first would fill it with zeros for each record.
-  unsigned char small[128];
-  const bool on_stack = text.size() / 2 + 1 <= sizeof small;
-  if (!on_stack) bytes->resize(text.size() / 2 + 1);
-  unsigned char* const first = on_stack ? small : bytes->data();
+// Reads pairs of digits from p on, each followed by at most one separator
+// (Separator: ' ', '\t' and perhaps ':'), into out; stops before the first
+// that is not. Returns where it stopped; *end: after the last byte.
+template <bool (*Separator)(char)>
+const char* ReadPairs(const char* p, const char* const stop,
+                      unsigned char* const first, unsigned char** end) {
   unsigned char* out = first;
-  const char* p = text.data();
-  const char* const stop = p + text.size();
   // First at the stride of the first pair, with ("BC 11 00") or without
   // ("BC1100") a separator after each: no step depends on the byte before.
   // Where the stride changes, the loop after it goes on from there.
-  if (text.size() >= 3 && IsSeparator(p[2])) {
+  if (stop - p >= 3 && Separator(p[2])) {
     // Four pairs and their separators at a time, as below.
-    while (stop - p >= 12 && IsSeparator(p[2]) && IsSeparator(p[5]) &&
-           IsSeparator(p[8]) && IsSeparator(p[11])) {
+    while (stop - p >= 12 && Separator(p[2]) && Separator(p[5]) &&
+           Separator(p[8]) && Separator(p[11])) {
       int d[8];
       for (int i = 0; i < 4; ++i) {
         d[2 * i] = HexDigitValue(p[3 * i]);
@@ -104,7 +94,7 @@ void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
       out += 4;
       p += 12;
     }
-    while (stop - p >= 3 && IsSeparator(p[2])) {
+    while (stop - p >= 3 && Separator(p[2])) {
       const int high = HexDigitValue(p[0]);
       const int low = HexDigitValue(p[1]);
       if ((high | low) < 0) break;
@@ -130,7 +120,7 @@ void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
       *out++ = static_cast<unsigned char>(high << 4 | low);
       p += 2;
     }
-    if (out != first && p != stop && IsSeparator(*p)) ++p;
+    if (out != first && p != stop && Separator(*p)) ++p;
   }
   while (stop - p >= 2) {
     const int high = HexDigitValue(p[0]);
@@ -138,16 +128,52 @@ void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
     if ((high | low) < 0) break;
     *out++ = static_cast<unsigned char>(high << 4 | low);
     p += 2;
-    if (p != stop && IsSeparator(*p)) ++p;
+    if (p != stop && Separator(*p)) ++p;
   }
-  if (p == stop && out != first) {
-    if (on_stack) {
-      bytes->assign(small, out);
-    } else {
-      bytes->resize(static_cast<std::size_t>(out - first));
-    }
-    return;
-  }
+  *end = out;
+  return p;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+bool ParseHexPairs(std::string_view text, std::vector<unsigned char>* bytes) {
+  // Pairs of digits, each followed by at most one separator ("0C1A", "0C
+  // 1A"), written straight into *bytes. What it reads, ParseHexPayload's
+  // groups read the same. Every recording's hex and decode's usual payloads
+  // take it; without it log reads knxd text about 1.5 times as slowly
+  // (bench/recording_bench.cc, ParseHex* and Read*). The bytes go straight
+  // into *bytes, grown to the most the text can hold and cut to what it
+  // held: filling the few bytes it grows by with zeros costs less than a
+  // copy from the stack (log of frame hex 86.1 -> 83.4 ms, fastest of 15).
+  if (text.empty() || HexDigitValue(text[0]) < 0) return false;
+  bytes->resize(text.size() / 2 + 1);
+  unsigned char* const first = bytes->data();
+  unsigned char* out = first;
+  const char* const stop = text.data() + text.size();
+  const char* p = ReadPairs<IsSeparator>(text.data(), stop, first, &out);
+  if (p != stop || out == first) return false;
+  bytes->resize(static_cast<std::size_t>(out - first));
+  return true;
+}
+
+std::size_t ReadHexPairs(std::string_view text,
+                         std::vector<unsigned char>* bytes) {
+  if (text.empty() || HexDigitValue(text[0]) < 0) return 0;
+  bytes->resize(text.size() / 2 + 1);
+  unsigned char* const first = bytes->data();
+  unsigned char* out = first;
+  const char* p =
+      ReadPairs<IsBlank>(text.data(), text.data() + text.size(), first, &out);
+  if (out == first) return 0;
+  bytes->resize(static_cast<std::size_t>(out - first));
+  return static_cast<std::size_t>(p - text.data());
+}
+
+void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
+  // The common case first.
+  if (ParseHexPairs(text, bytes)) return;
   // Anything else, from the start.
   bytes->clear();
   std::size_t i = 0;

@@ -19,6 +19,19 @@ namespace morvane_value {
 // of digits; the message quotes the input safely.
 void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes);
 
+// The common form of ParseHexPayload alone: pairs of hex digits, each
+// followed by at most one space, tab or colon ("0C1A", "0C 1A", "0c:1a").
+// True with *bytes replaced when text is that (and not empty); false
+// otherwise, *bytes then unspecified. Throws nothing but std::bad_alloc.
+bool ParseHexPairs(std::string_view text, std::vector<unsigned char>* bytes);
+
+// The pairs of hex digits text starts with, each followed by at most one
+// space or tab (not a colon), into *bytes; returns how many characters
+// they took, their blanks included; 0, *bytes then unspecified, for none.
+// For hex that text follows on its line. Throws nothing but std::bad_alloc.
+std::size_t ReadHexPairs(std::string_view text,
+                         std::vector<unsigned char>* bytes);
+
 // Appends the bytes as upper-case hex pairs separated by spaces ("0C 1A").
 void AppendHex(const unsigned char* data, std::size_t size, std::string* out);
 

@@ -145,6 +145,38 @@ TEST(Frame, Malformed) {
   }
 }
 
+// The check byte over frames of every length a standard TP1 frame has (8
+// to 23 bytes, data of 0 to 14 bytes after the APCI): taken where it is
+// the xor of the others inverted, refused when any one byte changes.
+TEST(Frame, CheckByteOfEveryLength) {
+  for (unsigned int data = 0; data <= 14; ++data) {
+    std::vector<unsigned char> bytes = {
+        0xBC, 0x11, 0x04,
+        0x0A, 0x05, static_cast<unsigned char>(0xE0 | (data + 1)),
+        0x00, 0x80};
+    for (unsigned int i = 0; i < data; ++i) {
+      bytes.push_back(static_cast<unsigned char>(0x37 * (i + 1)));
+    }
+    unsigned char check = 0;
+    for (unsigned char b : bytes) check ^= b;
+    bytes.push_back(static_cast<unsigned char>(~check));
+    SCOPED_TRACE(bytes.size());
+    Frame frame;
+    std::string error;
+    ASSERT_TRUE(ParseTp1Frame(bytes.data(), bytes.size(), &frame, &error))
+        << error;
+    EXPECT_EQ(frame.telegram.data.size(), data == 0 ? 1u : data);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      std::vector<unsigned char> changed = bytes;
+      changed[at] ^= 0x10;  // the control field stays one
+      error.clear();
+      EXPECT_FALSE(
+          ParseTp1Frame(changed.data(), changed.size(), &frame, &error))
+          << at;
+    }
+  }
+}
+
 // A cEMI message is never read as TP1 when it is known to be cEMI (ETS
 // exports), and an unknown message code is named.
 TEST(Frame, CemiOnly) {

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "records/telegram_output.h"
 #include "telegrams/frame.h"
@@ -46,6 +48,53 @@ TEST(Recording, KnxdTextAndHexLines) {
               "2900BCE01118092F010081\r\n"
               "L_Busmon: :L_Data\n"),
       "1||9\n3|2026-12-23T12:10:46.028+00:00|9\n6||11\n7||empty payload\n");
+}
+
+// A knxd line's hex is what stands before the next ':' after the mark,
+// blanks around it trimmed, whatever its form: the same bytes (or message)
+// as the payload of that text alone, whether the hex is read straight
+// from the line or cut out first.
+TEST(Recording, KnxdHexIsWhatStandsBeforeTheColon) {
+  static const char* const kHex[] = {
+      " BC 00 04 0A 04 E1 00 81 29 :L_Data low from 0.0.4",
+      "BC 00 04 0A 04 E1 00 81 29:L_Data",
+      " BC0004 0A04E1 008129 :L_Data",
+      "  BC 00\t04 0A 04 E1 00 81 29   :L_Data",
+      " BC 00 04  0A 04 E1 00 81 29 :L_Data",
+      " BC:00:04 :L_Data",
+      " BC 00 04 0A 04 E1 00 81 29",
+      " BC 00 04 0A 04 E1 00 81 29 ",
+      " BC 00 04 0A zz :L_Data",
+      " BC 00 0 :L_Data",
+      " 0xBC 00 :L_Data",
+      " BC 00 04 xx",
+      " BC 00 04 :",
+      " :",
+      "",
+  };
+  for (const char* hex : kHex) {
+    SCOPED_TRACE(hex);
+    const std::string_view text(hex);
+    std::string expected;
+    try {
+      std::vector<unsigned char> bytes;
+      std::string_view before = text.substr(0, text.find(':'));
+      while (!before.empty() && (before[0] == ' ' || before[0] == '\t')) {
+        before.remove_prefix(1);
+      }
+      ParseHexPayload(before, &bytes);
+      AppendHex(bytes.data(), bytes.size(), &expected);
+    } catch (const DataError& e) {
+      expected = e.what();
+    }
+    std::istringstream in(std::string("L_Busmon:") + hex + "\n");
+    RecordingReader reader(in);
+    RawRecord record;
+    ASSERT_TRUE(reader.Next(&record));
+    std::string got = record.error;
+    if (got.empty()) AppendHex(record.bytes.data(), record.bytes.size(), &got);
+    EXPECT_EQ(got, expected);
+  }
 }
 
 // The *time monitors' times of day fall on the recording's date, the next

@@ -71,5 +71,38 @@ TEST(HexTest, FormsOfPayloads) {
   }
 }
 
+// The pairs a text starts with, up to the first character that is not
+// one of them or a single blank after one (a colon included): how many
+// characters they took, and their bytes.
+TEST(HexTest, PairsATextStartsWith) {
+  static const struct {
+    const char* text;
+    std::size_t read;
+    const char* bytes;
+  } kCases[] = {
+      {"BC 11 00 0A 01 E1 00 80 38 :L_Data", 27, "BC 11 00 0A 01 E1 00 80 38"},
+      {"BC110A:x", 6, "BC 11 0A"},
+      {"BC 11  0A", 6, "BC 11"},
+      {"BC:11", 2, "BC"},
+      {"bc\t11\t", 6, "BC 11"},
+      {"BC 11 0A 0B 0C 0D 0", 18, "BC 11 0A 0B 0C 0D"},
+      {"BC1", 2, "BC"},
+      {"B", 0, ""},
+      {" BC", 0, ""},
+      {":", 0, ""},
+      {"", 0, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    std::vector<unsigned char> bytes = {0xEE};
+    const std::size_t read = ReadHexPairs(c.text, &bytes);
+    EXPECT_EQ(read, c.read);
+    if (read == 0) continue;
+    std::string out;
+    AppendHex(bytes.data(), bytes.size(), &out);
+    EXPECT_EQ(out, c.bytes);
+  }
+}
+
 }  // namespace
 }  // namespace morvane_value

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -19,7 +20,10 @@
 #include "catalogue/catalogue.h"
 #include "formats/codec.h"
 #include "formats/format.h"
+#include "formats/value.h"
 #include "gtest/gtest.h"
+#include "morvane/binary_data.h"
+#include "morvane/group_value.h"
 #include "text/errors.h"
 #include "text/numbers.h"
 
@@ -136,6 +140,50 @@ TEST(RoundTripTest, EveryPayloadOfEveryType) {
       EXPECT_EQ(Hex(canonical), Hex(again));
     }
     EXPECT_GT(decoded, 0) << "no sample payload decodes";
+  }
+}
+
+// The floats are read straight from their bytes; they read as the
+// library's GroupValue reads them: every word of 9.x (with a range that
+// takes them all), and the single's bit patterns at its edges, NaNs that
+// are not the usual one included, and seeded random ones. Both for one
+// payload (DecodeValue) and for one after another (PayloadReader).
+TEST(RoundTripTest, FloatsReadAsGroupValueReadsThem) {
+  const DatapointType wide16 = {"9", Format::kFloat16, "", "", -1e9, 1e9};
+  const DatapointType wide32 = {"14", Format::kFloat32, "", "", 0, 0};
+  PayloadReader reader;
+  for (unsigned int word = 0; word <= 0xFFFF; ++word) {
+    const unsigned char bytes[] = {static_cast<unsigned char>(word >> 8),
+                                   static_cast<unsigned char>(word)};
+    const Morvane::GroupValue group(Morvane::BinaryData(bytes, 2), 16);
+    const long expected = group.GetAsFloat16Int();
+    ASSERT_EQ(std::get<Float16Value>(DecodeValue(wide16, bytes, 2)).hundredths,
+              expected)
+        << Hex({bytes[0], bytes[1]});
+    ASSERT_EQ(
+        std::get<Float16Value>(reader.Decode(wide16, bytes, 2)).hundredths,
+        expected)
+        << Hex({bytes[0], bytes[1]});
+  }
+  std::vector<std::uint32_t> patterns = {
+      0x00000000, 0x80000000, 0x00000001, 0x807FFFFF, 0x3F800000,
+      0x41A40000, 0x7F7FFFFF, 0xFF7FFFFF, 0x7F800000, 0xFF800000,
+      0x7FC00000, 0x7F800001, 0xFFC00000, 0x7FC5AAA2, 0xFFFFFFFF};
+  std::mt19937 random(25);
+  for (int i = 0; i < 10000; ++i) patterns.push_back(random());
+  for (const std::uint32_t bits : patterns) {
+    const unsigned char bytes[] = {static_cast<unsigned char>(bits >> 24),
+                                   static_cast<unsigned char>(bits >> 16),
+                                   static_cast<unsigned char>(bits >> 8),
+                                   static_cast<unsigned char>(bits)};
+    const Bytes payload(bytes, bytes + 4);
+    const Morvane::GroupValue group(Morvane::BinaryData(bytes, 4), 32);
+    const float expected = group.GetAsFloat32();
+    for (const Value& value :
+         {DecodeValue(wide32, bytes, 4), reader.Decode(wide32, bytes, 4)}) {
+      const float got = std::get<Float32Value>(value).number;
+      ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << Hex(payload);
+    }
   }
 }
 

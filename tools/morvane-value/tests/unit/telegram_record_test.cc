@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "formats/codec.h"
 #include "gtest/gtest.h"
 #include "records/telegram_output.h"
+#include "text/errors.h"
 
 namespace morvane_value {
 namespace {
@@ -120,6 +122,74 @@ TEST(TelegramRecordTest, FieldsOfEachKindOfRecord) {
     const std::vector<unsigned char>& data = c.record.frame.telegram.data;
     EXPECT_EQ(std::vector<unsigned char>(f.bytes, f.bytes + f.size),
               c.telegram ? data : std::vector<unsigned char>());
+  }
+}
+
+// The values of two-byte types are kept from one telegram to the next,
+// in slots shared by all such types: whatever came before, each telegram
+// decodes as the codec decodes its bytes alone, a word that does not fit
+// its type included. Two types, words of every exponent and sign, each
+// seen three times in turn with the other type's.
+TEST(TelegramRecordTest, TwoByteValuesKeptDecodeAsTheirBytes) {
+  AddressMap map;
+  map.Add({0x0A05, "9.001", DptSource::kMap, "temperature"});
+  map.Add({0x0A08, "7.001", DptSource::kMap, "pulses"});
+  TelegramDecoder decoder(map);
+  TelegramFields f;
+  std::vector<std::uint16_t> words = {0x0000, 0x0C1A, 0x7FFF, 0xF800,
+                                      0x8000, 0x87FF, 0xFFFF};
+  for (unsigned int w = 0; w <= 0xFFFF; w += 0x65) {
+    words.push_back(static_cast<std::uint16_t>(w));
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (const std::uint16_t word : words) {
+      for (const std::uint16_t address : {0x0A05, 0x0A08}) {
+        const std::vector<unsigned char> bytes = {
+            static_cast<unsigned char>(word >> 8),
+            static_cast<unsigned char>(word)};
+        const DatapointType& type =
+            *FindDatapointType(address == 0x0A05 ? "9.001" : "7.001");
+        SCOPED_TRACE(std::string(type.id) + " " + std::to_string(word));
+        std::string expected;
+        Why why = Why::kDecoded;
+        try {
+          AppendValueText(type, DecodeValue(type, bytes.data(), 2), &expected);
+        } catch (const DataError& e) {
+          expected = e.what();
+          why = Why::kDoesNotDecode;
+        }
+        decoder.Decode(MakeTelegram(kWrite, address, bytes), &f);
+        ASSERT_EQ(f.why, why);
+        ASSERT_EQ(f.text, expected);
+        if (why == Why::kDecoded) {
+          std::string again;
+          AppendValueText(type, *f.value, &again);
+          ASSERT_EQ(again, expected);
+        }
+      }
+    }
+  }
+}
+
+// The sources' texts are kept by the low byte of the address: addresses
+// that share it, in turn, each keep their own.
+TEST(TelegramRecordTest, SourcesKeptAreTheirOwn) {
+  const AddressMap map = Map();
+  TelegramDecoder decoder(map);
+  TelegramFields f;
+  const struct {
+    std::uint16_t raw;
+    const char* text;
+  } kSources[] = {{0x1104, "1.1.4"},   {0x1204, "1.2.4"}, {0xF1FF, "15.1.255"},
+                  {0x00FF, "0.0.255"}, {0x0000, "0.0.0"}, {0xFFFF, "15.15.255"},
+                  {0xA964, "10.9.100"}};
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : kSources) {
+      TelegramRecord r = MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A});
+      r.frame.telegram.source = c.raw;
+      decoder.Decode(r, &f);
+      EXPECT_EQ(f.source, c.text);
+    }
   }
 }
 
