@@ -15,39 +15,28 @@
 # Exits 77 (skipped) where no namespace may be made, and for the knxd case
 # when knxd is not installed.
 
-import argparse
 import json
 import os
-import shutil
 import signal
 import socket
 import struct
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                ".."))
+import case_support  # noqa: E402
+import namespace  # noqa: E402
+from case_support import Failure, expect  # noqa: E402
+
 GROUP = "224.0.23.12"
 PORT = 3671
 SEARCH_REQUEST = 0x0201
 SEARCH_RESPONSE = 0x0202
-CASES = {}
-
-
-def case(function):
-    CASES[function.__name__.replace("_", "-")] = function
-    return function
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
+CASES = case_support.Cases()
+case = CASES.add
 
 
 def datagram(service, body, total=None):
@@ -144,20 +133,11 @@ def with_responder(args, answers, *words):
 
 @case
 def knxd(args):
-    folder = tempfile.mkdtemp(prefix="morvane-discover-")
-    socket_path = os.path.join(folder, "knx")
-    daemon = subprocess.Popen(
-        [args.knxd, "-e", "0.0.1", "-E", "0.0.2:8", "-u", socket_path,
-         "-b", "dummy:", "-D", "-T", "-R", "-I", "lo", "-S"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
-        for _ in range(100):
-            if os.path.exists(socket_path) or daemon.poll() is not None:
-                break
-            time.sleep(0.05)
-        if daemon.poll() is not None:
-            raise Failure("knxd did not start: " +
-                          daemon.stderr.read().decode())
+        daemon = namespace.start_knxd(args.knxd, prefix="morvane-discover-")
+    except namespace.NotStarted as said:
+        raise Failure(f"knxd did not start: {said}")
+    try:
         # What knxd says of itself: its name, its address (-e), TP1, the
         # families of -T and -R, no MAC address.
         want = ["knxd", "127.0.0.1:3671", "0.0.1", "TP1",
@@ -191,13 +171,7 @@ def knxd(args):
             'knxd,127.0.0.1,3671,0.0.1,TP1,"core, tunnelling, routing",'
             "00:00:00:00:00:00", ""], f"--csv printed {result.stdout!r}")
     finally:
-        daemon.terminate()
-        try:
-            daemon.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            daemon.kill()
-            daemon.wait()
-        shutil.rmtree(folder, ignore_errors=True)
+        daemon.stop()
 
 
 # --- a responder of the tests' own -----------------------------------------------
@@ -371,43 +345,18 @@ def unroutable(args):
            f"{result.stderr!r}")
 
 
-def in_namespace(args):
-    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-    subprocess.run(["ip", "route", "add", "224.0.0.0/4", "dev", "lo", "src",
-                    "127.0.0.1"], check=True)
-    try:
-        CASES[args.case](args)
-    except Failure as failure:
-        print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"{args.case}: passed")
-    return 0
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--tool", required=True)
-    parser.add_argument("--emulator", action="append", default=[])
+    parser = case_support.parser(CASES)
     parser.add_argument("--knxd", default="")
     args = parser.parse_args()
-    if os.environ.get("MORVANE_DISCOVER_NAMESPACE") == "1":
-        return in_namespace(args)
+    if namespace.inside():
+        namespace.prepare()
+        return case_support.run(args.case, CASES[args.case], args)
     if args.case == "knxd" and not (args.knxd and
                                     os.access(args.knxd, os.X_OK)):
         print("knxd is not installed: skipped")
-        return SKIP
-    if not (shutil.which("ip") and shutil.which("unshare")):
-        print("ip or unshare is not installed: skipped")
-        return SKIP
-    if subprocess.run(["unshare", "-n", "true"],
-                      capture_output=True).returncode != 0:
-        print("no network namespace may be made here: skipped")
-        return SKIP
-    env = dict(os.environ, MORVANE_DISCOVER_NAMESPACE="1")
-    return subprocess.run(["unshare", "-n", sys.executable,
-                           os.path.abspath(__file__)] + sys.argv[1:],
-                          env=env).returncode
+        return case_support.SKIP
+    return namespace.run_inside(__file__)
 
 
 if __name__ == "__main__":

@@ -10,30 +10,21 @@
 #
 #   fake_cases.py CASE --tool PROGRAM [--emulator WORD]...
 
-import argparse
+import os
 import signal
-import struct
 import subprocess
 import sys
 import time
 
 import fake_server as fs
 
-CASES = {}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                ".."))
+import case_support  # noqa: E402
+from case_support import expect  # noqa: E402
 
-
-def case(function):
-    CASES[function.__name__.replace("_", "-")] = function
-    return function
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
+CASES = case_support.Cases()
+case = CASES.add
 
 
 def run(args, server, *words, timeout=30):
@@ -360,37 +351,47 @@ def write_lines_negative(args):
            f"the server got {[hex(s) for s in server.services()]}")
 
 
+def stopped_writing(args, scenario, lines, more, requests, signal_number):
+    """write URL - to a server of scenario, given lines and, when more,
+    waiting for more; signal_number once the server has got requests
+    tunnelling requests. The server, the status, the output, the error."""
+    server = fs.FakeServer(scenario)
+    try:
+        process = subprocess.Popen(
+            args.emulator + [args.tool, "write", server.url, "-"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, text=True)
+        process.stdin.write(lines)
+        if more:
+            process.stdin.flush()
+        else:
+            process.stdin.close()
+        for _ in range(200):
+            if len(requested(server)) == requests:
+                break
+            time.sleep(0.05)
+        time.sleep(0.2)
+        process.send_signal(signal_number)
+        case_support.ended(process, 10,
+                           f"write - went on 10 s after {signal_number}")
+        out, err = process.stdout.read(), process.stderr.read()
+        if more:
+            process.stdin.close()
+    finally:
+        server.close()
+    return server, process.returncode, out, err
+
+
 @case
 def write_lines_stopped(args):
     """write URL - waiting for more input: SIGINT and SIGTERM end it as the
     end of the input would, the lines before sent, the tunnel closed."""
     for signal_number in (signal.SIGINT, signal.SIGTERM):
-        server = fs.FakeServer(confirming_lines())
-        try:
-            process = subprocess.Popen(
-                args.emulator + [args.tool, "write", server.url, "-"],
-                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                stderr=subprocess.PIPE, text=True)
-            process.stdin.write("1/2/3 1.001 on\n1/2/4 9.001 21\n")
-            process.stdin.flush()
-            for _ in range(200):
-                if len(requested(server)) == 2:
-                    break
-                time.sleep(0.05)
-            time.sleep(0.2)
-            process.send_signal(signal_number)
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                raise Failure(f"write - went on 10 s after {signal_number}")
-            out, err = process.stdout.read(), process.stderr.read()
-            process.stdin.close()
-        finally:
-            server.close()
-        expect(process.returncode == 0 and not out and not err,
-               f"write - on {signal_number}: exit {process.returncode}, "
-               f"{err!r}")
+        server, status, out, err = stopped_writing(
+            args, confirming_lines(), "1/2/3 1.001 on\n1/2/4 9.001 21\n",
+            True, 2, signal_number)
+        expect(status == 0 and not out and not err,
+               f"write - on {signal_number}: exit {status}, {err!r}")
         expect(requested(server) == ["0a03 00 81", "0a04 00 80 0c 1a"] and
                server.services()[-1] == fs.DISCONNECT_REQUEST,
                f"on {signal_number} the server got {requested(server)}, "
@@ -414,37 +415,18 @@ def write_lines_stopped_sending(args):
             confirm(server, service, body, sender)
         return scenario
     for signal_number in (signal.SIGINT, signal.SIGTERM):
-        server = fs.FakeServer(never_third())
-        try:
-            process = subprocess.Popen(
-                args.emulator + [args.tool, "write", server.url, "-"],
-                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                stderr=subprocess.PIPE, text=True)
-            process.stdin.write(LINES)
-            process.stdin.close()
-            for _ in range(200):
-                if len(requested(server)) == 3:
-                    break
-                time.sleep(0.05)
-            time.sleep(0.2)
-            process.send_signal(signal_number)
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                raise Failure(f"write - went on 10 s after {signal_number}")
-            out, err = process.stdout.read(), process.stderr.read()
-        finally:
-            server.close()
-        expect(process.returncode == 1 and not out and
+        server, status, out, err = stopped_writing(
+            args, never_third(), LINES, False, 3, signal_number)
+        expect(status == 1 and not out and
                err == "morvane-value: line 3: stopped before the KNXnet/IP "
                "server took the telegram\n",
-               f"write - on {signal_number}: exit {process.returncode}, "
-               f"{err!r}")
+               f"write - on {signal_number}: exit {status}, {err!r}")
         expect(len(requested(server)) == 3 and
                server.services()[-1] == fs.DISCONNECT_REQUEST,
                f"on {signal_number} the server got {requested(server)}, "
                f"{[hex(s) for s in server.services()]}")
+
+
 def read_answered_scenario(server, service, body, sender):
     confirming(False)(server, service, body, sender)
     if service == fs.TUNNELLING_REQUEST:
@@ -514,18 +496,8 @@ def nat(args):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--tool", required=True)
-    parser.add_argument("--emulator", action="append", default=[])
-    args = parser.parse_args()
-    try:
-        CASES[args.case](args)
-    except Failure as failure:
-        print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"{args.case}: passed")
-    return 0
+    args = case_support.parser(CASES).parse_args()
+    return case_support.run(args.case, CASES[args.case], args)
 
 
 if __name__ == "__main__":

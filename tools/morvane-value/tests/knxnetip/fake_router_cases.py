@@ -14,10 +14,8 @@
 # Exits 77 (skipped) when ip or unshare is missing or no namespace may be
 # made.
 
-import argparse
 import os
 import queue
-import shutil
 import signal
 import socket
 import struct
@@ -26,30 +24,22 @@ import sys
 import threading
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                ".."))
+import case_support  # noqa: E402
+import namespace  # noqa: E402
+from case_support import Failure, Lines, expect, fields  # noqa: E402
+
 GROUP = "224.0.23.12"
 PORT = 3671
 URL = "routing:"
 PROBE = 0xFFFF  # 31/7/255
-CASES = {}
+CASES = case_support.Cases()
+case = CASES.add
 
 ROUTING_INDICATION = 0x0530
 ROUTING_LOST_MESSAGE = 0x0531
 ROUTING_BUSY = 0x0532
-
-
-def case(function):
-    CASES[function.__name__.replace("_", "-")] = function
-    return function
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def datagram(service, body):
@@ -121,39 +111,6 @@ class Router:
         self._done = True
         self._thread.join(timeout=5)
         self.socket.close()
-
-
-class Lines:
-    """The lines a process writes, collected as they come by a thread."""
-
-    def __init__(self, stream):
-        self.lines = []
-        self._queue = queue.Queue()
-        threading.Thread(target=self._read, args=(stream,),
-                         daemon=True).start()
-
-    def _read(self, stream):
-        for raw in stream:
-            self._queue.put(raw.decode("utf-8", "replace"))
-        self._queue.put(None)
-
-    def wait_for(self, predicate, timeout):
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                line = self._queue.get(timeout=max(0, deadline -
-                                                   time.monotonic()))
-            except queue.Empty:
-                return None
-            if line is None:
-                return None
-            self.lines.append(line)
-            if predicate(line):
-                return line
-
-
-def fields(line):
-    return line.rstrip("\n").split("\t")
 
 
 def tool(args, *words):
@@ -312,41 +269,19 @@ def stop_signals(args, router):
 
 
 def in_namespace(args):
-    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-    # Multicast with a source address, through loopback.
-    subprocess.run(["ip", "route", "add", "224.0.0.0/4", "dev", "lo", "src",
-                    "127.0.0.1"], check=True)
+    namespace.prepare()
     router = Router()
     try:
-        CASES[args.case](args, router)
-    except Failure as failure:
-        print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
-        return 1
+        return case_support.run(args.case, CASES[args.case], args, router)
     finally:
         router.close()
-    print(f"{args.case}: passed")
-    return 0
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--tool", required=True)
-    parser.add_argument("--emulator", action="append", default=[])
-    args = parser.parse_args()
-    if os.environ.get("MORVANE_ROUTING_NAMESPACE") == "1":
+    args = case_support.parser(CASES).parse_args()
+    if namespace.inside():
         return in_namespace(args)
-    if not (shutil.which("ip") and shutil.which("unshare")):
-        print("ip or unshare is not installed: skipped")
-        return SKIP
-    if subprocess.run(["unshare", "-n", "true"],
-                      capture_output=True).returncode != 0:
-        print("no network namespace may be made here: skipped")
-        return SKIP
-    env = dict(os.environ, MORVANE_ROUTING_NAMESPACE="1")
-    return subprocess.run(["unshare", "-n", sys.executable,
-                           os.path.abspath(__file__)] + sys.argv[1:],
-                          env=env).returncode
+    return namespace.run_inside(__file__)
 
 
 if __name__ == "__main__":
