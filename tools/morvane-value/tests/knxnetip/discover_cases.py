@@ -22,8 +22,9 @@ import socket
 import struct
 import subprocess
 import sys
-import threading
 import time
+
+from fake_server import Receiver, datagram, hpai
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 ".."))
@@ -37,15 +38,6 @@ SEARCH_REQUEST = 0x0201
 SEARCH_RESPONSE = 0x0202
 CASES = case_support.Cases()
 case = CASES.add
-
-
-def datagram(service, body, total=None):
-    size = 6 + len(body) if total is None else total
-    return struct.pack(">BBHH", 6, 0x10, service, size) + body
-
-
-def hpai(host, port):
-    return bytes([8, 1]) + socket.inet_aton(host) + struct.pack(">H", port)
 
 
 def device_info(name, individual=0x1100, medium=0x02, serial=b"\x00\xfa\x01"
@@ -63,10 +55,10 @@ def families(*pairs):
 
 def response(control, info, fams=None):
     fams = families((2, 1), (4, 1)) if fams is None else fams
-    return datagram(SEARCH_RESPONSE, hpai(*control) + info + fams)
+    return datagram(SEARCH_RESPONSE, hpai(control) + info + fams)
 
 
-class Responder:
+class Responder(Receiver):
     """Answers each search request it hears on 224.0.23.12:3671 with the
     datagrams of answers(), sent from its own socket to the endpoint the
     request names; notes each request's endpoint and sender."""
@@ -74,37 +66,21 @@ class Responder:
     def __init__(self, answers):
         self.answers = answers
         self.requests = []  # (endpoint named, sender)
-        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.socket.bind(("", PORT))
-        self.socket.setsockopt(
-            socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
-            socket.inet_aton(GROUP) + socket.inet_aton("127.0.0.1"))
-        self.socket.settimeout(0.2)
-        self._done = False
-        self._thread = threading.Thread(target=self._run, daemon=True)
-        self._thread.start()
+        udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        udp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        udp.bind(("", PORT))
+        udp.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
+                       socket.inet_aton(GROUP) + socket.inet_aton("127.0.0.1"))
+        super().__init__(udp)
 
-    def _run(self):
-        while not self._done:
-            try:
-                data, sender = self.socket.recvfrom(65536)
-            except socket.timeout:
-                continue
-            except OSError:
-                return
-            if len(data) != 14 or data[2:4] != b"\x02\x01":
-                continue
-            endpoint = (socket.inet_ntoa(data[8:12]),
-                        struct.unpack(">H", data[12:14])[0])
-            self.requests.append((endpoint, sender))
-            for answer in self.answers():
-                self.socket.sendto(answer, endpoint)
-
-    def close(self):
-        self._done = True
-        self._thread.join(timeout=5)
-        self.socket.close()
+    def received(self, data, sender):
+        if len(data) != 14 or data[2:4] != b"\x02\x01":
+            return
+        endpoint = (socket.inet_ntoa(data[8:12]),
+                    struct.unpack(">H", data[12:14])[0])
+        self.requests.append((endpoint, sender))
+        for answer in self.answers():
+            self.socket.sendto(answer, endpoint)
 
 
 def run(args, *words, timeout=30):
@@ -227,7 +203,7 @@ MALFORMED = [
     GOOD + b"\0\0",                                        # longer than told
     datagram(SEARCH_RESPONSE, GOOD[6:], total=400),        # total length
     datagram(SEARCH_RESPONSE, GOOD[6:] + bytes([9, 0x7F, 0])),  # past the end
-    datagram(SEARCH_RESPONSE, hpai("127.0.0.1", 1) + families((2, 1))),
+    datagram(SEARCH_RESPONSE, hpai(("127.0.0.1", 1)) + families((2, 1))),
     datagram(0x0206, bytes([0, 0x24])),                    # another service
     bytes(range(256)) * 230,                               # garbage, 58880
     b"\x06",

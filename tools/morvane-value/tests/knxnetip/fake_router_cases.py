@@ -21,8 +21,9 @@ import socket
 import struct
 import subprocess
 import sys
-import threading
 import time
+
+from fake_server import Receiver, datagram
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 ".."))
@@ -42,10 +43,6 @@ ROUTING_LOST_MESSAGE = 0x0531
 ROUTING_BUSY = 0x0532
 
 
-def datagram(service, body):
-    return struct.pack(">BBHH", 6, 0x10, service, 6 + len(body)) + body
-
-
 def indication(destination, apdu, source=0x1105, control2=0xE0):
     """A ROUTING_INDICATION of a cEMI L_Data.ind from source (1.1.5)."""
     cemi = bytes([0x29, 0, 0xBC, control2]) + struct.pack(
@@ -63,42 +60,28 @@ def lost(count, state=0):
                                                       count))
 
 
-class Router:
+class Router(Receiver):
     """Joined to the group on loopback; records what others send."""
 
     def __init__(self):
-        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.socket.bind((GROUP, PORT))
+        udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        udp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        udp.bind((GROUP, PORT))
         index = socket.if_nametoindex("lo")
-        self.socket.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
-                               struct.pack("4s4si", socket.inet_aton(GROUP),
-                                           socket.inet_aton("0.0.0.0"),
-                                           index))
-        self.socket.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_IF,
-                               struct.pack("4s4si", socket.inet_aton("0.0.0.0"),
-                                           socket.inet_aton("0.0.0.0"),
-                                           index))
-        self.socket.settimeout(0.2)
-        self.own = None
+        udp.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
+                       struct.pack("4s4si", socket.inet_aton(GROUP),
+                                   socket.inet_aton("0.0.0.0"), index))
+        udp.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_IF,
+                       struct.pack("4s4si", socket.inet_aton("0.0.0.0"),
+                                   socket.inet_aton("0.0.0.0"), index))
         self.got = queue.Queue()  # (bytes, sender) of the others
-        self._done = False
-        self._thread = threading.Thread(target=self._run, daemon=True)
-        self._thread.start()
+        super().__init__(udp)
 
     def send(self, data):
         self.socket.sendto(data, (GROUP, PORT))
 
-    def _run(self):
-        while not self._done:
-            try:
-                data, sender = self.socket.recvfrom(65536)
-            except socket.timeout:
-                continue
-            except OSError:
-                return
-            if sender[1] == PORT:  # its own, looped back
-                continue
+    def received(self, data, sender):
+        if sender[1] != PORT:  # not its own, looped back
             self.got.put((data, sender))
 
     def next(self, timeout):
@@ -106,11 +89,6 @@ class Router:
             return self.got.get(timeout=timeout)[0]
         except queue.Empty:
             return None
-
-    def close(self):
-        self._done = True
-        self._thread.join(timeout=5)
-        self.socket.close()
 
 
 def tool(args, *words):
