@@ -47,6 +47,16 @@ def expect(condition, message):
         raise Failure(message)
 
 
+def poll(condition, tries, pause=0.05):
+    """Asks condition() up to tries times, pause seconds apart, until it
+    holds; whether it did."""
+    for _ in range(tries):
+        if condition():
+            return True
+        time.sleep(pause)
+    return False
+
+
 def ended(process, timeout, message):
     """The status of process once it has ended within timeout seconds; else
     it is killed and the case fails with message."""

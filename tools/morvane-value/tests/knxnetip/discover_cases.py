@@ -287,10 +287,7 @@ def stopped(args):
             process = subprocess.Popen(
                 args.emulator + [args.tool, "discover", "--timeout", "60"],
                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-            for _ in range(100):
-                if responder.requests:
-                    break
-                time.sleep(0.05)
+            case_support.poll(lambda: responder.requests, 100)
             time.sleep(0.3)
             process.send_signal(signal.SIGINT)
             out, err = process.communicate(timeout=10)

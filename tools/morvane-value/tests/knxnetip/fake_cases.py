@@ -195,10 +195,8 @@ def stop_signals(args):
             process = subprocess.Popen(
                 args.emulator + [args.tool, "monitor", server.url],
                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-            for _ in range(100):
-                if fs.CONNECT_REQUEST in server.services():
-                    break
-                time.sleep(0.05)
+            case_support.poll(
+                lambda: fs.CONNECT_REQUEST in server.services(), 100)
             time.sleep(0.2)
             process.send_signal(signal_number)
             out, err = process.communicate(timeout=10)
@@ -224,10 +222,8 @@ def stop_read(args):
             args.emulator + [args.tool, "read", server.url, "1/2/3", "1.001",
                              "--timeout", "60"],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        for _ in range(100):
-            if fs.TUNNELLING_REQUEST in server.services():
-                break
-            time.sleep(0.05)
+        case_support.poll(lambda: fs.TUNNELLING_REQUEST in server.services(),
+                          100)
         time.sleep(0.2)
         process.send_signal(signal.SIGINT)
         out, err = process.communicate(timeout=10)
@@ -366,10 +362,7 @@ def stopped_writing(args, scenario, lines, more, requests, signal_number):
             process.stdin.flush()
         else:
             process.stdin.close()
-        for _ in range(200):
-            if len(requested(server)) == requests:
-                break
-            time.sleep(0.05)
+        case_support.poll(lambda: len(requested(server)) == requests, 200)
         time.sleep(0.2)
         process.send_signal(signal_number)
         case_support.ended(process, 10,
