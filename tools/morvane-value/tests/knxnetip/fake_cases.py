@@ -27,10 +27,22 @@ CASES = case_support.Cases()
 case = CASES.add
 
 
-def run(args, server, *words, timeout=30):
+def run(args, server, *words, timeout=30, input=None):
     return subprocess.run(args.emulator + [args.tool] +
                           [server.url if w == "URL" else w for w in words],
-                          capture_output=True, text=True, timeout=timeout)
+                          capture_output=True, text=True, timeout=timeout,
+                          input=input)
+
+
+def with_server(args, scenario, *words, input=None):
+    """The tool run with words (URL the server's) against a FakeServer of
+    scenario, closed after: the result and the server."""
+    server = fs.FakeServer(scenario)
+    try:
+        result = run(args, server, *words, input=input)
+    finally:
+        server.close()
+    return result, server
 
 
 def accept(server, service, body, sender, then=None):
@@ -103,12 +115,8 @@ def refused(args):
 
 @case
 def silent(args):
-    server = fs.FakeServer(lambda *a: None)
-    try:
-        result = run(args, server, "read", "URL", "1/2/3", "1.001",
-                     "--timeout", "1")
-    finally:
-        server.close()
+    result, server = with_server(args, lambda *a: None, "read", "URL", "1/2/3",
+                                 "1.001", "--timeout", "1")
     expect(result.returncode == 1 and "gave no answer to the connect request "
            "within 1000 ms" in result.stderr,
            f"exit {result.returncode}: {result.stderr!r}")
@@ -139,11 +147,8 @@ def garbage(server):
 
 @case
 def ignored(args):
-    server = fs.FakeServer(lambda *a: accept(*a, then=garbage))
-    try:
-        result = run(args, server, "monitor", "URL")
-    finally:
-        server.close()
+    result, server = with_server(args, lambda *a: accept(*a, then=garbage),
+                                 "monitor", "URL")
     lines = result.stdout.splitlines()
     got = [line.split("\t")[1:4] + line.split("\t")[5:6] for line in lines]
     expect(got == [["1.1.5", "1/2/3", "write", "01"],
@@ -177,11 +182,8 @@ def json_control(args):
                                           fs.group_write_ind(1)))
         server.send(fs.disconnect_request(server.channel,
                                           server.socket.getsockname()))
-    server = fs.FakeServer(lambda *a: accept(*a, then=then))
-    try:
-        result = run(args, server, "--json", "monitor", "URL")
-    finally:
-        server.close()
+    result, server = with_server(args, lambda *a: accept(*a, then=then),
+                                 "--json", "monitor", "URL")
     want = ('"message_code":"L_Data.ind","priority":"low","hop_count":6,'
             '"repeated":false,"frame":"standard"}')
     expect(result.stdout.endswith(want + "\n"), f"printed {result.stdout!r}")
@@ -240,11 +242,8 @@ def stop_read(args):
 
 @case
 def write_confirmed(args):
-    server = fs.FakeServer(confirming(False))
-    try:
-        result = run(args, server, "write", "URL", "1/2/3", "9.001", "21")
-    finally:
-        server.close()
+    result, server = with_server(args, confirming(False), "write", "URL",
+                                 "1/2/3", "9.001", "21")
     expect(result.returncode == 0 and not result.stderr,
            f"write exited {result.returncode}: {result.stderr!r}")
     requests = [body for service, body in server.got
@@ -259,11 +258,8 @@ def write_confirmed(args):
 
 @case
 def write_negative(args):
-    server = fs.FakeServer(confirming(True))
-    try:
-        result = run(args, server, "write", "URL", "1/2/3", "1.001", "on")
-    finally:
-        server.close()
+    result, server = with_server(args, confirming(True), "write", "URL",
+                                 "1/2/3", "1.001", "on")
     expect(result.returncode == 1 and "could not send the telegram on the "
            "bus (its confirmation is negative)" in result.stderr,
            f"write exited {result.returncode}: {result.stderr!r}")
@@ -271,11 +267,8 @@ def write_negative(args):
 
 @case
 def write_unacknowledged(args):
-    server = fs.FakeServer(accept)
-    try:
-        result = run(args, server, "write", "URL", "1/2/3", "1.001", "on")
-    finally:
-        server.close()
+    result, server = with_server(args, accept, "write", "URL", "1/2/3",
+                                 "1.001", "on")
     expect(result.returncode == 1 and "did not acknowledge the telegram, "
            "sent twice a second apart; the connection is given up"
            in result.stderr,
@@ -323,14 +316,8 @@ def write_lines_negative(args):
     """write URL -: the third telegram's confirmation is negative: the
     message names its line, nothing after it is sent, the tunnel is
     closed."""
-    server = fs.FakeServer(confirming_lines(negative_at=3))
-    try:
-        result = subprocess.run(args.emulator + [args.tool, "write",
-                                                 server.url, "-"],
-                                input=LINES, capture_output=True, text=True,
-                                timeout=30)
-    finally:
-        server.close()
+    result, server = with_server(args, confirming_lines(negative_at=3),
+                                 "write", "URL", "-", input=LINES)
     expect(result.returncode == 1 and not result.stdout and
            result.stderr == f"morvane-value: line 3: the KNXnet/IP server "
            f"at {server.url} could not send the telegram on the bus (its "
@@ -431,11 +418,8 @@ def read_answered_scenario(server, service, body, sender):
 
 @case
 def read_answered(args):
-    server = fs.FakeServer(read_answered_scenario)
-    try:
-        result = run(args, server, "read", "URL", "1/2/3", "9.001")
-    finally:
-        server.close()
+    result, server = with_server(args, read_answered_scenario, "read", "URL",
+                                 "1/2/3", "9.001")
     got = result.stdout.split("\t")[1:6]
     expect(result.returncode == 0 and
            got == ["1.1.5", "1/2/3", "response", "9.001", "21.00 °C"],
@@ -465,11 +449,7 @@ def nat(args):
                 accept(server, service, body, sender, then=then)
             else:
                 read_answered_scenario(server, service, body, sender)
-        server = fs.FakeServer(scenario)
-        try:
-            result = run(args, server, "--nat", *words)
-        finally:
-            server.close()
+        result, server = with_server(args, scenario, "--nat", *words)
         want_status = 1 if words[0] == "monitor" else 0  # closed by the server
         expect(result.returncode == want_status and
                (words[0] == "write" or "\t1/2/3\t" in result.stdout),
