@@ -67,6 +67,17 @@ def ended(process, timeout, message):
         raise Failure(message)
 
 
+def communicated(process, timeout, message, input=None):
+    """process.communicate(input) within timeout seconds: its output and
+    error; else it is killed and the case fails with message."""
+    try:
+        return process.communicate(input, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.communicate()
+        raise Failure(message)
+
+
 def parser(cases):
     """The arguments of every case script: CASE --tool PROGRAM
     [--emulator WORD]...; a script adds its own."""
@@ -89,6 +100,27 @@ def run(name, function, *arguments):
         return SKIP
     print(f"{name}: passed")
     return 0
+
+
+def start_monitor(words, probe, is_probe, ended=None):
+    """Starts the monitor command words; it and its Lines once it prints
+    telegrams: probe() sends one, up to 50 times 0.2 s apart, until a line
+    is_probe(). Where monitor ends first, ended(its status, its standard
+    error), or the case fails with the error."""
+    process = subprocess.Popen(words, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    out = Lines(process.stdout)
+    for _ in range(50):
+        probe()
+        if out.wait_for(is_probe, 0.2):
+            return process, out
+        if process.poll() is not None:
+            err = process.stderr.read().decode()
+            if ended is None:
+                raise Failure("monitor ended: " + err)
+            ended(process.returncode, err)
+    process.kill()
+    raise Failure("monitor printed no probe telegram within 10 s")
 
 
 def fields(line):

@@ -79,18 +79,10 @@ def is_probe(line):
 def start_monitor(env, *options, url=None):
     """Starts monitor (on url, knxd's Unix socket by default) and waits until
     it prints telegrams: probes on 31/7/255 until one comes through."""
-    process = subprocess.Popen(env.tool + list(options) +
-                               ["monitor", url or env.url],
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    out = Lines(process.stdout)
-    for _ in range(50):
-        env.knxtool("groupswrite", env.url, PROBE, "0")
-        if out.wait_for(is_probe, 0.2):
-            return process, out
-        if process.poll() is not None:
-            skip_if_left_out(process.returncode, process.stderr.read().decode())
-    process.kill()
-    raise Failure("monitor printed no probe telegram within 10 s")
+    return case_support.start_monitor(
+        env.tool + list(options) + ["monitor", url or env.url],
+        lambda: env.knxtool("groupswrite", env.url, PROBE, "0"), is_probe,
+        skip_if_left_out)
 
 
 def stop_monitor(process, out):

@@ -68,13 +68,9 @@ class Env:
 
     def run(self, words, label):
         process = self.start(words)
-        try:
-            out, err = process.communicate(timeout=OUTER)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.communicate()
-            raise Failure(f"{label}: {words} had not returned after "
-                          f"{OUTER} s")
+        out, err = case_support.communicated(
+            process, OUTER, f"{label}: {words} had not returned after "
+            f"{OUTER} s")
         return process.returncode, out, err
 
 
@@ -652,13 +648,9 @@ def stop_signals(env):
                         process.kill()
                         raise Failure(f"{label}: the tool never waited there")
                     process.send_signal(number)
-                    try:
-                        out, err = process.communicate(timeout=OUTER)
-                    except subprocess.TimeoutExpired:
-                        process.kill()
-                        process.communicate()
-                        raise Failure(f"{label}: still running {OUTER} s "
-                                      f"after the signal")
+                    out, err = case_support.communicated(
+                        process, OUTER, f"{label}: still running {OUTER} s "
+                        "after the signal")
                 check_end(label, (process.returncode, out, err), status,
                           message)
                 check_fake(label, knxd)
@@ -701,13 +693,9 @@ def write_lines_not_taken(env):
                                        stdin=subprocess.PIPE,
                                        stdout=subprocess.PIPE,
                                        stderr=subprocess.PIPE, text=True)
-            try:
-                out, err = process.communicate(lines, timeout=OUTER)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.communicate()
-                raise Failure(f"write - to a knxd that does {then}: still "
-                              f"running after {OUTER} s")
+            out, err = case_support.communicated(
+                process, OUTER, f"write - to a knxd that does {then}: still "
+                f"running after {OUTER} s", input=lines)
             expect(knxd.wait_for("taken"), f"{then}: the fake took no ten "
                    "telegrams")
         pattern = (r"^morvane-value: line (\d+): " +

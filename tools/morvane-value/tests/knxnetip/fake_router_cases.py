@@ -97,17 +97,10 @@ def tool(args, *words):
 
 def start_monitor(args, router, *options):
     """monitor routing:, once a probe the router sends shows."""
-    process = subprocess.Popen(tool(args, *options, "monitor", URL),
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    out = Lines(process.stdout)
-    for _ in range(50):
-        router.send(indication(PROBE, b"\x00\x80"))
-        if out.wait_for(lambda line: "31/7/255" in line, 0.2):
-            return process, out
-        if process.poll() is not None:
-            raise Failure("monitor ended: " + process.stderr.read().decode())
-    process.kill()
-    raise Failure("monitor printed no probe telegram within 10 s")
+    return case_support.start_monitor(
+        tool(args, *options, "monitor", URL),
+        lambda: router.send(indication(PROBE, b"\x00\x80")),
+        lambda line: "31/7/255" in line)
 
 
 def stop_monitor(process, out):

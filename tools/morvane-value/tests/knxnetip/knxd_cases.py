@@ -55,17 +55,10 @@ class Env:
 
 def start_monitor(env, *options, url=URL):
     """monitor on url, once a probe written on knxd's socket shows."""
-    process = subprocess.Popen(env.tool + list(options) + ["monitor", url],
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    out = Lines(process.stdout)
-    for _ in range(50):
-        env.knxtool("groupswrite", env.local, PROBE, "0")
-        if out.wait_for(lambda line: PROBE in line, 0.2):
-            return process, out
-        if process.poll() is not None:
-            raise Failure("monitor ended: " + process.stderr.read().decode())
-    process.kill()
-    raise Failure("monitor printed no probe telegram within 10 s")
+    return case_support.start_monitor(
+        env.tool + list(options) + ["monitor", url],
+        lambda: env.knxtool("groupswrite", env.local, PROBE, "0"),
+        lambda line: PROBE in line)
 
 
 MONITOR_CASES = [
