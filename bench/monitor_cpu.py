@@ -47,18 +47,13 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tools", "morvane-value", "tests", "knxd"))
 import knxd_daemon  # noqa: E402
+from fake_knxd import GROUP_PACKET, OPEN_GROUPCON, packet  # noqa: E402
 
-OPEN_GROUPCON = 0x0026
-GROUP_PACKET = 0x0027
 COUNTER = 6 << 11 | 1 << 8 | 1  # 6/1/1: the burst
 LAST = 6 << 11 | 1 << 8 | 2     # 6/1/2: after the burst
 PROBE = 6 << 11 | 1 << 8 | 3    # 6/1/3: the listener is there
 MAP = "address,dpt,name\n6/1/1,7.001,Counter\n6/1/2,1.001,End\n6/1/3,1.001,Probe\n"
 WAIT = 300  # seconds a listener is given to show the last telegram
-
-
-def packet(message_type, body):
-    return struct.pack(">HH", 2 + len(body), message_type) + body
 
 
 def group_write(destination, data):

@@ -45,7 +45,9 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tools", "morvane-value", "tests", "knxd"))
+sys.path.insert(1, os.path.join(ROOT, "tools", "morvane-value", "tests", "knxnetip"))
 import knxd_daemon  # noqa: E402
+import namespace  # noqa: E402
 
 ADDRESS = "1/2/3"
 SAME_LINE = f"{ADDRESS} 5.010 1\n"  # 00 80 01, as knxtool groupwrite ... 01
@@ -159,13 +161,10 @@ def processes_seconds(knxtool, url, count):
 def tunnel_seconds(tool, knxd, lines_path):
     """(d): seconds of write tunnel:127.0.0.1 - in a namespace of its own,
     or None where none may be made."""
-    if not (shutil.which("unshare") and shutil.which("ip")):
+    if namespace.unavailable():
         return None
-    if subprocess.run(["unshare", "-n", "true"], capture_output=True).returncode != 0:
-        return None
-    result = subprocess.run(["unshare", "-n", sys.executable, os.path.abspath(__file__),
-                             "--in-namespace", tool, knxd, lines_path],
-                            capture_output=True, text=True, timeout=600)
+    result = namespace.rerun(__file__, ["--in-namespace", tool, knxd, lines_path],
+                             capture_output=True, text=True, timeout=600)
     if result.returncode != 0:
         sys.exit(f"write_rates: the tunnel run failed: {result.stderr[:500]}")
     return float(result.stdout)
@@ -174,32 +173,16 @@ def tunnel_seconds(tool, knxd, lines_path):
 def in_namespace(tool, knxd, lines_path):
     """Inside `unshare -n`: knxd serving KNXnet/IP on loopback, then one
     timed write - over a tunnel to it. Prints the seconds."""
-    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-    subprocess.run(["ip", "route", "add", "224.0.0.0/4", "dev", "lo", "src",
-                    "127.0.0.1"], check=True)
-    folder = tempfile.mkdtemp(prefix="morvane-bench-tunnel-")
-    socket_path = os.path.join(folder, "knx")
-    daemon = subprocess.Popen(
-        [knxd, "-e", "0.0.1", "-E", "0.0.2:8", "-u", socket_path, "-b", "dummy:",
-         "-D", "-T", "-R", "-I", "lo", "-S"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    namespace.prepare()
     try:
-        for _ in range(100):
-            if os.path.exists(socket_path) or daemon.poll() is not None:
-                break
-            time.sleep(0.05)
-        if daemon.poll() is not None:
-            sys.exit("knxd did not start")
+        daemon = namespace.start_knxd(knxd, prefix="morvane-bench-tunnel-")
+    except namespace.NotStarted:
+        sys.exit("knxd did not start")
+    try:
         time.sleep(0.2)  # its KNXnet/IP server a moment after the socket
         print(timed([tool, "write", "tunnel:127.0.0.1", "-"], lines_path))
     finally:
-        daemon.terminate()
-        try:
-            daemon.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            daemon.kill()
-            daemon.wait()
-        shutil.rmtree(folder, ignore_errors=True)
+        daemon.stop()
     return 0
 
 

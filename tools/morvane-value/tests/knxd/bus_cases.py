@@ -12,12 +12,10 @@
 #
 # Exits 77 (skipped) when knxd is not installed.
 
-import argparse
 import csv
 import io
 import json
 import os
-import queue
 import socket
 import subprocess
 import sys
@@ -26,27 +24,14 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                ".."))
+import case_support  # noqa: E402
 import knxd_daemon  # noqa: E402
+from case_support import Failure, Lines, Skip, expect, fields  # noqa: E402
 
-CASES = {}
-
-
-def case(function):
-    CASES[function.__name__.replace("_", "-")] = function
-    return function
-
-
-class Failure(Exception):
-    pass
-
-
-class Skip(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
+CASES = case_support.Cases()
+case = CASES.add
 
 
 class Env:
@@ -75,47 +60,6 @@ class Env:
         return os.path.join(self.args.data, name)
 
 
-class Lines:
-    """The lines a process writes, collected as they come by a thread."""
-
-    def __init__(self, process, stream):
-        self.process = process
-        self.lines = []
-        self._queue = queue.Queue()
-        self._thread = threading.Thread(target=self._read, args=(stream,),
-                                        daemon=True)
-        self._thread.start()
-
-    def _read(self, stream):
-        for raw in stream:
-            self._queue.put((time.monotonic(), raw.decode("utf-8",
-                                                          "replace")))
-        self._queue.put(None)
-
-    def wait_for(self, predicate, timeout):
-        """Collects lines until predicate(line) holds for one; returns it."""
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                item = self._queue.get(timeout=max(0, deadline -
-                                                   time.monotonic()))
-            except queue.Empty:
-                return None
-            if item is None:
-                return None
-            self.lines.append(item)
-            if predicate(item[1]):
-                return item[1]
-
-    def rest(self):
-        self._thread.join(timeout=10)
-        while not self._queue.empty():
-            item = self._queue.get()
-            if item is not None:
-                self.lines.append(item)
-        return [line for _, line in self.lines]
-
-
 def skip_if_left_out(status, err):
     """A case needs what this build left out (ETS projects, say)."""
     if status == 1 and "this build has no " in err:
@@ -135,18 +79,10 @@ def is_probe(line):
 def start_monitor(env, *options, url=None):
     """Starts monitor (on url, knxd's Unix socket by default) and waits until
     it prints telegrams: probes on 31/7/255 until one comes through."""
-    process = subprocess.Popen(env.tool + list(options) +
-                               ["monitor", url or env.url],
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    out = Lines(process, process.stdout)
-    for _ in range(50):
-        env.knxtool("groupswrite", env.url, PROBE, "0")
-        if out.wait_for(is_probe, 0.2):
-            return process, out
-        if process.poll() is not None:
-            skip_if_left_out(process.returncode, process.stderr.read().decode())
-    process.kill()
-    raise Failure("monitor printed no probe telegram within 10 s")
+    return case_support.start_monitor(
+        env.tool + list(options) + ["monitor", url or env.url],
+        lambda: env.knxtool("groupswrite", env.url, PROBE, "0"), is_probe,
+        skip_if_left_out)
 
 
 def stop_monitor(process, out):
@@ -154,12 +90,6 @@ def stop_monitor(process, out):
     status = process.wait(timeout=10)
     err = process.stderr.read().decode()
     return status, [line for line in out.rest() if not is_probe(line)], err
-
-
-def fields(line):
-    """The tab-separated fields of a record line: time, source,
-    destination, service, datapoint type, value, name."""
-    return line.rstrip("\n").split("\t")
 
 
 def shown(line):
@@ -267,12 +197,28 @@ WRITE_CASES = [
 ]
 
 
+def listen(env, command="vbusmonitor1"):
+    """knxtool command (vbusmonitor1, groupsocketlisten) on knxd's socket,
+    and the lines it writes."""
+    listener = subprocess.Popen([env.args.knxtool, command, env.url],
+                                stdout=subprocess.PIPE)
+    return listener, Lines(listener.stdout)
+
+
+def probed(env, out):
+    """True once a probe written by knxtool shows in vbusmonitor1's lines
+    out, within 10 s."""
+    for _ in range(50):
+        env.knxtool("groupswrite", env.url, PROBE, "0")
+        if out.wait_for(lambda line: f"to {PROBE} " in line, 0.2):
+            return True
+    return False
+
+
 @case
 def write_bytes(env):
     # vbusmonitor1 shows each frame raw: ... DEST LEN TPCI APCI DATA... FCS.
-    listener = subprocess.Popen([env.args.knxtool, "vbusmonitor1", env.url],
-                                stdout=subprocess.PIPE)
-    out = Lines(listener, listener.stdout)
+    listener, out = listen(env)
     time.sleep(0.3)  # knxtool prints nothing once connected
     try:
         for options, address, words, apdu in WRITE_CASES:
@@ -343,15 +289,9 @@ def batch_lines():
 def write_lines(env):
     """write URL - sends every good line on one connection, byte for byte
     and in order; each bad line is reported with its number and skipped."""
-    listener = subprocess.Popen([env.args.knxtool, "vbusmonitor1", env.url],
-                                stdout=subprocess.PIPE)
-    out = Lines(listener, listener.stdout)
+    listener, out = listen(env)
     try:
-        for _ in range(50):
-            env.knxtool("groupswrite", env.url, PROBE, "0")
-            if out.wait_for(lambda line: f"to {PROBE} " in line, 0.2):
-                break
-        else:
+        if not probed(env, out):
             raise Failure("vbusmonitor1 saw no probe within 10 s")
         text, sent, said = batch_lines()
         result = subprocess.run(env.tool + ["--map", env.data("bus.csv"),
@@ -398,14 +338,9 @@ def write_lines_project(env):
                            "knx-core-project-2-level-v20.knxproj")
     if not os.path.exists(project):
         return
-    listener = subprocess.Popen([env.args.knxtool, "vbusmonitor1", env.url],
-                                stdout=subprocess.PIPE)
-    out = Lines(listener, listener.stdout)
+    listener, out = listen(env)
     try:
-        for _ in range(50):
-            env.knxtool("groupswrite", env.url, PROBE, "0")
-            if out.wait_for(lambda line: f"to {PROBE} " in line, 0.2):
-                break
+        probed(env, out)
         result = env.run_tool("--project", project, "write", env.url, "-",
                               input="0/11 0\n0/11 1 1\n0/11 2\n")
         expect(result.returncode == 1 and result.stderr.startswith(
@@ -427,9 +362,7 @@ def write_lines_project(env):
 @case
 def read_answered(env):
     # knxtool groupsresponse answers a 1-bit read once the read is seen.
-    listener = subprocess.Popen([env.args.knxtool, "groupsocketlisten",
-                                 env.url], stdout=subprocess.PIPE)
-    out = Lines(listener, listener.stdout)
+    listener, out = listen(env, "groupsocketlisten")
     time.sleep(0.3)
     read = subprocess.Popen(env.tool + ["read", env.url, "4/1/1", "1.001"],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -735,12 +668,8 @@ def flood(env):
                f"{result.stderr!r}")
         expect(flooder.poll() is None, "the flood ended before the read")
         process.send_signal(15)  # SIGTERM
-        try:
-            status = process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            raise Failure("monitor had not ended 30 s after SIGTERM in the "
-                          "flood")
+        status = case_support.ended(process, 30, "monitor had not ended 30 s "
+                                    "after SIGTERM in the flood")
         expect(status == 0, f"monitor exited {status} on SIGTERM in the "
                f"flood: {process.stderr.read().decode()}")
     finally:
@@ -894,10 +823,7 @@ def every_telegram(env):
                    f"printed {shown}")
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--tool", required=True)
-    parser.add_argument("--emulator", action="append", default=[])
+    parser = case_support.parser(CASES)
     parser.add_argument("--knxd", default="")
     parser.add_argument("--knxtool", default="")
     parser.add_argument("--peer", default="")
@@ -916,16 +842,7 @@ def main():
                                     saved.get("tcp_port"))
         env.url = daemon.url
         env.tcp_url = daemon.tcp_url
-    try:
-        CASES[args.case](env)
-    except Failure as failure:
-        print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
-        return 1
-    except Skip as reason:
-        print(f"{args.case}: skipped: {reason}")
-        return knxd_daemon.SKIP
-    print(f"{args.case}: passed")
-    return 0
+    return case_support.run(args.case, CASES[args.case], env)
 
 
 if __name__ == "__main__":

@@ -13,7 +13,6 @@
 #
 #   fake_cases.py CASE --tool PROGRAM [--emulator WORD]... --data DIR
 
-import argparse
 import fcntl
 import os
 import re
@@ -25,12 +24,16 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bus_cases import Failure, Lines, expect, fields  # noqa: E402
+sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                ".."))
+import case_support  # noqa: E402
 from bus_cases import shown as record_shown  # noqa: E402
+from case_support import Failure, Lines, expect, fields  # noqa: E402
 from fake_knxd import (GROUP_PACKET, OPENED, FakeKnxd, address,  # noqa: E402
                        group, packet)
 
-CASES = {}
+CASES = case_support.Cases()
+case = CASES.add
 
 # The harness's limit for one run of the tool: far above every deadline the
 # tool has (2 s --timeout here, 5 s to open), far below the 60 s a fake
@@ -53,11 +56,6 @@ RESPONSE = group(SOURCE, address("1/1/2"), [0x00, 0x40, 0x0C, 0x1A])
 RESPONSE_SHOWN = ["1/1/2", "response", "21.00 °C", "Hall temperature"]
 
 
-def case(function):
-    CASES[function.__name__.replace("_", "-")] = function
-    return function
-
-
 class Env:
     def __init__(self, args):
         self.args = args
@@ -70,13 +68,9 @@ class Env:
 
     def run(self, words, label):
         process = self.start(words)
-        try:
-            out, err = process.communicate(timeout=OUTER)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.communicate()
-            raise Failure(f"{label}: {words} had not returned after "
-                          f"{OUTER} s")
+        out, err = case_support.communicated(
+            process, OUTER, f"{label}: {words} had not returned after "
+            f"{OUTER} s")
         return process.returncode, out, err
 
 
@@ -376,15 +370,11 @@ def flood(env):
     label = "monitor in a flood, SIGTERM"
     with FakeKnxd(flooding()) as knxd:
         process = env.start(command("monitor", knxd.url, env), text=False)
-        out = Lines(process, process.stdout)
+        out = Lines(process.stdout)
         expect(knxd.wait_for("flooding"), f"{label}: no flood began")
         process.send_signal(signal.SIGTERM)
-        try:
-            status = process.wait(timeout=OUTER)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            raise Failure(f"{label}: monitor had not ended {OUTER} s after "
-                          f"SIGTERM")
+        status = case_support.ended(process, OUTER, f"{label}: monitor had "
+                                    f"not ended {OUTER} s after SIGTERM")
         err = process.stderr.read().decode()
     values = [fields(line)[5] for line in out.rest()]
     expect(status == 0 and err == "",
@@ -438,15 +428,12 @@ def burst_in_one_read(env):
 
         with FakeKnxd(script, transport) as knxd:
             process = env.start(command("monitor", knxd.url, env), text=False)
-            out = Lines(process, process.stdout)
+            out = Lines(process.stdout)
             shown = out.wait_for(
                 lambda line: fields(line)[5:6] == [str(first - 1)], OUTER)
             release.set()
-            try:
-                status = process.wait(timeout=OUTER)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                raise Failure(f"{label}: monitor had not ended after {OUTER} s")
+            status = case_support.ended(process, OUTER, f"{label}: monitor "
+                                        f"had not ended after {OUTER} s")
             err = process.stderr.read().decode()
         expect(shown, f"{label}: the block's last telegram was not printed "
                f"while the next was still in pieces")
@@ -558,7 +545,7 @@ def stop_in_burst(env):
             with FakeKnxd(script) as knxd:
                 process = env.start(command("monitor", knxd.url, env),
                                     text=False)
-                out = Lines(process, process.stdout)
+                out = Lines(process.stdout)
                 awaited = str(count - 1) if half else "0"
                 shown = out.wait_for(
                     lambda line: fields(line)[5:6] == [awaited], OUTER)
@@ -566,12 +553,9 @@ def stop_in_burst(env):
                     process.kill()
                     raise Failure(f"{label}: value {awaited} was never shown")
                 process.send_signal(number)
-                try:
-                    status = process.wait(timeout=OUTER)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    raise Failure(f"{label}: monitor had not ended {OUTER} s "
-                                  f"after the signal")
+                status = case_support.ended(
+                    process, OUTER, f"{label}: monitor had not ended {OUTER} "
+                    "s after the signal")
                 err = process.stderr.read().decode()
             lines = out.rest()
             expect(status == 0 and err == "",
@@ -664,13 +648,9 @@ def stop_signals(env):
                         process.kill()
                         raise Failure(f"{label}: the tool never waited there")
                     process.send_signal(number)
-                    try:
-                        out, err = process.communicate(timeout=OUTER)
-                    except subprocess.TimeoutExpired:
-                        process.kill()
-                        process.communicate()
-                        raise Failure(f"{label}: still running {OUTER} s "
-                                      f"after the signal")
+                    out, err = case_support.communicated(
+                        process, OUTER, f"{label}: still running {OUTER} s "
+                        "after the signal")
                 check_end(label, (process.returncode, out, err), status,
                           message)
                 check_fake(label, knxd)
@@ -713,13 +693,9 @@ def write_lines_not_taken(env):
                                        stdin=subprocess.PIPE,
                                        stdout=subprocess.PIPE,
                                        stderr=subprocess.PIPE, text=True)
-            try:
-                out, err = process.communicate(lines, timeout=OUTER)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.communicate()
-                raise Failure(f"write - to a knxd that does {then}: still "
-                              f"running after {OUTER} s")
+            out, err = case_support.communicated(
+                process, OUTER, f"write - to a knxd that does {then}: still "
+                f"running after {OUTER} s", input=lines)
             expect(knxd.wait_for("taken"), f"{then}: the fake took no ten "
                    "telegrams")
         pattern = (r"^morvane-value: line (\d+): " +
@@ -743,11 +719,7 @@ def write_lines_not_taken(env):
         expect(knxd.wait_for("taken"), "the fake took no ten telegrams")
         time.sleep(0.5)
         process.send_signal(signal.SIGINT)
-        try:
-            process.wait(timeout=OUTER)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            raise Failure("write - still running after SIGINT")
+        case_support.ended(process, OUTER, "write - still running after SIGINT")
         out, err = process.stdout.read(), process.stderr.read()
     expect(process.returncode == 1 and not out and
            re.match(r"^morvane-value: line \d+: stopped before knxd took the "
@@ -764,19 +736,10 @@ def _feed(stream, text):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--tool", required=True)
-    parser.add_argument("--emulator", action="append", default=[])
+    parser = case_support.parser(CASES)
     parser.add_argument("--data", required=True)
     args = parser.parse_args()
-    try:
-        CASES[args.case](Env(args))
-    except Failure as failure:
-        print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"{args.case}: passed")
-    return 0
+    return case_support.run(args.case, CASES[args.case], Env(args))
 
 
 if __name__ == "__main__":

@@ -59,27 +59,13 @@ def _free_port():
 
 
 def _start(knxd, log, port):
-    folder = tempfile.mkdtemp(prefix="morvane-knxd-")
-    daemon = Daemon(None, folder, port)
-    out = open(log or os.path.join(folder, "knxd.log"), "ab")
-    process = subprocess.Popen(
-        [knxd, "-e", "0.0.1", "-E", "0.0.2:8", "-u", daemon.socket_path,
-         f"--listen-tcp={port}", "-b", "dummy:"],
-        stdin=subprocess.DEVNULL, stdout=out, stderr=out,
-        start_new_session=True)
-    daemon.pid = process.pid
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        if process.poll() is not None:
-            shutil.rmtree(folder, ignore_errors=True)
-            if not _port_free(port):
-                raise PortTaken()
-            raise RuntimeError(f"knxd exited with status {process.returncode}")
-        if _accepts(daemon.socket_path) and _accepts_tcp(port):
-            return daemon
-        time.sleep(0.02)
-    stop(daemon)
-    raise RuntimeError("knxd did not open its sockets within 10 s")
+    return _launch(
+        knxd, log, port,
+        lambda path: ["-e", "0.0.1", "-E", "0.0.2:8", "-u", path,
+                      f"--listen-tcp={port}", "-b", "dummy:"],
+        lambda daemon: (_accepts(daemon.socket_path) and
+                        _accepts_tcp(port)),
+        "its sockets")
 
 
 def start_unprobed(knxd, first_client, log=None):
@@ -88,12 +74,22 @@ def start_unprobed(knxd, first_client, log=None):
     connection the next one, so nothing connects to it before the case's
     first client (start() does, to see that it is up). Returns once the
     socket is there; the first client retries until it connects."""
+    return _launch(
+        knxd, log, None,
+        lambda path: ["-e", "15.15.250", "-E", f"{first_client}:8", "-u",
+                      path, "-b", "dummy:"],
+        lambda daemon: os.path.exists(daemon.socket_path),
+        "its socket")
+
+
+def _launch(knxd, log, port, words, ready, what):
+    """knxd with words(its socket's path), once ready(daemon) (within
+    10 s); PortTaken where it ended and port is not free."""
     folder = tempfile.mkdtemp(prefix="morvane-knxd-")
-    daemon = Daemon(None, folder)
+    daemon = Daemon(None, folder, port)
     out = open(log or os.path.join(folder, "knxd.log"), "ab")
     process = subprocess.Popen(
-        [knxd, "-e", "15.15.250", "-E", f"{first_client}:8", "-u",
-         daemon.socket_path, "-b", "dummy:"],
+        [knxd] + words(daemon.socket_path),
         stdin=subprocess.DEVNULL, stdout=out, stderr=out,
         start_new_session=True)
     daemon.pid = process.pid
@@ -101,12 +97,14 @@ def start_unprobed(knxd, first_client, log=None):
     while time.monotonic() < deadline:
         if process.poll() is not None:
             shutil.rmtree(folder, ignore_errors=True)
+            if port is not None and not _port_free(port):
+                raise PortTaken()
             raise RuntimeError(f"knxd exited with status {process.returncode}")
-        if os.path.exists(daemon.socket_path):
+        if ready(daemon):
             return daemon
         time.sleep(0.02)
     stop(daemon)
-    raise RuntimeError("knxd did not open its socket within 10 s")
+    raise RuntimeError(f"knxd did not open {what} within 10 s")
 
 
 def _port_free(port):
@@ -119,20 +117,17 @@ def _port_free(port):
 
 
 def _accepts_tcp(port):
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
-        try:
-            probe.connect(("127.0.0.1", port))
-            return True
-        except OSError:
-            return False
+    return _connects(socket.AF_INET, ("127.0.0.1", port))
 
 
 def _accepts(path):
-    if not os.path.exists(path):
-        return False
-    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+    return os.path.exists(path) and _connects(socket.AF_UNIX, path)
+
+
+def _connects(family, address):
+    with socket.socket(family, socket.SOCK_STREAM) as probe:
         try:
-            probe.connect(path)
+            probe.connect(address)
             return True
         except OSError:
             return False

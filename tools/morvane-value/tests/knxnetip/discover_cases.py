@@ -15,48 +15,29 @@
 # Exits 77 (skipped) where no namespace may be made, and for the knxd case
 # when knxd is not installed.
 
-import argparse
 import json
 import os
-import shutil
 import signal
 import socket
 import struct
 import subprocess
 import sys
-import tempfile
-import threading
 import time
 
-SKIP = 77
+from fake_server import Receiver, datagram, hpai
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                ".."))
+import case_support  # noqa: E402
+import namespace  # noqa: E402
+from case_support import Failure, expect  # noqa: E402
+
 GROUP = "224.0.23.12"
 PORT = 3671
 SEARCH_REQUEST = 0x0201
 SEARCH_RESPONSE = 0x0202
-CASES = {}
-
-
-def case(function):
-    CASES[function.__name__.replace("_", "-")] = function
-    return function
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def datagram(service, body, total=None):
-    size = 6 + len(body) if total is None else total
-    return struct.pack(">BBHH", 6, 0x10, service, size) + body
-
-
-def hpai(host, port):
-    return bytes([8, 1]) + socket.inet_aton(host) + struct.pack(">H", port)
+CASES = case_support.Cases()
+case = CASES.add
 
 
 def device_info(name, individual=0x1100, medium=0x02, serial=b"\x00\xfa\x01"
@@ -74,10 +55,10 @@ def families(*pairs):
 
 def response(control, info, fams=None):
     fams = families((2, 1), (4, 1)) if fams is None else fams
-    return datagram(SEARCH_RESPONSE, hpai(*control) + info + fams)
+    return datagram(SEARCH_RESPONSE, hpai(control) + info + fams)
 
 
-class Responder:
+class Responder(Receiver):
     """Answers each search request it hears on 224.0.23.12:3671 with the
     datagrams of answers(), sent from its own socket to the endpoint the
     request names; notes each request's endpoint and sender."""
@@ -85,37 +66,21 @@ class Responder:
     def __init__(self, answers):
         self.answers = answers
         self.requests = []  # (endpoint named, sender)
-        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.socket.bind(("", PORT))
-        self.socket.setsockopt(
-            socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
-            socket.inet_aton(GROUP) + socket.inet_aton("127.0.0.1"))
-        self.socket.settimeout(0.2)
-        self._done = False
-        self._thread = threading.Thread(target=self._run, daemon=True)
-        self._thread.start()
+        udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        udp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        udp.bind(("", PORT))
+        udp.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
+                       socket.inet_aton(GROUP) + socket.inet_aton("127.0.0.1"))
+        super().__init__(udp)
 
-    def _run(self):
-        while not self._done:
-            try:
-                data, sender = self.socket.recvfrom(65536)
-            except socket.timeout:
-                continue
-            except OSError:
-                return
-            if len(data) != 14 or data[2:4] != b"\x02\x01":
-                continue
-            endpoint = (socket.inet_ntoa(data[8:12]),
-                        struct.unpack(">H", data[12:14])[0])
-            self.requests.append((endpoint, sender))
-            for answer in self.answers():
-                self.socket.sendto(answer, endpoint)
-
-    def close(self):
-        self._done = True
-        self._thread.join(timeout=5)
-        self.socket.close()
+    def received(self, data, sender):
+        if len(data) != 14 or data[2:4] != b"\x02\x01":
+            return
+        endpoint = (socket.inet_ntoa(data[8:12]),
+                    struct.unpack(">H", data[12:14])[0])
+        self.requests.append((endpoint, sender))
+        for answer in self.answers():
+            self.socket.sendto(answer, endpoint)
 
 
 def run(args, *words, timeout=30):
@@ -144,20 +109,11 @@ def with_responder(args, answers, *words):
 
 @case
 def knxd(args):
-    folder = tempfile.mkdtemp(prefix="morvane-discover-")
-    socket_path = os.path.join(folder, "knx")
-    daemon = subprocess.Popen(
-        [args.knxd, "-e", "0.0.1", "-E", "0.0.2:8", "-u", socket_path,
-         "-b", "dummy:", "-D", "-T", "-R", "-I", "lo", "-S"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
-        for _ in range(100):
-            if os.path.exists(socket_path) or daemon.poll() is not None:
-                break
-            time.sleep(0.05)
-        if daemon.poll() is not None:
-            raise Failure("knxd did not start: " +
-                          daemon.stderr.read().decode())
+        daemon = namespace.start_knxd(args.knxd, prefix="morvane-discover-")
+    except namespace.NotStarted as said:
+        raise Failure(f"knxd did not start: {said}")
+    try:
         # What knxd says of itself: its name, its address (-e), TP1, the
         # families of -T and -R, no MAC address.
         want = ["knxd", "127.0.0.1:3671", "0.0.1", "TP1",
@@ -191,13 +147,7 @@ def knxd(args):
             'knxd,127.0.0.1,3671,0.0.1,TP1,"core, tunnelling, routing",'
             "00:00:00:00:00:00", ""], f"--csv printed {result.stdout!r}")
     finally:
-        daemon.terminate()
-        try:
-            daemon.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            daemon.kill()
-            daemon.wait()
-        shutil.rmtree(folder, ignore_errors=True)
+        daemon.stop()
 
 
 # --- a responder of the tests' own -----------------------------------------------
@@ -253,7 +203,7 @@ MALFORMED = [
     GOOD + b"\0\0",                                        # longer than told
     datagram(SEARCH_RESPONSE, GOOD[6:], total=400),        # total length
     datagram(SEARCH_RESPONSE, GOOD[6:] + bytes([9, 0x7F, 0])),  # past the end
-    datagram(SEARCH_RESPONSE, hpai("127.0.0.1", 1) + families((2, 1))),
+    datagram(SEARCH_RESPONSE, hpai(("127.0.0.1", 1)) + families((2, 1))),
     datagram(0x0206, bytes([0, 0x24])),                    # another service
     bytes(range(256)) * 230,                               # garbage, 58880
     b"\x06",
@@ -337,10 +287,7 @@ def stopped(args):
             process = subprocess.Popen(
                 args.emulator + [args.tool, "discover", "--timeout", "60"],
                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-            for _ in range(100):
-                if responder.requests:
-                    break
-                time.sleep(0.05)
+            case_support.poll(lambda: responder.requests, 100)
             time.sleep(0.3)
             process.send_signal(signal.SIGINT)
             out, err = process.communicate(timeout=10)
@@ -371,43 +318,18 @@ def unroutable(args):
            f"{result.stderr!r}")
 
 
-def in_namespace(args):
-    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-    subprocess.run(["ip", "route", "add", "224.0.0.0/4", "dev", "lo", "src",
-                    "127.0.0.1"], check=True)
-    try:
-        CASES[args.case](args)
-    except Failure as failure:
-        print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"{args.case}: passed")
-    return 0
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--tool", required=True)
-    parser.add_argument("--emulator", action="append", default=[])
+    parser = case_support.parser(CASES)
     parser.add_argument("--knxd", default="")
     args = parser.parse_args()
-    if os.environ.get("MORVANE_DISCOVER_NAMESPACE") == "1":
-        return in_namespace(args)
+    if namespace.inside():
+        namespace.prepare()
+        return case_support.run(args.case, CASES[args.case], args)
     if args.case == "knxd" and not (args.knxd and
                                     os.access(args.knxd, os.X_OK)):
         print("knxd is not installed: skipped")
-        return SKIP
-    if not (shutil.which("ip") and shutil.which("unshare")):
-        print("ip or unshare is not installed: skipped")
-        return SKIP
-    if subprocess.run(["unshare", "-n", "true"],
-                      capture_output=True).returncode != 0:
-        print("no network namespace may be made here: skipped")
-        return SKIP
-    env = dict(os.environ, MORVANE_DISCOVER_NAMESPACE="1")
-    return subprocess.run(["unshare", "-n", sys.executable,
-                           os.path.abspath(__file__)] + sys.argv[1:],
-                          env=env).returncode
+        return case_support.SKIP
+    return namespace.run_inside(__file__)
 
 
 if __name__ == "__main__":

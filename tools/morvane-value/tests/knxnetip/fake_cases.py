@@ -10,36 +10,39 @@
 #
 #   fake_cases.py CASE --tool PROGRAM [--emulator WORD]...
 
-import argparse
+import os
 import signal
-import struct
 import subprocess
 import sys
 import time
 
 import fake_server as fs
 
-CASES = {}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                ".."))
+import case_support  # noqa: E402
+from case_support import expect  # noqa: E402
+
+CASES = case_support.Cases()
+case = CASES.add
 
 
-def case(function):
-    CASES[function.__name__.replace("_", "-")] = function
-    return function
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def run(args, server, *words, timeout=30):
+def run(args, server, *words, timeout=30, input=None):
     return subprocess.run(args.emulator + [args.tool] +
                           [server.url if w == "URL" else w for w in words],
-                          capture_output=True, text=True, timeout=timeout)
+                          capture_output=True, text=True, timeout=timeout,
+                          input=input)
+
+
+def with_server(args, scenario, *words, input=None):
+    """The tool run with words (URL the server's) against a FakeServer of
+    scenario, closed after: the result and the server."""
+    server = fs.FakeServer(scenario)
+    try:
+        result = run(args, server, *words, input=input)
+    finally:
+        server.close()
+    return result, server
 
 
 def accept(server, service, body, sender, then=None):
@@ -112,12 +115,8 @@ def refused(args):
 
 @case
 def silent(args):
-    server = fs.FakeServer(lambda *a: None)
-    try:
-        result = run(args, server, "read", "URL", "1/2/3", "1.001",
-                     "--timeout", "1")
-    finally:
-        server.close()
+    result, server = with_server(args, lambda *a: None, "read", "URL", "1/2/3",
+                                 "1.001", "--timeout", "1")
     expect(result.returncode == 1 and "gave no answer to the connect request "
            "within 1000 ms" in result.stderr,
            f"exit {result.returncode}: {result.stderr!r}")
@@ -148,11 +147,8 @@ def garbage(server):
 
 @case
 def ignored(args):
-    server = fs.FakeServer(lambda *a: accept(*a, then=garbage))
-    try:
-        result = run(args, server, "monitor", "URL")
-    finally:
-        server.close()
+    result, server = with_server(args, lambda *a: accept(*a, then=garbage),
+                                 "monitor", "URL")
     lines = result.stdout.splitlines()
     got = [line.split("\t")[1:4] + line.split("\t")[5:6] for line in lines]
     expect(got == [["1.1.5", "1/2/3", "write", "01"],
@@ -186,11 +182,8 @@ def json_control(args):
                                           fs.group_write_ind(1)))
         server.send(fs.disconnect_request(server.channel,
                                           server.socket.getsockname()))
-    server = fs.FakeServer(lambda *a: accept(*a, then=then))
-    try:
-        result = run(args, server, "--json", "monitor", "URL")
-    finally:
-        server.close()
+    result, server = with_server(args, lambda *a: accept(*a, then=then),
+                                 "--json", "monitor", "URL")
     want = ('"message_code":"L_Data.ind","priority":"low","hop_count":6,'
             '"repeated":false,"frame":"standard"}')
     expect(result.stdout.endswith(want + "\n"), f"printed {result.stdout!r}")
@@ -204,10 +197,8 @@ def stop_signals(args):
             process = subprocess.Popen(
                 args.emulator + [args.tool, "monitor", server.url],
                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-            for _ in range(100):
-                if fs.CONNECT_REQUEST in server.services():
-                    break
-                time.sleep(0.05)
+            case_support.poll(
+                lambda: fs.CONNECT_REQUEST in server.services(), 100)
             time.sleep(0.2)
             process.send_signal(signal_number)
             out, err = process.communicate(timeout=10)
@@ -233,10 +224,8 @@ def stop_read(args):
             args.emulator + [args.tool, "read", server.url, "1/2/3", "1.001",
                              "--timeout", "60"],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        for _ in range(100):
-            if fs.TUNNELLING_REQUEST in server.services():
-                break
-            time.sleep(0.05)
+        case_support.poll(lambda: fs.TUNNELLING_REQUEST in server.services(),
+                          100)
         time.sleep(0.2)
         process.send_signal(signal.SIGINT)
         out, err = process.communicate(timeout=10)
@@ -253,11 +242,8 @@ def stop_read(args):
 
 @case
 def write_confirmed(args):
-    server = fs.FakeServer(confirming(False))
-    try:
-        result = run(args, server, "write", "URL", "1/2/3", "9.001", "21")
-    finally:
-        server.close()
+    result, server = with_server(args, confirming(False), "write", "URL",
+                                 "1/2/3", "9.001", "21")
     expect(result.returncode == 0 and not result.stderr,
            f"write exited {result.returncode}: {result.stderr!r}")
     requests = [body for service, body in server.got
@@ -272,11 +258,8 @@ def write_confirmed(args):
 
 @case
 def write_negative(args):
-    server = fs.FakeServer(confirming(True))
-    try:
-        result = run(args, server, "write", "URL", "1/2/3", "1.001", "on")
-    finally:
-        server.close()
+    result, server = with_server(args, confirming(True), "write", "URL",
+                                 "1/2/3", "1.001", "on")
     expect(result.returncode == 1 and "could not send the telegram on the "
            "bus (its confirmation is negative)" in result.stderr,
            f"write exited {result.returncode}: {result.stderr!r}")
@@ -284,11 +267,8 @@ def write_negative(args):
 
 @case
 def write_unacknowledged(args):
-    server = fs.FakeServer(accept)
-    try:
-        result = run(args, server, "write", "URL", "1/2/3", "1.001", "on")
-    finally:
-        server.close()
+    result, server = with_server(args, accept, "write", "URL", "1/2/3",
+                                 "1.001", "on")
     expect(result.returncode == 1 and "did not acknowledge the telegram, "
            "sent twice a second apart; the connection is given up"
            in result.stderr,
@@ -336,14 +316,8 @@ def write_lines_negative(args):
     """write URL -: the third telegram's confirmation is negative: the
     message names its line, nothing after it is sent, the tunnel is
     closed."""
-    server = fs.FakeServer(confirming_lines(negative_at=3))
-    try:
-        result = subprocess.run(args.emulator + [args.tool, "write",
-                                                 server.url, "-"],
-                                input=LINES, capture_output=True, text=True,
-                                timeout=30)
-    finally:
-        server.close()
+    result, server = with_server(args, confirming_lines(negative_at=3),
+                                 "write", "URL", "-", input=LINES)
     expect(result.returncode == 1 and not result.stdout and
            result.stderr == f"morvane-value: line 3: the KNXnet/IP server "
            f"at {server.url} could not send the telegram on the bus (its "
@@ -360,37 +334,44 @@ def write_lines_negative(args):
            f"the server got {[hex(s) for s in server.services()]}")
 
 
+def stopped_writing(args, scenario, lines, more, requests, signal_number):
+    """write URL - to a server of scenario, given lines and, when more,
+    waiting for more; signal_number once the server has got requests
+    tunnelling requests. The server, the status, the output, the error."""
+    server = fs.FakeServer(scenario)
+    try:
+        process = subprocess.Popen(
+            args.emulator + [args.tool, "write", server.url, "-"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, text=True)
+        process.stdin.write(lines)
+        if more:
+            process.stdin.flush()
+        else:
+            process.stdin.close()
+        case_support.poll(lambda: len(requested(server)) == requests, 200)
+        time.sleep(0.2)
+        process.send_signal(signal_number)
+        case_support.ended(process, 10,
+                           f"write - went on 10 s after {signal_number}")
+        out, err = process.stdout.read(), process.stderr.read()
+        if more:
+            process.stdin.close()
+    finally:
+        server.close()
+    return server, process.returncode, out, err
+
+
 @case
 def write_lines_stopped(args):
     """write URL - waiting for more input: SIGINT and SIGTERM end it as the
     end of the input would, the lines before sent, the tunnel closed."""
     for signal_number in (signal.SIGINT, signal.SIGTERM):
-        server = fs.FakeServer(confirming_lines())
-        try:
-            process = subprocess.Popen(
-                args.emulator + [args.tool, "write", server.url, "-"],
-                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                stderr=subprocess.PIPE, text=True)
-            process.stdin.write("1/2/3 1.001 on\n1/2/4 9.001 21\n")
-            process.stdin.flush()
-            for _ in range(200):
-                if len(requested(server)) == 2:
-                    break
-                time.sleep(0.05)
-            time.sleep(0.2)
-            process.send_signal(signal_number)
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                raise Failure(f"write - went on 10 s after {signal_number}")
-            out, err = process.stdout.read(), process.stderr.read()
-            process.stdin.close()
-        finally:
-            server.close()
-        expect(process.returncode == 0 and not out and not err,
-               f"write - on {signal_number}: exit {process.returncode}, "
-               f"{err!r}")
+        server, status, out, err = stopped_writing(
+            args, confirming_lines(), "1/2/3 1.001 on\n1/2/4 9.001 21\n",
+            True, 2, signal_number)
+        expect(status == 0 and not out and not err,
+               f"write - on {signal_number}: exit {status}, {err!r}")
         expect(requested(server) == ["0a03 00 81", "0a04 00 80 0c 1a"] and
                server.services()[-1] == fs.DISCONNECT_REQUEST,
                f"on {signal_number} the server got {requested(server)}, "
@@ -414,37 +395,18 @@ def write_lines_stopped_sending(args):
             confirm(server, service, body, sender)
         return scenario
     for signal_number in (signal.SIGINT, signal.SIGTERM):
-        server = fs.FakeServer(never_third())
-        try:
-            process = subprocess.Popen(
-                args.emulator + [args.tool, "write", server.url, "-"],
-                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                stderr=subprocess.PIPE, text=True)
-            process.stdin.write(LINES)
-            process.stdin.close()
-            for _ in range(200):
-                if len(requested(server)) == 3:
-                    break
-                time.sleep(0.05)
-            time.sleep(0.2)
-            process.send_signal(signal_number)
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                raise Failure(f"write - went on 10 s after {signal_number}")
-            out, err = process.stdout.read(), process.stderr.read()
-        finally:
-            server.close()
-        expect(process.returncode == 1 and not out and
+        server, status, out, err = stopped_writing(
+            args, never_third(), LINES, False, 3, signal_number)
+        expect(status == 1 and not out and
                err == "morvane-value: line 3: stopped before the KNXnet/IP "
                "server took the telegram\n",
-               f"write - on {signal_number}: exit {process.returncode}, "
-               f"{err!r}")
+               f"write - on {signal_number}: exit {status}, {err!r}")
         expect(len(requested(server)) == 3 and
                server.services()[-1] == fs.DISCONNECT_REQUEST,
                f"on {signal_number} the server got {requested(server)}, "
                f"{[hex(s) for s in server.services()]}")
+
+
 def read_answered_scenario(server, service, body, sender):
     confirming(False)(server, service, body, sender)
     if service == fs.TUNNELLING_REQUEST:
@@ -456,11 +418,8 @@ def read_answered_scenario(server, service, body, sender):
 
 @case
 def read_answered(args):
-    server = fs.FakeServer(read_answered_scenario)
-    try:
-        result = run(args, server, "read", "URL", "1/2/3", "9.001")
-    finally:
-        server.close()
+    result, server = with_server(args, read_answered_scenario, "read", "URL",
+                                 "1/2/3", "9.001")
     got = result.stdout.split("\t")[1:6]
     expect(result.returncode == 0 and
            got == ["1.1.5", "1/2/3", "response", "9.001", "21.00 °C"],
@@ -490,11 +449,7 @@ def nat(args):
                 accept(server, service, body, sender, then=then)
             else:
                 read_answered_scenario(server, service, body, sender)
-        server = fs.FakeServer(scenario)
-        try:
-            result = run(args, server, "--nat", *words)
-        finally:
-            server.close()
+        result, server = with_server(args, scenario, "--nat", *words)
         want_status = 1 if words[0] == "monitor" else 0  # closed by the server
         expect(result.returncode == want_status and
                (words[0] == "write" or "\t1/2/3\t" in result.stdout),
@@ -514,18 +469,8 @@ def nat(args):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--tool", required=True)
-    parser.add_argument("--emulator", action="append", default=[])
-    args = parser.parse_args()
-    try:
-        CASES[args.case](args)
-    except Failure as failure:
-        print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"{args.case}: passed")
-    return 0
+    args = case_support.parser(CASES).parse_args()
+    return case_support.run(args.case, CASES[args.case], args)
 
 
 if __name__ == "__main__":

@@ -14,46 +14,33 @@
 # Exits 77 (skipped) when ip or unshare is missing or no namespace may be
 # made.
 
-import argparse
 import os
 import queue
-import shutil
 import signal
 import socket
 import struct
 import subprocess
 import sys
-import threading
 import time
 
-SKIP = 77
+from fake_server import Receiver, datagram
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                ".."))
+import case_support  # noqa: E402
+import namespace  # noqa: E402
+from case_support import Failure, Lines, expect, fields  # noqa: E402
+
 GROUP = "224.0.23.12"
 PORT = 3671
 URL = "routing:"
 PROBE = 0xFFFF  # 31/7/255
-CASES = {}
+CASES = case_support.Cases()
+case = CASES.add
 
 ROUTING_INDICATION = 0x0530
 ROUTING_LOST_MESSAGE = 0x0531
 ROUTING_BUSY = 0x0532
-
-
-def case(function):
-    CASES[function.__name__.replace("_", "-")] = function
-    return function
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def datagram(service, body):
-    return struct.pack(">BBHH", 6, 0x10, service, 6 + len(body)) + body
 
 
 def indication(destination, apdu, source=0x1105, control2=0xE0):
@@ -73,42 +60,28 @@ def lost(count, state=0):
                                                       count))
 
 
-class Router:
+class Router(Receiver):
     """Joined to the group on loopback; records what others send."""
 
     def __init__(self):
-        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.socket.bind((GROUP, PORT))
+        udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        udp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        udp.bind((GROUP, PORT))
         index = socket.if_nametoindex("lo")
-        self.socket.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
-                               struct.pack("4s4si", socket.inet_aton(GROUP),
-                                           socket.inet_aton("0.0.0.0"),
-                                           index))
-        self.socket.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_IF,
-                               struct.pack("4s4si", socket.inet_aton("0.0.0.0"),
-                                           socket.inet_aton("0.0.0.0"),
-                                           index))
-        self.socket.settimeout(0.2)
-        self.own = None
+        udp.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP,
+                       struct.pack("4s4si", socket.inet_aton(GROUP),
+                                   socket.inet_aton("0.0.0.0"), index))
+        udp.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_IF,
+                       struct.pack("4s4si", socket.inet_aton("0.0.0.0"),
+                                   socket.inet_aton("0.0.0.0"), index))
         self.got = queue.Queue()  # (bytes, sender) of the others
-        self._done = False
-        self._thread = threading.Thread(target=self._run, daemon=True)
-        self._thread.start()
+        super().__init__(udp)
 
     def send(self, data):
         self.socket.sendto(data, (GROUP, PORT))
 
-    def _run(self):
-        while not self._done:
-            try:
-                data, sender = self.socket.recvfrom(65536)
-            except socket.timeout:
-                continue
-            except OSError:
-                return
-            if sender[1] == PORT:  # its own, looped back
-                continue
+    def received(self, data, sender):
+        if sender[1] != PORT:  # not its own, looped back
             self.got.put((data, sender))
 
     def next(self, timeout):
@@ -117,44 +90,6 @@ class Router:
         except queue.Empty:
             return None
 
-    def close(self):
-        self._done = True
-        self._thread.join(timeout=5)
-        self.socket.close()
-
-
-class Lines:
-    """The lines a process writes, collected as they come by a thread."""
-
-    def __init__(self, stream):
-        self.lines = []
-        self._queue = queue.Queue()
-        threading.Thread(target=self._read, args=(stream,),
-                         daemon=True).start()
-
-    def _read(self, stream):
-        for raw in stream:
-            self._queue.put(raw.decode("utf-8", "replace"))
-        self._queue.put(None)
-
-    def wait_for(self, predicate, timeout):
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                line = self._queue.get(timeout=max(0, deadline -
-                                                   time.monotonic()))
-            except queue.Empty:
-                return None
-            if line is None:
-                return None
-            self.lines.append(line)
-            if predicate(line):
-                return line
-
-
-def fields(line):
-    return line.rstrip("\n").split("\t")
-
 
 def tool(args, *words):
     return args.emulator + [args.tool] + list(words)
@@ -162,17 +97,10 @@ def tool(args, *words):
 
 def start_monitor(args, router, *options):
     """monitor routing:, once a probe the router sends shows."""
-    process = subprocess.Popen(tool(args, *options, "monitor", URL),
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    out = Lines(process.stdout)
-    for _ in range(50):
-        router.send(indication(PROBE, b"\x00\x80"))
-        if out.wait_for(lambda line: "31/7/255" in line, 0.2):
-            return process, out
-        if process.poll() is not None:
-            raise Failure("monitor ended: " + process.stderr.read().decode())
-    process.kill()
-    raise Failure("monitor printed no probe telegram within 10 s")
+    return case_support.start_monitor(
+        tool(args, *options, "monitor", URL),
+        lambda: router.send(indication(PROBE, b"\x00\x80")),
+        lambda line: "31/7/255" in line)
 
 
 def stop_monitor(process, out):
@@ -312,41 +240,19 @@ def stop_signals(args, router):
 
 
 def in_namespace(args):
-    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-    # Multicast with a source address, through loopback.
-    subprocess.run(["ip", "route", "add", "224.0.0.0/4", "dev", "lo", "src",
-                    "127.0.0.1"], check=True)
+    namespace.prepare()
     router = Router()
     try:
-        CASES[args.case](args, router)
-    except Failure as failure:
-        print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
-        return 1
+        return case_support.run(args.case, CASES[args.case], args, router)
     finally:
         router.close()
-    print(f"{args.case}: passed")
-    return 0
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--tool", required=True)
-    parser.add_argument("--emulator", action="append", default=[])
-    args = parser.parse_args()
-    if os.environ.get("MORVANE_ROUTING_NAMESPACE") == "1":
+    args = case_support.parser(CASES).parse_args()
+    if namespace.inside():
         return in_namespace(args)
-    if not (shutil.which("ip") and shutil.which("unshare")):
-        print("ip or unshare is not installed: skipped")
-        return SKIP
-    if subprocess.run(["unshare", "-n", "true"],
-                      capture_output=True).returncode != 0:
-        print("no network namespace may be made here: skipped")
-        return SKIP
-    env = dict(os.environ, MORVANE_ROUTING_NAMESPACE="1")
-    return subprocess.run(["unshare", "-n", sys.executable,
-                           os.path.abspath(__file__)] + sys.argv[1:],
-                          env=env).returncode
+    return namespace.run_inside(__file__)
 
 
 if __name__ == "__main__":

@@ -15,65 +15,24 @@
 # Exits 77 (skipped) when knxd is not installed or no namespace may be
 # made.
 
-import argparse
 import json
 import os
-import queue
 import shutil
 import subprocess
 import sys
-import tempfile
-import threading
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                ".."))
+import case_support  # noqa: E402
+import namespace  # noqa: E402
+from case_support import Failure, Lines, expect, fields  # noqa: E402
+
 URL = "tunnel:127.0.0.1"
 ROUTING = "routing:"
 PROBE = "31/7/255"
-CASES = {}
-
-
-def case(function):
-    CASES[function.__name__.replace("_", "-")] = function
-    return function
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-class Lines:
-    """The lines a process writes, collected as they come by a thread."""
-
-    def __init__(self, stream):
-        self.lines = []
-        self._queue = queue.Queue()
-        threading.Thread(target=self._read, args=(stream,),
-                         daemon=True).start()
-
-    def _read(self, stream):
-        for raw in stream:
-            self._queue.put(raw.decode("utf-8", "replace"))
-        self._queue.put(None)
-
-    def wait_for(self, predicate, timeout):
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                line = self._queue.get(timeout=max(0, deadline -
-                                                   time.monotonic()))
-            except queue.Empty:
-                return None
-            if line is None:
-                return None
-            self.lines.append(line)
-            if predicate(line):
-                return line
+CASES = case_support.Cases()
+case = CASES.add
 
 
 class Env:
@@ -94,23 +53,12 @@ class Env:
         return os.path.join(self.args.data, name)
 
 
-def fields(line):
-    return line.rstrip("\n").split("\t")
-
-
 def start_monitor(env, *options, url=URL):
     """monitor on url, once a probe written on knxd's socket shows."""
-    process = subprocess.Popen(env.tool + list(options) + ["monitor", url],
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    out = Lines(process.stdout)
-    for _ in range(50):
-        env.knxtool("groupswrite", env.local, PROBE, "0")
-        if out.wait_for(lambda line: PROBE in line, 0.2):
-            return process, out
-        if process.poll() is not None:
-            raise Failure("monitor ended: " + process.stderr.read().decode())
-    process.kill()
-    raise Failure("monitor printed no probe telegram within 10 s")
+    return case_support.start_monitor(
+        env.tool + list(options) + ["monitor", url],
+        lambda: env.knxtool("groupswrite", env.local, PROBE, "0"),
+        lambda line: PROBE in line)
 
 
 MONITOR_CASES = [
@@ -167,19 +115,25 @@ def routing_monitor(env):
     monitor(env, ROUTING)
 
 
-@case
-def write(env, url=URL, options=()):
+def start_listener(env, url=URL, options=()):
+    """knxtool vbusmonitor1 on knxd's socket, once a probe written by the
+    tool on url shows."""
     listener = subprocess.Popen([env.args.knxtool, "vbusmonitor1", env.local],
                                 stdout=subprocess.PIPE)
     out = Lines(listener.stdout)
+    for _ in range(50):
+        env.run_tool("write", url, PROBE, "1.001", "on", *options)
+        if out.wait_for(lambda line: f"to {PROBE} " in line, 0.2):
+            return listener, out
+    listener.kill()
+    listener.wait()
+    raise Failure("vbusmonitor1 saw no probe within 10 s")
+
+
+@case
+def write(env, url=URL, options=()):
+    listener, out = start_listener(env, url, options)
     try:
-        # Once vbusmonitor1 listens, a probe written over the tunnel shows.
-        for _ in range(50):
-            env.run_tool("write", url, PROBE, "1.001", "on", *options)
-            if out.wait_for(lambda line: f"to {PROBE} " in line, 0.2):
-                break
-        else:
-            raise Failure("vbusmonitor1 saw no probe within 10 s")
         for address, words, shown in WRITE_CASES:
             result = env.run_tool("write", url, address, *words, *options)
             expect(result.returncode == 0 and not result.stdout and
@@ -202,16 +156,8 @@ def write(env, url=URL, options=()):
 def write_lines(env):
     """write URL - over the tunnel: the lines of WRITE_CASES, a bad line
     among them, on one connection in order; the bad one reported."""
-    listener = subprocess.Popen([env.args.knxtool, "vbusmonitor1", env.local],
-                                stdout=subprocess.PIPE)
-    out = Lines(listener.stdout)
+    listener, out = start_listener(env)
     try:
-        for _ in range(50):
-            env.run_tool("write", URL, PROBE, "1.001", "on")
-            if out.wait_for(lambda line: f"to {PROBE} " in line, 0.2):
-                break
-        else:
-            raise Failure("vbusmonitor1 saw no probe within 10 s")
         lines = [" ".join([address] + words)
                  for address, words, _ in WRITE_CASES]
         lines.insert(2, "2/1/9 9.001 warm")
@@ -240,22 +186,28 @@ def routing_write(env):
     write(env, ROUTING)
 
 
-@case
-def read(env, url=URL):
+def read_answered(env, url, *options):
+    """read of 1/1/2 on url, knxd_peer answering 21.00 °C: the record with
+    the type and name of bus.csv."""
     peer = subprocess.Popen(env.args.emulator + [
         env.args.peer, "respond", env.local, "1/1/2", "0C1A"])
     try:
         time.sleep(0.3)  # knxd_peer prints nothing once it listens
         result = env.run_tool("--map", env.data("bus.csv"), "read", url,
-                              "1/1/2")
+                              "1/1/2", *options)
         peer.wait(timeout=10)
     finally:
         if peer.poll() is None:
             peer.kill()
     expect(result.returncode == 0 and fields(result.stdout)[2:] ==
            ["1/1/2", "response", "9.001", "21.00 °C", "Hall temperature"],
-           f"read exited {result.returncode}: {result.stdout!r} "
-           f"{result.stderr!r}")
+           f"{' '.join(('read',) + options)} exited {result.returncode}: "
+           f"{result.stdout!r} {result.stderr!r}")
+
+
+@case
+def read(env, url=URL):
+    read_answered(env, url)
     # Nobody answers 1/1/3: the timeout, and the tunnel is closed cleanly.
     result = env.run_tool("read", url, "1/1/3", "5.001", "--timeout", "0.5")
     expect(result.returncode == 1 and "no response to the read of 1/1/3 "
@@ -281,20 +233,7 @@ def nat(env):
         status = process.wait(timeout=10)
     err = process.stderr.read().decode()
     expect(status == 0 and not err, f"monitor --nat exited {status}: {err}")
-    peer = subprocess.Popen(env.args.emulator + [
-        env.args.peer, "respond", env.local, "1/1/2", "0C1A"])
-    try:
-        time.sleep(0.3)  # knxd_peer prints nothing once it listens
-        result = env.run_tool("--map", env.data("bus.csv"), "read", URL,
-                              "1/1/2", "--nat")
-        peer.wait(timeout=10)
-    finally:
-        if peer.poll() is None:
-            peer.kill()
-    expect(result.returncode == 0 and fields(result.stdout)[2:] ==
-           ["1/1/2", "response", "9.001", "21.00 °C", "Hall temperature"],
-           f"read --nat exited {result.returncode}: {result.stdout!r} "
-           f"{result.stderr!r}")
+    read_answered(env, URL, "--nat")
 
 
 @case
@@ -362,66 +301,35 @@ def routing_interface(env):
 
 
 def in_namespace(args):
-    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-    # knxd's router needs a route for multicast with a source address.
-    subprocess.run(["ip", "route", "add", "224.0.0.0/4", "dev", "lo", "src",
-                    "127.0.0.1"], check=True)
-    folder = tempfile.mkdtemp(prefix="morvane-tunnel-")
-    socket_path = os.path.join(folder, "knx")
-    routing = ["-R"] if args.case not in UNPACED else []
-    daemon = subprocess.Popen(
-        [args.knxd, "-e", "0.0.1", "-E", "0.0.2:8", "-u", socket_path,
-         "-b", "dummy:", "-D", "-T"] + routing + ["-I", "lo", "-S"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    namespace.prepare()
     try:
-        for _ in range(100):
-            if os.path.exists(socket_path) or daemon.poll() is not None:
-                break
-            time.sleep(0.05)
-        if daemon.poll() is not None:
-            print("knxd did not start: " + daemon.stderr.read().decode(),
-                  file=sys.stderr)
-            return 1
-        CASES[args.case](Env(args, socket_path))
-    except Failure as failure:
-        print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
+        daemon = namespace.start_knxd(args.knxd,
+                                      routing=args.case not in UNPACED,
+                                      prefix="morvane-tunnel-")
+    except namespace.NotStarted as said:
+        print(f"knxd did not start: {said}", file=sys.stderr)
         return 1
+    try:
+        return case_support.run(args.case, CASES[args.case],
+                                Env(args, daemon.socket_path))
     finally:
-        daemon.terminate()
-        try:
-            daemon.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            daemon.kill()
-            daemon.wait()
-        shutil.rmtree(folder, ignore_errors=True)
-    print(f"{args.case}: passed")
-    return 0
+        daemon.stop()
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--tool", required=True)
-    parser.add_argument("--emulator", action="append", default=[])
+    parser = case_support.parser(CASES)
     parser.add_argument("--knxd", default="")
     parser.add_argument("--knxtool", default="")
     parser.add_argument("--peer", default="")
     parser.add_argument("--data", required=True)
     args = parser.parse_args()
-    if os.environ.get("MORVANE_TUNNEL_NAMESPACE") == "1":
+    if namespace.inside():
         return in_namespace(args)
     if not (args.knxd and os.access(args.knxd, os.X_OK) and args.knxtool and
             shutil.which("ip") and shutil.which("unshare")):
         print("knxd, knxtool, ip or unshare is not installed: skipped")
-        return SKIP
-    if subprocess.run(["unshare", "-n", "true"],
-                      capture_output=True).returncode != 0:
-        print("no network namespace may be made here: skipped")
-        return SKIP
-    env = dict(os.environ, MORVANE_TUNNEL_NAMESPACE="1")
-    return subprocess.run(["unshare", "-n", sys.executable,
-                           os.path.abspath(__file__)] + sys.argv[1:],
-                          env=env).returncode
+        return case_support.SKIP
+    return namespace.run_inside(__file__)
 
 
 if __name__ == "__main__":
