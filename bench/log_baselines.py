@@ -33,6 +33,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import release_build  # noqa: E402
 import log_throughput  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -41,18 +42,10 @@ TARGETS = {"knxd.txt": 2.5, "frames.hex": 2.5, "ets.xml": 1.3}
 
 
 def build():
-    folder = os.environ.get("MORVANE_BENCH_BUILD", os.path.join(ROOT, "build", "bench"))
-    log = os.path.join(folder, "log_baselines.log")
-    os.makedirs(folder, exist_ok=True)
-    with open(log, "w") as out:
-        if subprocess.call(["cmake", "-S", ROOT, "-B", folder, "-DCMAKE_BUILD_TYPE=Release",
-                            "-DMORVANE_BENCH=ON", "-DBUILD_TESTING=OFF",
-                            "-DMORVANE_TOOLS=ON"], stdout=out, stderr=out) != 0 or \
-           subprocess.call(["cmake", "--build", folder, "--parallel", "6", "--target",
-                            "morvane-value", "log_lines_baseline", "log_expat_baseline"],
-                           stdout=out, stderr=out) != 0:
-            sys.exit(f"log_baselines: the Release build failed (see {log})")
-    return (os.path.join(folder, "tools", "morvane-value", "morvane-value"),
+    folder = release_build.build("log_baselines", "bench",
+                                 ["morvane-value", "log_lines_baseline",
+                                  "log_expat_baseline"], ["-DMORVANE_BENCH=ON"])
+    return (release_build.tool(folder),
             os.path.join(folder, "bench", "log_lines_baseline"),
             os.path.join(folder, "bench", "log_expat_baseline"))
 

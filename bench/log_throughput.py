@@ -28,6 +28,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import release_build  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TYPES = [  # address, dpt, payload maker, APCI value?
@@ -123,16 +124,8 @@ def main():
     if args.addresses < len(TYPES) or args.addresses > 4096:
         parser.error(f"--addresses takes {len(TYPES)} to 4096")
 
-    build = os.environ.get("MORVANE_BENCH_BUILD", os.path.join(ROOT, "build", "bench-log"))
-    log = os.path.join(build, "build.log")
-    os.makedirs(build, exist_ok=True)
-    with open(log, "w") as out:
-        if subprocess.call(["cmake", "-S", ROOT, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
-                            "-DBUILD_TESTING=OFF"], stdout=out, stderr=out) != 0 or \
-           subprocess.call(["cmake", "--build", build, "--target", "morvane-value",
-                            "--parallel"], stdout=out, stderr=out) != 0:
-            sys.exit(f"log_throughput: the Release build failed (see {log})")
-    tool = os.path.join(build, "tools", "morvane-value", "morvane-value")
+    tool = release_build.tool(release_build.build("log_throughput", "bench-log",
+                                                  ["morvane-value"]))
 
     with tempfile.TemporaryDirectory() as folder:
         print(f"log_throughput: {count} telegrams of {len(TYPES)} types to "

@@ -47,6 +47,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tools", "morvane-value", "tests", "knxd"))
 import knxd_daemon  # noqa: E402
+import release_build  # noqa: E402
 from fake_knxd import GROUP_PACKET, OPEN_GROUPCON, packet  # noqa: E402
 
 COUNTER = 6 << 11 | 1 << 8 | 1  # 6/1/1: the burst
@@ -259,17 +260,9 @@ def main():
         print("monitor_cpu: knxd is not installed (Debian package knxd): skipped")
         return 0
 
-    build = os.environ.get("MORVANE_BENCH_BUILD", os.path.join(ROOT, "build", "bench-monitor"))
-    log = os.path.join(build, "build.log")
-    os.makedirs(build, exist_ok=True)
-    with open(log, "w") as out:
-        if subprocess.call(["cmake", "-S", ROOT, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
-                            "-DBUILD_TESTING=OFF", "-DMORVANE_KNXD=ON"],
-                           stdout=out, stderr=out) != 0 or \
-           subprocess.call(["cmake", "--build", build, "--target", "morvane-value",
-                            "--parallel", "6"], stdout=out, stderr=out) != 0:
-            sys.exit(f"monitor_cpu: the Release build failed (see {log})")
-    tool = os.path.join(build, "tools", "morvane-value", "morvane-value")
+    tool = release_build.tool(release_build.build("monitor_cpu", "bench-monitor",
+                                                  ["morvane-value"],
+                                                  ["-DMORVANE_KNXD=ON"]))
     strace = shutil.which("strace")
     perf = shutil.which("perf")
     if not perf_works(perf):

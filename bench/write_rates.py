@@ -48,6 +48,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "morvane-value", "tests", "knxd")
 sys.path.insert(1, os.path.join(ROOT, "tools", "morvane-value", "tests", "knxnetip"))
 import knxd_daemon  # noqa: E402
 import namespace  # noqa: E402
+import release_build  # noqa: E402
 
 ADDRESS = "1/2/3"
 SAME_LINE = f"{ADDRESS} 5.010 1\n"  # 00 80 01, as knxtool groupwrite ... 01
@@ -72,18 +73,10 @@ def find_knxd():
 
 
 def build():
-    folder = os.environ.get("MORVANE_BENCH_BUILD", os.path.join(ROOT, "build", "bench-write"))
-    log = os.path.join(folder, "build.log")
-    os.makedirs(folder, exist_ok=True)
-    with open(log, "w") as out:
-        if subprocess.call(["cmake", "-S", ROOT, "-B", folder, "-DCMAKE_BUILD_TYPE=Release",
-                            "-DMORVANE_BENCH=ON", "-DBUILD_TESTING=OFF",
-                            "-DMORVANE_TOOLS=ON"], stdout=out, stderr=out) != 0 or \
-           subprocess.call(["cmake", "--build", folder, "--parallel", "6", "--target",
-                            "morvane-value", "write_sender_baseline"],
-                           stdout=out, stderr=out) != 0:
-            sys.exit(f"write_rates: the Release build failed (see {log})")
-    return (os.path.join(folder, "tools", "morvane-value", "morvane-value"),
+    folder = release_build.build("write_rates", "bench-write",
+                                 ["morvane-value", "write_sender_baseline"],
+                                 ["-DMORVANE_BENCH=ON"])
+    return (release_build.tool(folder),
             os.path.join(folder, "bench", "write_sender_baseline"))
 
 
