@@ -439,34 +439,15 @@ void KnxnetIpRouting::TakeCemi(const unsigned char* cemi, std::size_t size) {
 
 BusLink::Event KnxnetIpRouting::Receive(GroupApdu* apdu,
                                         const LinkDeadline& deadline) {
-  for (;;) {
-    if (deadline.Passed()) return Event::kTimedOut;
-    if (!_pending.empty()) {
-      *apdu = std::move(_pending.front());
-      _pending.pop_front();
-      return Event::kTelegram;
-    }
-    if (!_ending.empty()) return Event::kEnded;
-    switch (Pump(deadline, Clock::time_point::max())) {
-      case Wait::kStopped:
-        return Event::kStopped;
-      case Wait::kTimedOut:
-        return Event::kTimedOut;
-      case Wait::kHandled:
-        break;
-    }
-  }
+  return ReceiveQueued(&_pending, _ending, deadline, apdu, [&] {
+    return Pump(deadline, Clock::time_point::max());
+  });
 }
 
 bool KnxnetIpRouting::HasPending() {
-  // What has arrived already, a bounded number of datagrams at a time.
-  for (int i = 0; i < 64 && _pending.empty() && _ending.empty(); ++i) {
-    if (Pump(LinkDeadline::In(0), Clock::time_point::max(), false) ==
-        Wait::kTimedOut) {
-      break;
-    }
-  }
-  return !_pending.empty();
+  return HasQueued(_pending, _ending, [&] {
+    return Pump(LinkDeadline::In(0), Clock::time_point::max(), false);
+  });
 }
 
 bool KnxnetIpRouting::Send(std::uint16_t destination,

@@ -25,6 +25,7 @@
 
 #include "telegrams/bus_link.h"
 #include "telegrams/knxnetip_frame.h"
+#include "telegrams/queued_telegrams.h"
 
 namespace morvane_value {
 
@@ -134,7 +135,7 @@ class KnxnetIpRouting : public BusLink {
 
  private:
   using Clock = std::chrono::steady_clock;
-  enum class Wait { kHandled, kStopped, kTimedOut };
+  using Wait = LinkWait;
 
   Wait Pump(const LinkDeadline& deadline, Clock::time_point timer,
             bool use_stop = true);

@@ -405,31 +405,13 @@ void KnxnetIpTunnel::TakeCemi(const unsigned char* cemi, std::size_t size) {
 
 BusLink::Event KnxnetIpTunnel::Receive(GroupApdu* apdu,
                                        const LinkDeadline& deadline) {
-  for (;;) {
-    if (deadline.Passed()) return Event::kTimedOut;
-    if (!_pending.empty()) {
-      *apdu = std::move(_pending.front());
-      _pending.pop_front();
-      return Event::kTelegram;
-    }
-    if (!_ending.empty()) return Event::kEnded;
-    switch (Pump(deadline)) {
-      case Wait::kStopped:
-        return Event::kStopped;
-      case Wait::kTimedOut:
-        return Event::kTimedOut;
-      case Wait::kHandled:
-        break;
-    }
-  }
+  return ReceiveQueued(&_pending, _ending, deadline, apdu,
+                       [&] { return Pump(deadline); });
 }
 
 bool KnxnetIpTunnel::HasPending() {
-  // What has arrived already, a bounded number of datagrams at a time.
-  for (int i = 0; i < 64 && _pending.empty() && _ending.empty(); ++i) {
-    if (Pump(LinkDeadline::In(0), false) == Wait::kTimedOut) break;
-  }
-  return !_pending.empty();
+  return HasQueued(_pending, _ending,
+                   [&] { return Pump(LinkDeadline::In(0), false); });
 }
 
 bool KnxnetIpTunnel::Send(std::uint16_t destination,

@@ -26,6 +26,7 @@
 
 #include "telegrams/bus_link.h"
 #include "telegrams/knxnetip_frame.h"
+#include "telegrams/queued_telegrams.h"
 
 namespace morvane_value {
 
@@ -68,7 +69,7 @@ class KnxnetIpTunnel : public BusLink {
 
  private:
   using Clock = std::chrono::steady_clock;
-  enum class Wait { kHandled, kStopped, kTimedOut };
+  using Wait = LinkWait;
 
   Wait Pump(const LinkDeadline& deadline, bool use_stop = true);
   void Handle(const unsigned char* bytes, std::size_t size);
