@@ -49,6 +49,18 @@ void AppendChars(T value, std::string* out) {
   out->append(buffer, r.ptr);
 }
 
+// "00" to "99", the digits of every number below 100.
+struct DigitPairs {
+  char text[200];
+  constexpr DigitPairs() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = static_cast<char>('0' + i / 10);
+      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitPairs kDigitPairs;
+
 // The shortest text of a float of at least 1 and below 2^23 in size, as
 // most measured values are, as to_chars writes it, in about a third of its
 // time (log of frame hex spends an eighth of its time on 14.x values
@@ -91,20 +103,38 @@ bool AppendShortFloat(float value, std::string* out) {
                                   : nearest > low && nearest < high;
     if (!in_reach) continue;
     if (rest == 0.5) return false;
-    auto digits = static_cast<std::uint64_t>(digits_near);
-    if (decimals == 0 && digits % 10 == 0) return false;
+    if (decimals == 0 && digits_near % 10 == 0) return false;
+    // The whole part (below 2^23) and the decimals (below 10^8) apart, each
+    // in 32 bits, two digits at a time.
+    static constexpr std::uint32_t kPowers[] = {
+        1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    const auto whole_part =
+        static_cast<std::uint32_t>(digits_near / kPowers[decimals]);
+    std::uint32_t fraction =
+        static_cast<std::uint32_t>(digits_near % kPowers[decimals]);
     char text[32];
     char* const end = text + sizeof text;
     char* p = end;
-    for (int i = 0; i < decimals; ++i) {
-      *--p = static_cast<char>('0' + digits % 10);
-      digits /= 10;
+    int left = decimals;
+    for (; left >= 2; left -= 2) {
+      p -= 2;
+      std::memcpy(p, kDigitPairs.text + 2 * (fraction % 100), 2);
+      fraction /= 100;
     }
+    if (left == 1) *--p = static_cast<char>('0' + fraction);
     if (decimals > 0) *--p = '.';
-    do {
-      *--p = static_cast<char>('0' + digits % 10);
-      digits /= 10;
-    } while (digits != 0);
+    std::uint32_t whole = whole_part;
+    while (whole >= 100) {
+      p -= 2;
+      std::memcpy(p, kDigitPairs.text + 2 * (whole % 100), 2);
+      whole /= 100;
+    }
+    if (whole >= 10) {
+      p -= 2;
+      std::memcpy(p, kDigitPairs.text + 2 * whole, 2);
+    } else {
+      *--p = static_cast<char>('0' + whole);
+    }
     if (value < 0) *--p = '-';
     out->append(p, end);
     return true;
