@@ -8,8 +8,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <system_error>
 #include <type_traits>
 
@@ -47,99 +45,6 @@ void AppendChars(T value, std::string* out) {
   const std::to_chars_result r =
       std::to_chars(buffer, buffer + sizeof buffer, value);
   out->append(buffer, r.ptr);
-}
-
-// "00" to "99", the digits of every number below 100.
-struct DigitPairs {
-  char text[200];
-  constexpr DigitPairs() : text() {
-    for (int i = 0; i < 100; ++i) {
-      text[2 * i] = static_cast<char>('0' + i / 10);
-      text[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-  }
-};
-constexpr DigitPairs kDigitPairs;
-
-// The shortest text of a float of at least 1 and below 2^23 in size, as
-// most measured values are, as to_chars writes it, in about a third of its
-// time (log of frame hex spends an eighth of its time on 14.x values
-// otherwise); false where to_chars is left to decide. Such a float is
-// fixed-point text with the fewest decimals (up to eight) whose number is
-// nearer to it than to either neighbour: half a unit in the last place
-// either way, the ends included when the float's last bit is 0, as reading
-// rounds ties to even. Of the numbers with that many decimals in reach, the
-// nearest to the float; the float times 10^decimals and the ends of its
-// reach so scaled are exact in a double (at most 25 + 27 bits). Left to
-// to_chars: a power of two (its reach is narrower below), a float halfway
-// between two such numbers, and a whole number ending in 0 (which it may
-// write as 1e+06).
-bool AppendShortFloat(float value, std::string* out) {
-  const float size = std::fabs(value);
-  if (!(size >= 1.0f && size < 8388608.0f)) return false;
-  std::uint32_t bits;
-  std::memcpy(&bits, &size, sizeof bits);
-  if ((bits & 0x7FFFFFu) == 0) return false;
-  const bool ends_in = (bits & 1u) == 0;
-  // Half a unit in the last place: 2^(exponent - 24), made from its bits
-  // (a call of ldexp costs more than the rest).
-  const std::uint64_t half_bits =
-      static_cast<std::uint64_t>(bits >> 23) - 127 - 24 + 1023;
-  double half;
-  const std::uint64_t half_word = half_bits << 52;
-  std::memcpy(&half, &half_word, sizeof half);
-  const double x = size;
-  double scale = 1;
-  for (int decimals = 0; decimals <= 8; ++decimals, scale *= 10) {
-    const double y = x * scale;
-    const double low = (x - half) * scale;
-    const double high = (x + half) * scale;
-    // y is below 2^50: its whole part by a conversion, not a call of floor.
-    const auto below = static_cast<std::int64_t>(y);
-    const double rest = y - static_cast<double>(below);
-    const std::int64_t digits_near = rest < 0.5 ? below : below + 1;
-    const auto nearest = static_cast<double>(digits_near);
-    const bool in_reach = ends_in ? nearest >= low && nearest <= high
-                                  : nearest > low && nearest < high;
-    if (!in_reach) continue;
-    if (rest == 0.5) return false;
-    if (decimals == 0 && digits_near % 10 == 0) return false;
-    // The whole part (below 2^23) and the decimals (below 10^8) apart, each
-    // in 32 bits, two digits at a time.
-    static constexpr std::uint32_t kPowers[] = {
-        1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-    const auto whole_part =
-        static_cast<std::uint32_t>(digits_near / kPowers[decimals]);
-    std::uint32_t fraction =
-        static_cast<std::uint32_t>(digits_near % kPowers[decimals]);
-    char text[32];
-    char* const end = text + sizeof text;
-    char* p = end;
-    int left = decimals;
-    for (; left >= 2; left -= 2) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs.text + 2 * (fraction % 100), 2);
-      fraction /= 100;
-    }
-    if (left == 1) *--p = static_cast<char>('0' + fraction);
-    if (decimals > 0) *--p = '.';
-    std::uint32_t whole = whole_part;
-    while (whole >= 100) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs.text + 2 * (whole % 100), 2);
-      whole /= 100;
-    }
-    if (whole >= 10) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs.text + 2 * whole, 2);
-    } else {
-      *--p = static_cast<char>('0' + whole);
-    }
-    if (value < 0) *--p = '-';
-    out->append(p, end);
-    return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -210,9 +115,7 @@ void AppendFixedPoint(long long count, int decimals, bool trim,
   out->append(p, end);
 }
 
-void AppendShortest(float value, std::string* out) {
-  if (!AppendShortFloat(value, out)) AppendChars(value, out);
-}
+void AppendShortest(float value, std::string* out) { AppendChars(value, out); }
 
 void AppendShortest(double value, std::string* out) { AppendChars(value, out); }
 
