@@ -6,6 +6,7 @@
 #include "text/hex.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "text/charset.h"
 #include "text/errors.h"
@@ -32,6 +33,29 @@ constexpr HexDigits kHexDigits;
 
 int HexDigitValue(char c) {
   return kHexDigits.value[static_cast<unsigned char>(c)];
+}
+
+// The byte of every pair of characters, keyed by the first in the low and
+// the second in the high byte; 0x100 or more for a pair that is not two
+// hex digits. One lookup per byte in place of two and a shift.
+struct HexPairs {
+  std::uint16_t value[65536];
+  constexpr HexPairs() : value() {
+    for (int i = 0; i < 65536; ++i) {
+      const int high = kHexDigits.value[i & 0xFF];
+      const int low = kHexDigits.value[i >> 8];
+      value[i] = static_cast<std::uint16_t>((high | low) < 0 ? 0x100
+                                                             : high << 4 | low);
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
+
+// The pair at p: its byte, or 0x100 or more.
+unsigned int HexPairValue(const char* p) {
+  return kHexPairs
+      .value[static_cast<unsigned char>(p[0]) |
+             static_cast<unsigned int>(static_cast<unsigned char>(p[1])) << 8];
 }
 
 // Appends the bytes of one group of digits (separators already split off).
@@ -82,51 +106,41 @@ const char* ReadPairs(const char* p, const char* const stop,
     // Four pairs and their separators at a time, as below.
     while (stop - p >= 12 && Separator(p[2]) && Separator(p[5]) &&
            Separator(p[8]) && Separator(p[11])) {
-      int d[8];
-      for (int i = 0; i < 4; ++i) {
-        d[2 * i] = HexDigitValue(p[3 * i]);
-        d[2 * i + 1] = HexDigitValue(p[3 * i + 1]);
-      }
-      if ((d[0] | d[1] | d[2] | d[3] | d[4] | d[5] | d[6] | d[7]) < 0) break;
-      for (int i = 0; i < 4; ++i) {
-        out[i] = static_cast<unsigned char>(d[2 * i] << 4 | d[2 * i + 1]);
-      }
+      unsigned int b[4];
+      for (int i = 0; i < 4; ++i) b[i] = HexPairValue(p + 3 * i);
+      if ((b[0] | b[1] | b[2] | b[3]) > 0xFF) break;
+      for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(b[i]);
       out += 4;
       p += 12;
     }
     while (stop - p >= 3 && Separator(p[2])) {
-      const int high = HexDigitValue(p[0]);
-      const int low = HexDigitValue(p[1]);
-      if ((high | low) < 0) break;
-      *out++ = static_cast<unsigned char>(high << 4 | low);
+      const unsigned int b = HexPairValue(p);
+      if (b > 0xFF) break;
+      *out++ = static_cast<unsigned char>(b);
       p += 3;
     }
   } else {
-    // Four pairs at a time, their digits looked up independently.
+    // Four pairs at a time, each looked up independently.
     while (stop - p >= 8) {
-      int d[8];
-      for (int i = 0; i < 8; ++i) d[i] = HexDigitValue(p[i]);
-      if ((d[0] | d[1] | d[2] | d[3] | d[4] | d[5] | d[6] | d[7]) < 0) break;
-      for (int i = 0; i < 4; ++i) {
-        out[i] = static_cast<unsigned char>(d[2 * i] << 4 | d[2 * i + 1]);
-      }
+      unsigned int b[4];
+      for (int i = 0; i < 4; ++i) b[i] = HexPairValue(p + 2 * i);
+      if ((b[0] | b[1] | b[2] | b[3]) > 0xFF) break;
+      for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(b[i]);
       out += 4;
       p += 8;
     }
     while (stop - p >= 2) {
-      const int high = HexDigitValue(p[0]);
-      const int low = HexDigitValue(p[1]);
-      if ((high | low) < 0) break;
-      *out++ = static_cast<unsigned char>(high << 4 | low);
+      const unsigned int b = HexPairValue(p);
+      if (b > 0xFF) break;
+      *out++ = static_cast<unsigned char>(b);
       p += 2;
     }
     if (out != first && p != stop && Separator(*p)) ++p;
   }
   while (stop - p >= 2) {
-    const int high = HexDigitValue(p[0]);
-    const int low = HexDigitValue(p[1]);
-    if ((high | low) < 0) break;
-    *out++ = static_cast<unsigned char>(high << 4 | low);
+    const unsigned int b = HexPairValue(p);
+    if (b > 0xFF) break;
+    *out++ = static_cast<unsigned char>(b);
     p += 2;
     if (p != stop && Separator(*p)) ++p;
   }
