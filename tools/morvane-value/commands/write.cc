@@ -164,7 +164,8 @@ class LineSender {
 Outcome WriteLines(const BusOperands& operands, const BusRecorder& recorder,
                    Streams& streams) {
   const LinkDeadline open_by = LinkDeadline::In(kLinkConnectTimeoutMs);
-  const std::unique_ptr<BusLink> link = MakeBusLink(operands.url, streams.stop);
+  const std::unique_ptr<BusLink> link =
+      MakeBusLink(operands.url, streams.stop, operands.link);
   const LinkNoteOnExit note(*link, streams.err);
   if (!link->Open(BusLink::Direction::kSendOnly, open_by)) {
     throw DataError(std::string("stopped before ") + link->peer() +
