@@ -6,6 +6,7 @@
 #include "commands/bus_operands.h"
 
 #include <cmath>
+#include <ostream>
 
 #include "telegrams/address.h"
 #include "text/errors.h"
@@ -36,8 +37,8 @@ int ParseTimeoutSeconds(const std::string& text) {
   return TimeoutMilliseconds(text);
 }
 
-BusOperands ParseBusOperands(const Invocation& invocation,
-                             const char* command) {
+BusOperands ParseBusOperands(const Invocation& invocation, const char* command,
+                             std::ostream& err) {
   const std::vector<std::string>& operands = invocation.operands;
   BusOperands parsed;
   if (!operands.empty()) {
@@ -46,6 +47,9 @@ BusOperands ParseBusOperands(const Invocation& invocation,
   }
   parsed.link.nat = invocation.nat;
   parsed.link.interface_name = invocation.interface_name;
+  parsed.link.report = [&err](const std::string& sentence) {
+    err << "morvane-value: " << sentence << '\n';
+  };
   if (!invocation.timeout.empty()) {
     parsed.timeout_ms = TimeoutMilliseconds(invocation.timeout);
   }

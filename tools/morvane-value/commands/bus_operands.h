@@ -28,8 +28,10 @@ struct BusOperands {
 };
 
 // Throws UsageError for a missing URL, both --project and --map, or a
-// --timeout that is not a positive number of seconds.
-BusOperands ParseBusOperands(const Invocation& invocation, const char* command);
+// --timeout that is not a positive number of seconds. What the link reports
+// at once (LinkOptions::report) goes to err, a line each.
+BusOperands ParseBusOperands(const Invocation& invocation, const char* command,
+                             std::ostream& err);
 
 // The milliseconds of a --timeout SECONDS (more than 0, at most a day);
 // throws UsageError.

@@ -34,7 +34,8 @@ void ReportNotFitting(const BusRecorder& recorder, Streams& streams) {
 }  // namespace
 
 Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
-  const BusOperands operands = ParseBusOperands(invocation, "monitor");
+  const BusOperands operands =
+      ParseBusOperands(invocation, "monitor", streams.err);
   if (!operands.words.empty()) {
     throw UsageError("monitor takes knxd's URL and nothing more, not " +
                      QuoteForTerminal(operands.words[0]));

@@ -21,7 +21,8 @@
 namespace morvane_value {
 
 Outcome RunRead(const Invocation& invocation, Streams& streams) {
-  const BusOperands operands = ParseBusOperands(invocation, "read");
+  const BusOperands operands =
+      ParseBusOperands(invocation, "read", streams.err);
   if (operands.words.empty()) {
     throw UsageError("read needs a group address");
   }

@@ -206,7 +206,7 @@ Outcome WriteLines(const BusOperands& operands, const BusRecorder& recorder,
 }  // namespace
 
 Outcome RunWrite(const Invocation& invocation, Streams& streams) {
-  BusOperands operands = ParseBusOperands(invocation, "write");
+  BusOperands operands = ParseBusOperands(invocation, "write", streams.err);
   if (operands.words.empty()) {
     throw UsageError(
         "write needs a group address, a datapoint type and a "

@@ -62,8 +62,8 @@ std::unique_ptr<BusLink> MakeBusLink(const std::string& url, int stop_fd,
                      "give routing:[GROUP[:PORT]] or leave --interface out");
   }
   if (StartsWith(url, "routing:")) {
-    return std::make_unique<KnxnetIpRouting>(url, stop_fd,
-                                             options.interface_name);
+    return std::make_unique<KnxnetIpRouting>(
+        url, stop_fd, options.interface_name, options.report);
   }
   if (StartsWith(url, "tunnel:")) {
     return std::make_unique<KnxnetIpTunnel>(url, stop_fd, TunnelTiming(),

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +138,10 @@ struct LinkOptions {
   // The network interface routing joins its group on and sends from; ""
   // for the one the routing table picks. Routing only.
   std::string interface_name;
+  // Called at once with one sentence naming the URL when the link hears
+  // of what does not end it but should not wait for the end to be told (a
+  // router's report of telegrams it lost); empty for none. Routing only.
+  std::function<void(const std::string&)> report;
 };
 
 // The link for url: "local:PATH" and "ip:HOST[:PORT]" are knxd's,

@@ -218,10 +218,12 @@ RoutingFlowControl::Clock::time_point RoutingFlowControl::SendAt(
 // --- the link ----------------------------------------------------------------
 
 KnxnetIpRouting::KnxnetIpRouting(const std::string& url, int stop_fd,
-                                 const std::string& interface_name)
+                                 const std::string& interface_name,
+                                 std::function<void(const std::string&)> report)
     : _url(url),
       _stop_fd(stop_fd),
       _interface(interface_name),
+      _report(std::move(report)),
       _random(std::random_device()()) {
   const Target target = ParseUrl(url);
   _group = target.group;
@@ -409,6 +411,12 @@ void KnxnetIpRouting::Handle(const unsigned char* bytes, std::size_t size,
       _lost += datagram.lost;
       _lost_from = sender_ip;
       _lost_state = datagram.device_state;
+      if (_report) {
+        _report(Name() + ": the router at " + FormatIpv4(sender_ip) +
+                " reports " + CountOf(datagram.lost, "telegram", "telegrams") +
+                " lost (ROUTING_LOST_MESSAGE, device state " +
+                HexCode(datagram.device_state, 2) + ")");
+      }
       return;
     default:
       Ignore("a datagram of a service not awaited");

@@ -8,8 +8,9 @@
 // kRoutingSourceAddress; there is no connection and no confirmation, so
 // Send returns once the datagram is out. A ROUTING_BUSY pauses sending for
 // its wait time, and a random extra when several come in turn; a
-// ROUTING_LOST_MESSAGE is counted and named in Note(), like every datagram
-// that is not what it should be. The link's own datagrams, which multicast
+// ROUTING_LOST_MESSAGE is told at once to the report the link was given,
+// and counted and named in Note(), like every datagram that is not what it
+// should be. The link's own datagrams, which multicast
 // loops back to it, are recognised by their sender and passed over.
 
 #ifndef MORVANE_VALUE_TELEGRAMS_KNXNETIP_ROUTING_H_
@@ -19,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -109,8 +111,10 @@ class KnxnetIpRouting : public BusLink {
   // to join the group on and send from ("" for the one the system
   // routes multicast by); throws UsageError for another form of URL or a
   // group that is no IPv4 multicast address.
+  // report, when not empty, is told of each ROUTING_LOST_MESSAGE at once.
   KnxnetIpRouting(const std::string& url, int stop_fd,
-                  const std::string& interface_name = std::string());
+                  const std::string& interface_name = std::string(),
+                  std::function<void(const std::string&)> report = {});
   ~KnxnetIpRouting() override;
   KnxnetIpRouting(const KnxnetIpRouting&) = delete;
   KnxnetIpRouting& operator=(const KnxnetIpRouting&) = delete;
@@ -148,6 +152,7 @@ class KnxnetIpRouting : public BusLink {
   std::string _url;
   int _stop_fd;
   std::string _interface;
+  std::function<void(const std::string&)> _report;
   std::uint32_t _group = kRoutingGroup;
   std::uint16_t _port = kKnxnetIpPort;
   Direction _direction = Direction::kReceive;

@@ -179,7 +179,14 @@ def ignored(args, router):
            f"no control fields in {lines[0]!r}")
     # The search request is the network's own traffic: passed over, not
     # counted.
-    want = ("morvane-value: KNXnet/IP routing on 224.0.23.12:3671: 8 "
+    # Each lost-message report at once, then the counts at the end.
+    want = ("morvane-value: KNXnet/IP routing on 224.0.23.12:3671: the router "
+            "at 127.0.0.1 reports 5 telegrams lost (ROUTING_LOST_MESSAGE, "
+            "device state 0x01)\n"
+            "morvane-value: KNXnet/IP routing on 224.0.23.12:3671: the router "
+            "at 127.0.0.1 reports 2 telegrams lost (ROUTING_LOST_MESSAGE, "
+            "device state 0x00)\n"
+            "morvane-value: KNXnet/IP routing on 224.0.23.12:3671: 8 "
             "datagrams that were not what they should be, ignored (the "
             "last: total length 12 bytes, the datagram holds 11 bytes); "
             "routers reported 7 "
