@@ -27,6 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 ".."))
 import case_support  # noqa: E402
+from bus_values import MONITOR_CASES  # noqa: E402
 import knxd_daemon  # noqa: E402
 from case_support import Failure, Lines, Skip, expect, fields  # noqa: E402
 
@@ -99,15 +100,6 @@ def shown(line):
 
 
 # --- monitor ---------------------------------------------------------------
-
-MONITOR_CASES = [
-    # knxtool words, DPT and name in bus.csv, text of the value
-    (["groupswrite", "1/1/1", "1"], "1.001", "on", "Hall light"),
-    (["groupwrite", "1/1/2", "0c", "1a"], "9.001", "21.00 °C",
-     "Hall temperature"),
-    (["groupwrite", "1/1/3", "80"], "5.001", "50.2 %", "Hall blind"),
-]
-
 
 @case
 def monitor_values(env):

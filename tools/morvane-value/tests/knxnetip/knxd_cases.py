@@ -24,6 +24,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 ".."))
+sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "knxd"))
+from bus_values import MONITOR_CASES  # noqa: E402
 import case_support  # noqa: E402
 import namespace  # noqa: E402
 from case_support import Failure, Lines, expect, fields  # noqa: E402
@@ -59,15 +62,6 @@ def start_monitor(env, *options, url=URL):
         env.tool + list(options) + ["monitor", url],
         lambda: env.knxtool("groupswrite", env.local, PROBE, "0"),
         lambda line: PROBE in line)
-
-
-MONITOR_CASES = [
-    # knxtool words, DPT and name in bus.csv, text of the value
-    (["groupswrite", "1/1/1", "1"], "1.001", "on", "Hall light"),
-    (["groupwrite", "1/1/2", "0c", "1a"], "9.001", "21.00 °C",
-     "Hall temperature"),
-    (["groupwrite", "1/1/3", "80"], "5.001", "50.2 %", "Hall blind"),
-]
 
 
 @case
