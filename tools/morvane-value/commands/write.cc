@@ -56,6 +56,25 @@ std::string_view NextWord(std::string_view text, std::size_t* at) {
   return text.substr(begin, end - begin);
 }
 
+// The type a write to address takes: the DPT of operands.words (address,
+// DPT or not, value...) or of the map; throws UsageError for a write
+// without a value.
+BusType WriteType(const BusOperands& operands, const BusRecorder& recorder,
+                  std::uint16_t address) {
+  const BusType target = ResolveBusType(operands, recorder, address, true);
+  if (target.value_from >= operands.words.size()) {
+    throw UsageError("write needs a value after the datapoint type");
+  }
+  return target;
+}
+
+// The APDU of a write of value as the type gives it.
+std::vector<unsigned char> WriteApdu(const BusType& target,
+                                     std::string_view value) {
+  return GroupWriteApdu(EncodePayload(*target.type, value),
+                        PayloadBits(*target.type));
+}
+
 // One line of write URL -, ADDRESS [DPT] VALUE: its destination and APDU.
 // The value is the rest of the line as it stands. A line that is wrong is
 // a DataError with what the command line would have said.
@@ -77,15 +96,9 @@ LineTelegram ParseWriteLine(std::string_view line, const std::string& url,
     if (at < line.size()) operands.words.emplace_back(line.substr(at));
     LineTelegram telegram;
     telegram.destination = ParseGroupAddressOperand(operands.words[0]);
-    const BusType target =
-        ResolveBusType(operands, recorder, telegram.destination, true);
-    if (target.value_from >= operands.words.size()) {
-      throw UsageError("write needs a value after the datapoint type");
-    }
-    const std::string_view value =
-        target.value_from == 1 ? line.substr(second) : line.substr(at);
-    telegram.apdu = GroupWriteApdu(EncodePayload(*target.type, value),
-                                   PayloadBits(*target.type));
+    const BusType target = WriteType(operands, recorder, telegram.destination);
+    telegram.apdu = WriteApdu(
+        target, target.value_from == 1 ? line.substr(second) : line.substr(at));
     return telegram;
   } catch (const UsageError& e) {
     // The hint where it says more than where the usage is.
@@ -224,14 +237,9 @@ Outcome RunWrite(const Invocation& invocation, Streams& streams) {
   }
   const std::uint16_t address = ParseGroupAddressOperand(operands.words[0]);
   const BusRecorder recorder(invocation);
-  const BusType target = ResolveBusType(operands, recorder, address, true);
-  if (target.value_from >= operands.words.size()) {
-    throw UsageError("write needs a value after the datapoint type");
-  }
-  const std::vector<unsigned char> apdu = GroupWriteApdu(
-      EncodePayload(*target.type,
-                    JoinOperands(operands.words, target.value_from)),
-      PayloadBits(*target.type));
+  const BusType target = WriteType(operands, recorder, address);
+  const std::vector<unsigned char> apdu =
+      WriteApdu(target, JoinOperands(operands.words, target.value_from));
   // Connecting, opening and sending, all by one deadline.
   const LinkDeadline deadline = LinkDeadline::In(kLinkConnectTimeoutMs);
   const std::unique_ptr<BusLink> link =

@@ -384,8 +384,7 @@ void KnxnetIpTunnel::TakeCemi(const unsigned char* cemi, std::size_t size) {
   }
   if (frame.kind != Frame::Kind::kTelegram) return;
   // Parsed: the additional information, then control field 1 (bit 0 of
-  // a confirmation: an error), and the APDU at the end, its length one
-  // more than the length field.
+  // a confirmation: an error).
   const std::size_t info_end = 2 + std::size_t{cemi[1]};
   const std::string code = frame.control.message_code;
   if (code == "L_Data.con") {
