@@ -80,7 +80,7 @@ void CheckFrame(const unsigned char* data, std::size_t size) {
   const Telegram& t = frame.telegram;
   if (t.value_in_apci) {
     FUZZ_CHECK(t.data.size() == 1 && t.data[0] < 64, "APCI value %s",
-               Hex(t.data).c_str());
+               Hex(t.data.ToVector()).c_str());
     FUZZ_CHECK(t.service == Telegram::Service::kWrite ||
                    t.service == Telegram::Service::kResponse,
                "APCI value in a %s", ServiceName(t.service));

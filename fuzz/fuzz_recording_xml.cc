@@ -87,7 +87,7 @@ std::string ReadAll(std::istream& in) {
                  "record %lu after %lu", raw.number, last);
       last = raw.number;
       out += std::to_string(raw.number) + " " + raw.time + " " +
-             morvane_fuzz::Hex(raw.bytes) + " " + raw.error + "\n";
+             morvane_fuzz::Hex(raw.bytes.ToVector()) + " " + raw.error + "\n";
       if (!RecordingReader::ParseRecord(raw, &record.frame, &error)) {
         FUZZ_CHECK(!error.empty() && !HasControl(error, false),
                    "record %lu refused without a clean message", raw.number);

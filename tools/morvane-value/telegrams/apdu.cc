@@ -5,7 +5,19 @@
 
 #include "telegrams/apdu.h"
 
+#include "text/message_words.h"
+
 namespace morvane_value {
+namespace {
+
+[[gnu::cold, gnu::noinline]] bool TooLong(std::size_t size,
+                                          std::string* error) {
+  *error = ByteCount(size) + " are more than any APDU holds (" +
+           ByteCount(kMaxApduBytes) + ")";
+  return false;
+}
+
+}  // namespace
 
 const char* ServiceName(Telegram::Service service) {
   switch (service) {
@@ -31,11 +43,12 @@ bool ParseApdu(const unsigned char* apdu, std::size_t size, Telegram* t,
     *error = "no TPCI byte";
     return false;
   }
+  if (size > kMaxApduBytes) return TooLong(size, error);
   t->tpci = apdu[0];
   // A control TPCI (connect, disconnect, acknowledge) has no APCI.
   const bool control = (apdu[0] & 0x80) != 0;
   if (control) {
-    t->data.assign(apdu + 1, apdu + size);
+    t->data.assign(apdu + 1, size - 1);
     return true;
   }
   if (size < 2) {
@@ -54,21 +67,22 @@ bool ParseApdu(const unsigned char* apdu, std::size_t size, Telegram* t,
       t->service = Telegram::Service::kWrite;
       break;
     default:
-      t->data.assign(apdu + 1, apdu + size);
+      t->data.assign(apdu + 1, size - 1);
       return true;
   }
   if (t->service == Telegram::Service::kRead) {
     if (size != 2 || (apdu[1] & 0x3F) != 0) {
       // Not a plain group read: keep the bytes for display.
-      t->data.assign(apdu + 2, apdu + size);
+      t->data.assign(apdu + 2, size - 2);
     }
     return true;
   }
   if (size == 2) {
     t->value_in_apci = true;
-    t->data.assign(1, static_cast<unsigned char>(apdu[1] & 0x3F));
+    t->data.resize(1);
+    t->data[0] = static_cast<unsigned char>(apdu[1] & 0x3F);
   } else {
-    t->data.assign(apdu + 2, apdu + size);
+    t->data.assign(apdu + 2, size - 2);
   }
   return true;
 }

@@ -20,7 +20,7 @@ namespace morvane_value {
 // value in the APCI's six low bits, a longer one in the bytes after it.
 // Transport control frames (one byte) and other services are kOther.
 // Returns false with a message in error when the bytes cannot be an APDU
-// (none, or a data TPCI without its APCI byte).
+// (none, a data TPCI without its APCI byte, more than kMaxApduBytes).
 bool ParseApdu(const unsigned char* apdu, std::size_t size, Telegram* t,
                std::string* error);
 

@@ -15,6 +15,11 @@
 
 namespace morvane_value {
 
+// The most bytes of a frame as a recording holds it: an L_Busmon.ind
+// message with 255 bytes of additional information around an extended TP1
+// frame of the longest APDU (a cEMI data frame is one byte shorter).
+constexpr std::size_t kMaxFrameBytes = 2 + 255 + 7 + kMaxApduBytes + 1;
+
 struct Frame {
   enum class Kind {
     kTelegram,     // a data frame: telegram holds it

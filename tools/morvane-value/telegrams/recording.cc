@@ -15,10 +15,12 @@
 #include <ios>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "telegrams/recording_format.h"
 #include "text/errors.h"
 #include "text/hex.h"
+#include "text/message_words.h"
 
 namespace morvane_value {
 namespace {
@@ -84,13 +86,30 @@ bool IsByteOrderMark(int c) { return c == 0xEF || c == 0xBB || c == 0xBF; }
 
 }  // namespace
 
-void ParseRecordHex(std::string_view text, RawRecord* record) {
-  try {
-    ParseHexPayload(text, &record->bytes);
-  } catch (const DataError& e) {
-    record->bytes.clear();
-    record->error = e.what();
+bool ParseRecordHex(std::string_view text, RawRecord* record) {
+  // The common form straight into the record; any other through a vector.
+  const std::size_t n =
+      ParseHexPairs(text, record->bytes.data(), kMaxFrameBytes);
+  if (n != 0) {
+    record->bytes.resize(n);
+    return true;
   }
+  record->bytes.clear();
+  std::vector<unsigned char> bytes;
+  try {
+    ParseHexPayload(text, &bytes);
+  } catch (const DataError& e) {
+    record->error = e.what();
+    return false;
+  }
+  if (bytes.size() > kMaxFrameBytes) {
+    record->error = ByteCount(bytes.size()) +
+                    " of hex are more than any cEMI or TP1 frame holds (" +
+                    ByteCount(kMaxFrameBytes) + ")";
+    return true;
+  }
+  record->bytes.assign(bytes.data(), bytes.size());
+  return true;
 }
 
 // What Peek reads ahead from a descriptor at most.

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "telegrams/frame.h"
+#include "telegrams/inline_bytes.h"
 #include "telegrams/telegram.h"
 
 namespace morvane_value {
@@ -38,7 +39,7 @@ class RecordingInput;
 struct RawRecord {
   unsigned long number = 0;  // Telegram element (XML) or line (text), from 1
   std::string time;          // "" when the recording has none
-  std::vector<unsigned char> bytes;
+  InlineBytes<kMaxFrameBytes> bytes;
   bool cemi = false;  // the bytes are a cEMI message (else cEMI or TP1)
   std::string error;  // why the record could not be read; bytes empty
   // The recording holds the telegram itself, not its frame (knxtool

@@ -71,7 +71,7 @@ class TelegramCollector : public XmlHandler {
     out->number = record.number;
     out->cemi = record.cemi;
     out->time.swap(record.time);
-    out->bytes.swap(record.bytes);
+    out->bytes = record.bytes;
     out->error.swap(record.error);
     if (_taken == _filled) _taken = _filled = 0;
   }

@@ -105,6 +105,9 @@ struct LineContext {
   bool dated = false;
   WallTime last;
   bool blank_after_line = false;
+  // The line last read as frame hex held no hex at all (not: more bytes
+  // than a frame).
+  bool no_hex = false;
 };
 
 struct LineFormat {
@@ -129,8 +132,9 @@ extern const LineFormat kFrameHexLine;        // recording_frame_hex.cc: any
 inline bool StartsXml(int first) { return first == '<'; }
 
 // record.bytes from text (ParseHexPayload), or record.error with the bytes
-// empty.
-void ParseRecordHex(std::string_view text, RawRecord* record);
+// empty: for text that is no hex (false), or hex of more bytes than a frame
+// holds (true).
+bool ParseRecordHex(std::string_view text, RawRecord* record);
 
 }  // namespace morvane_value
 

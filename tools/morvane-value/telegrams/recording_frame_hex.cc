@@ -12,9 +12,9 @@
 namespace morvane_value {
 namespace {
 
-LineRead ReadFrameHexLine(std::string_view line, LineContext*,
+LineRead ReadFrameHexLine(std::string_view line, LineContext* context,
                           RawRecord* record) {
-  ParseRecordHex(line, record);
+  context->no_hex = !ParseRecordHex(line, record);
   return LineRead::kRecord;
 }
 

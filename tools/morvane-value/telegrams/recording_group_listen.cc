@@ -14,6 +14,7 @@
 
 #include "telegrams/address.h"
 #include "telegrams/recording_format.h"
+#include "text/message_words.h"
 #include "text/numbers.h"
 #include "text/words.h"
 
@@ -93,7 +94,15 @@ LineRead ReadGroupListenLine(std::string_view line, LineContext* context,
   }
   ParseRecordHex(TrimBlanks(rest), record);
   if (!record->error.empty()) return LineRead::kRecord;
-  t.data.swap(record->bytes);
+  if (record->bytes.size() > t.data.kCapacity - 1) {
+    // After the TPCI and the APCI.
+    record->error = ByteCount(record->bytes.size()) +
+                    " are more than a group telegram holds (" +
+                    ByteCount(t.data.kCapacity - 1) + ")";
+    record->bytes.clear();
+    return LineRead::kRecord;
+  }
+  t.data.assign(record->bytes.data(), record->bytes.size());
   record->bytes.clear();
   t.value_in_apci =
       t.data.size() == 1 && t.data[0] <= 0x3F && !context->blank_after_line;

@@ -77,14 +77,17 @@ LineRead ReadKnxdLine(std::string_view line, LineContext* context,
   // The hex is what stands before the next ':'. Read straight, it is the
   // pairs at its start when only blanks follow them up to there.
   const std::string_view start = Trimmed(hex);
-  const std::size_t read = ReadHexPairs(start, &record->bytes);
+  std::size_t size = 0;
+  const std::size_t read =
+      ReadHexPairs(start, record->bytes.data(), kMaxFrameBytes, &size);
   if (read != 0) {
     const std::string_view after = Trimmed(start.substr(read));
-    if (after.empty() || after[0] == ':') return LineRead::kRecord;
+    if (after.empty() || after[0] == ':') {
+      record->bytes.resize(size);
+      return LineRead::kRecord;
+    }
   }
-  // Trimmed, the hex takes ParseHexPayload's common form, tried first.
-  hex = Trimmed(hex.substr(0, hex.find(':')));
-  if (!ParseHexPairs(hex, &record->bytes)) ParseRecordHex(hex, record);
+  ParseRecordHex(Trimmed(hex.substr(0, hex.find(':'))), record);
   return LineRead::kRecord;
 }
 

@@ -145,14 +145,17 @@ bool LineSource::Next(RawRecord* record) {
     // A line of hex pairs alone is frame hex, the last row's: the rows
     // before it each need other characters ("L_Busmon:", a date's '-', a
     // service's word), so none of them is asked.
-    if (ParseHexPairs(line, &record->bytes)) {
+    const std::size_t n =
+        ParseHexPairs(line, record->bytes.data(), kMaxFrameBytes);
+    if (n != 0) {
+      record->bytes.resize(n);
       _known = true;
       return true;
     }
     for (const LineFormat* format : kLineFormats) {
       const LineRead read = format->read(line, &_context, record);
       if (read == LineRead::kRecord) {
-        if (!_known && format == &kFrameHexLine && !record->error.empty()) {
+        if (!_known && format == &kFrameHexLine && _context.no_hex) {
           throw DataError(UnknownFormat(_line));
         }
         _known = true;

@@ -8,10 +8,16 @@
 #ifndef MORVANE_VALUE_TELEGRAMS_TELEGRAM_H_
 #define MORVANE_VALUE_TELEGRAMS_TELEGRAM_H_
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "telegrams/inline_bytes.h"
 
 namespace morvane_value {
+
+// The most bytes of an APDU: a frame's length field of eight bits counts
+// the bytes after the first.
+constexpr std::size_t kMaxApduBytes = 256;
 
 struct Telegram {
   std::uint16_t source = 0;       // individual address, raw
@@ -29,7 +35,7 @@ struct Telegram {
   unsigned char tpci = 0;
   // value_in_apci: one byte 0..63; else the data bytes after the APCI (for
   // kOther: every byte after the TPCI).
-  std::vector<unsigned char> data;
+  InlineBytes<kMaxApduBytes - 1> data;
 };
 
 // "read", "response", "write" or "other".

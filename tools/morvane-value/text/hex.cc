@@ -152,37 +152,52 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-bool ParseHexPairs(std::string_view text, std::vector<unsigned char>* bytes) {
+std::size_t ParseHexPairs(std::string_view text, unsigned char* out,
+                          std::size_t capacity) {
   // Pairs of digits, each followed by at most one separator ("0C1A", "0C
-  // 1A"), written straight into *bytes. What it reads, ParseHexPayload's
-  // groups read the same. Every recording's hex and decode's usual payloads
-  // take it; without it log reads knxd text about 1.5 times as slowly
-  // (bench/recording_bench.cc, ParseHex* and Read*). The bytes go straight
-  // into *bytes, grown to the most the text can hold and cut to what it
-  // held: filling the few bytes it grows by with zeros costs less than a
-  // copy from the stack (log of frame hex 86.1 -> 83.4 ms, fastest of 15).
-  if (text.empty() || HexDigitValue(text[0]) < 0) return false;
-  bytes->resize(text.size() / 2 + 1);
-  unsigned char* const first = bytes->data();
-  unsigned char* out = first;
+  // 1A"), written straight to out: ReadPairs writes at most a byte per two
+  // characters. What it reads, ParseHexPayload's groups read the same.
+  // Every recording's hex and decode's usual payloads take it; without it
+  // log reads knxd text about 1.5 times as slowly (bench/recording_bench.cc,
+  // ParseHex* and Read*).
+  if (text.empty() || text.size() / 2 > capacity ||
+      HexDigitValue(text[0]) < 0) {
+    return 0;
+  }
+  unsigned char* end = out;
   const char* const stop = text.data() + text.size();
-  const char* p = ReadPairs<IsSeparator>(text.data(), stop, first, &out);
-  if (p != stop || out == first) return false;
-  bytes->resize(static_cast<std::size_t>(out - first));
-  return true;
+  if (ReadPairs<IsSeparator>(text.data(), stop, out, &end) != stop) return 0;
+  return static_cast<std::size_t>(end - out);
+}
+
+bool ParseHexPairs(std::string_view text, std::vector<unsigned char>* bytes) {
+  bytes->resize(text.size() / 2 + 1);
+  const std::size_t n = ParseHexPairs(text, bytes->data(), bytes->size());
+  bytes->resize(n);
+  return n != 0;
+}
+
+std::size_t ReadHexPairs(std::string_view text, unsigned char* out,
+                         std::size_t capacity, std::size_t* size) {
+  if (text.empty() || text.size() / 2 > capacity ||
+      HexDigitValue(text[0]) < 0) {
+    return 0;
+  }
+  unsigned char* end = out;
+  const char* p =
+      ReadPairs<IsBlank>(text.data(), text.data() + text.size(), out, &end);
+  *size = static_cast<std::size_t>(end - out);
+  return *size == 0 ? 0 : static_cast<std::size_t>(p - text.data());
 }
 
 std::size_t ReadHexPairs(std::string_view text,
                          std::vector<unsigned char>* bytes) {
-  if (text.empty() || HexDigitValue(text[0]) < 0) return 0;
   bytes->resize(text.size() / 2 + 1);
-  unsigned char* const first = bytes->data();
-  unsigned char* out = first;
-  const char* p =
-      ReadPairs<IsBlank>(text.data(), text.data() + text.size(), first, &out);
-  if (out == first) return 0;
-  bytes->resize(static_cast<std::size_t>(out - first));
-  return static_cast<std::size_t>(p - text.data());
+  std::size_t size = 0;
+  const std::size_t taken =
+      ReadHexPairs(text, bytes->data(), bytes->size(), &size);
+  bytes->resize(taken == 0 ? 0 : size);
+  return taken;
 }
 
 void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {

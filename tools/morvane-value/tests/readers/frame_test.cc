@@ -177,6 +177,21 @@ TEST(Frame, CheckByteOfEveryLength) {
   }
 }
 
+// An APDU as a link hands it over may be longer than any frame carries:
+// refused, not cut.
+TEST(Frame, ApduLongerThanAnyFrame) {
+  std::vector<unsigned char> apdu(kMaxApduBytes, 0x11);
+  apdu[0] = 0x00;
+  apdu[1] = 0x80;
+  Telegram t;
+  std::string error;
+  ASSERT_TRUE(ParseApdu(apdu.data(), apdu.size(), &t, &error)) << error;
+  EXPECT_EQ(t.data.size(), kMaxApduBytes - 2);
+  apdu.push_back(0x11);
+  EXPECT_FALSE(ParseApdu(apdu.data(), apdu.size(), &t, &error));
+  EXPECT_EQ(error, "257 bytes are more than any APDU holds (256 bytes)");
+}
+
 // A cEMI message is never read as TP1 when it is known to be cEMI (ETS
 // exports), and an unknown message code is named.
 TEST(Frame, CemiOnly) {

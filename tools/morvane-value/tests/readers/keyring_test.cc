@@ -643,7 +643,7 @@ TEST(Keyring, SecureRecordsOpenedAndMarked) {
     } else if (c.mark == SecureMark::kDecrypted ||
                c.mark == SecureMark::kReplay) {
       EXPECT_EQ(record.frame.telegram.service, Telegram::Service::kWrite);
-      EXPECT_EQ(record.frame.telegram.data, Bytes("0C 1A"));
+      EXPECT_EQ(record.frame.telegram.data.ToVector(), Bytes("0C 1A"));
     }
   }
 

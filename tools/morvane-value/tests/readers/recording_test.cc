@@ -50,6 +50,50 @@ TEST(Recording, KnxdTextAndHexLines) {
       "1||9\n3|2026-12-23T12:10:46.028+00:00|9\n6||11\n7||empty payload\n");
 }
 
+// The longest frame there is (an L_Busmon.ind with 255 bytes of additional
+// information around an extended TP1 frame of a 256-byte APDU) read from
+// every line form that holds frames, each form also with a byte more; and a
+// telegram of groupsocketlisten with the most bytes a write carries.
+TEST(Recording, LongestFrames) {
+  std::vector<unsigned char> frame = {0x2B, 0xFF};
+  frame.insert(frame.end(), 255, 0x01);
+  const std::vector<unsigned char> tp1 = {0x3C, 0xE0, 0x11, 0x01, 0x0A,
+                                          0x05, 0xFF, 0x00, 0x80};
+  frame.insert(frame.end(), tp1.begin(), tp1.end());
+  frame.insert(frame.end(), 254, 0x5A);
+  unsigned char check = 0;
+  for (std::size_t i = 257; i < frame.size(); ++i) check ^= frame[i];
+  frame.push_back(static_cast<unsigned char>(~check));
+  ASSERT_EQ(frame.size(), kMaxFrameBytes);
+  std::string hex;
+  AppendHex(frame.data(), frame.size(), &hex);
+  std::string packed = hex;
+  packed.erase(std::remove(packed.begin(), packed.end(), ' '), packed.end());
+  const std::string kTooMany =
+      "522 bytes of hex are more than any cEMI or TP1 frame holds (521 bytes)";
+  for (const std::string& line :
+       {packed, hex, "L_Busmon: " + hex + " :L_Data low from 1.1.1"}) {
+    RawRecord record;
+    std::istringstream in(line + "\n");
+    RecordingReader reader(in);
+    ASSERT_TRUE(reader.Next(&record));
+    Frame parsed;
+    std::string error;
+    ASSERT_TRUE(RecordingReader::ParseRecord(record, &parsed, &error)) << error;
+    EXPECT_EQ(parsed.telegram.data.size(), 254u);
+    EXPECT_EQ(parsed.telegram.data[253], 0x5A);
+  }
+  for (const std::string& line :
+       {packed + "00", hex + " 00", "L_Busmon: " + hex + " 00 :L_Data"}) {
+    EXPECT_EQ(ReadAll("CC\n" + line + "\n"), "1||1\n2||" + kTooMany + "\n");
+  }
+  // The APDU of a write: the TPCI, the APCI and 254 bytes.
+  const std::string value = hex.substr(3 * 266, 3 * 254 - 1);
+  EXPECT_EQ(ReadAll("Write from 1.1.1 to 1/2/3: " + value + "\n"), "1||0\n");
+  EXPECT_EQ(ReadAll("Write from 1.1.1 to 1/2/3: " + value + " 5A\n"),
+            "1||255 bytes are more than a group telegram holds (254 bytes)\n");
+}
+
 // A knxd line's hex is what stands before the next ':' after the mark,
 // blanks around it trimmed, whatever its form: the same bytes (or message)
 // as the payload of that text alone, whether the hex is read straight
@@ -121,13 +165,17 @@ TEST(Recording, OverlongLine) {
   // At the limit, with and without a newline, and over it by a multiple of
   // the limit at the end of the recording, where nothing is left after it.
   const std::string kOver = "line longer than 64 KiB";
+  // Under it, well-formed hex, but more than any frame.
+  const std::string kTooMany =
+      "32767 bytes of hex are more than any cEMI or TP1 frame holds (521 "
+      "bytes)";
   static const struct {
     std::size_t length;
     const char* after;
     std::string records;
   } kCases[] = {
-      {65534, "\nCC", "1||32767\n2||1\n"},
-      {65534, "", "1||32767\n"},
+      {65534, "\nCC", "1||" + kTooMany + "\n2||1\n"},
+      {65534, "", "1||" + kTooMany + "\n"},
       {65536, "\nCC", "1||" + kOver + "\n2||1\n"},
       {65536, "", "1||" + kOver + "\n"},
       {65536, "\n", "1||" + kOver + "\n"},
@@ -536,7 +584,7 @@ class TelegramRecordTest : public ::testing::Test {
     r.frame.telegram.destination = destination;
     r.frame.telegram.service = Telegram::Service::kWrite;
     r.frame.telegram.value_in_apci = in_apci;
-    r.frame.telegram.data = std::move(data);
+    r.frame.telegram.data.assign(data.data(), data.size());
     return r;
   }
 

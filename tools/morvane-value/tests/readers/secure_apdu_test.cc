@@ -92,7 +92,7 @@ TEST(SecureApdu, TheFramesOfSecureTestOpen) {
         ParseApdu(result.apdu.data(), result.apdu.size(), &telegram, &error))
         << error;
     EXPECT_EQ(telegram.service, c.service);
-    EXPECT_EQ(telegram.data,
+    EXPECT_EQ(telegram.data.ToVector(),
               *c.data ? Bytes(c.data) : std::vector<unsigned char>());
   }
 }

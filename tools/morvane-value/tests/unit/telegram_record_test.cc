@@ -42,7 +42,7 @@ TelegramRecord MakeTelegram(Telegram::Service service,
   r.frame.telegram.group = group;
   r.frame.telegram.service = service;
   r.frame.telegram.value_in_apci = in_apci;
-  r.frame.telegram.data = std::move(data);
+  r.frame.telegram.data.assign(data.data(), data.size());
   return r;
 }
 
@@ -119,7 +119,8 @@ TEST(TelegramRecordTest, FieldsOfEachKindOfRecord) {
     EXPECT_EQ(f.type != nullptr ? f.type->id : std::string(), c.type);
     EXPECT_EQ(f.why, c.why);
     EXPECT_EQ(f.text, c.text);
-    const std::vector<unsigned char>& data = c.record.frame.telegram.data;
+    const std::vector<unsigned char> data =
+        c.record.frame.telegram.data.ToVector();
     EXPECT_EQ(std::vector<unsigned char>(f.bytes, f.bytes + f.size),
               c.telegram ? data : std::vector<unsigned char>());
   }
