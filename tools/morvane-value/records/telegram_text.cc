@@ -81,7 +81,12 @@ TelegramTextWriter::TelegramTextWriter(const AddressMap& map) {
       middle += '\t';
       middle += type != nullptr ? OrDash(type->id) : std::string_view("-");
       middle += '\t';
-      _middles.push_back(std::move(middle));
+      Middle piece = {};
+      if (middle.size() <= Middle::kChars) {
+        std::memcpy(piece.text, middle.data(), middle.size());
+        piece.size = middle.size();
+      }
+      _middles.push_back(piece);
     }
     _tails.push_back('\t' + std::string(OrDash(_names.back())) + '\n');
   }
@@ -106,19 +111,20 @@ bool TelegramTextWriter::AppendUsual(const TelegramFields& f,
   }
   const std::string_view c0 = OrDash(f.time);
   const std::string_view c1 = OrDash(f.source);
-  const std::string_view middle =
-      _middles[f.entry * std::size(kServices) + service];
+  const Middle& middle = _middles[f.entry * std::size(kServices) + service];
   const std::string_view c5 = OrDash(value);
   const std::string_view tail = _tails[f.entry];
   const std::size_t size =
-      c0.size() + c1.size() + middle.size() + c5.size() + tail.size() + 2;
-  char small[512];
-  if (size > sizeof small) return false;
+      c0.size() + c1.size() + middle.size + c5.size() + tail.size() + 2;
+  // The middle is copied whole, its room after the line included.
+  char small[512 + Middle::kChars];
+  if (size > 512 || middle.size == 0) return false;
   char* p = Put(small, c0);
   *p++ = '\t';
   p = Put(p, c1);
   *p++ = '\t';
-  p = Put(p, middle);
+  std::memcpy(p, middle.text, Middle::kChars);
+  p += middle.size;
   p = Put(p, c5);
   Put(p, tail);
   out->append(small, size);

@@ -42,8 +42,15 @@ class TelegramTextWriter : public TelegramLineWriter {
   std::vector<const DatapointType*> _types;
   std::vector<std::string_view> _type_ids;
   // Of each entry, for each service (write, response, read, other):
-  // "destination<TAB>service<TAB>type<TAB>"; and "<TAB>name<NL>".
-  std::vector<std::string> _middles;
+  // "destination<TAB>service<TAB>type<TAB>", in a piece of a fixed size
+  // that a line takes in one copy of that size (size 0: too long for it,
+  // the line is put together column by column); and "<TAB>name<NL>".
+  struct Middle {
+    static constexpr std::size_t kChars = 32;
+    char text[kChars];
+    std::size_t size;
+  };
+  std::vector<Middle> _middles;
   std::vector<std::string> _tails;
   const char* _service_names[4] = {};  // ServiceName of each, in that order
   mutable std::string _value;          // a value column that is no value's text

@@ -44,7 +44,7 @@ void AppendChars(T value, std::string* out) {
   char buffer[40];
   const std::to_chars_result r =
       std::to_chars(buffer, buffer + sizeof buffer, value);
-  out->append(buffer, r.ptr);
+  out->append(buffer, static_cast<std::size_t>(r.ptr - buffer));
 }
 
 }  // namespace
