@@ -52,12 +52,7 @@ void CheckValueSize(const Telegram& t, const DatapointType& type,
 
 TelegramDecoder::TelegramDecoder(const AddressMap& map) : _map(map) {
   const std::vector<GroupAddressEntry>& entries = map.Entries();
-  _types.reserve(entries.size());
-  _dpt_sources.reserve(entries.size());
-  _addresses.reserve(entries.size());
-  _byte_values.reserve(entries.size());
-  _bits.reserve(entries.size());
-  _word_types.reserve(entries.size());
+  _entries.reserve(entries.size());
   if (!entries.empty()) _by_address.assign(std::size_t{1} << 16, 0);
   std::unordered_map<const DatapointType*, std::uint32_t> word_types;
   for (const Telegram::Service service :
@@ -67,29 +62,27 @@ TelegramDecoder::TelegramDecoder(const AddressMap& map) : _map(map) {
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const GroupAddressEntry& e = entries[i];
-    const DatapointType* type =
-        e.dpt.empty() ? nullptr : FindDatapointType(e.dpt);
-    _types.push_back(type);
-    _dpt_sources.push_back(DptSourceName(e.dpt_source));
-    _addresses.push_back(FormatGroupAddress(e.raw, map.style));
-    ByteValues* values = nullptr;
-    if (type != nullptr && PayloadBits(*type) != 0 && PayloadBits(*type) <= 8) {
+    Entry entry = {};
+    entry.name = e.name;
+    entry.address = FormatGroupAddress(e.raw, map.style);
+    entry.type = e.dpt.empty() ? nullptr : FindDatapointType(e.dpt);
+    entry.dpt_source = DptSourceName(e.dpt_source);
+    entry.bits = entry.type != nullptr ? PayloadBits(*entry.type) : 0;
+    if (entry.bits != 0 && entry.bits <= 8) {
       for (const auto& known : _byte_types) {
-        if (known->type == type) values = known.get();
+        if (known->type == entry.type) entry.byte_values = known.get();
       }
-      if (values == nullptr) {
+      if (entry.byte_values == nullptr) {
         _byte_types.push_back(std::make_unique<ByteValues>());
-        values = _byte_types.back().get();
-        values->type = type;
+        entry.byte_values = _byte_types.back().get();
+        entry.byte_values->type = entry.type;
       }
     }
-    _byte_values.push_back(values);
-    std::uint32_t word_type = 0;
-    if (type != nullptr && PayloadBits(*type) == 16) {
-      word_type = word_types.emplace(type, word_types.size() + 1).first->second;
+    if (entry.bits == 16) {
+      entry.word_type =
+          word_types.emplace(entry.type, word_types.size() + 1).first->second;
     }
-    _word_types.push_back(word_type);
-    _bits.push_back(type != nullptr ? PayloadBits(*type) : 0);
+    _entries.push_back(std::move(entry));
     // The map holds one entry per address.
     _by_address[e.raw] = static_cast<std::uint32_t>(i + 1);
   }
@@ -134,13 +127,12 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
   const std::uint32_t at =
       t.group && !_by_address.empty() ? _by_address[t.destination] : 0;
   if (at != 0) {
+    const Entry& entry = _entries[at - 1];
     fields->entry = at - 1;
-    fields->name = _map.Entries()[at - 1].name;
-    fields->type = _types[at - 1];
-    fields->destination = _addresses[at - 1];
-    if (fields->type != nullptr) {
-      fields->dpt_source = _dpt_sources[at - 1];
-    }
+    fields->name = entry.name;
+    fields->type = entry.type;
+    fields->destination = entry.address;
+    if (entry.type != nullptr) fields->dpt_source = entry.dpt_source;
   } else if (t.group) {
     _group = FormatGroupAddress(t.destination, _map.style);
     fields->destination = _group;
@@ -161,8 +153,9 @@ void TelegramDecoder::DecodeValue(const Telegram& t, std::size_t entry,
   }
   const DatapointType& type = *fields->type;
   try {
-    CheckValueSize(t, type, _bits[entry]);
-    ByteValues* values = _byte_values[entry];
+    const Entry& e = _entries[entry];
+    CheckValueSize(t, type, e.bits);
+    ByteValues* values = e.byte_values;
     if (values != nullptr && t.data.size() == 1) {
       const unsigned char byte = t.data[0];
       if (!values->decoded[byte]) {
@@ -173,16 +166,15 @@ void TelegramDecoder::DecodeValue(const Telegram& t, std::size_t entry,
       }
       fields->value = &values->value[byte];
       fields->text = values->text[byte];
-    } else if (_word_types[entry] != 0) {
+    } else if (e.word_type != 0) {
       const std::uint32_t word =
           static_cast<std::uint32_t>(t.data[0] << 8 | t.data[1]);
-      const std::uint32_t key = _word_types[entry] << 16 | word;
+      const std::uint32_t key = e.word_type << 16 | word;
       if (_word_values == nullptr)
         _word_values = std::make_unique<WordValues>();
       // The type's number mixed in, so that two types' words share no slot
       // as a rule.
-      const std::size_t slot =
-          (word ^ _word_types[entry] * 0x9E5u) & (kWordSlots - 1);
+      const std::size_t slot = (word ^ e.word_type * 0x9E5u) & (kWordSlots - 1);
       WordValues& known = *_word_values;
       if (known.key[slot] != key) {
         known.key[slot] = 0;  // until it holds the word's value

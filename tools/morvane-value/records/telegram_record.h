@@ -154,18 +154,20 @@ class TelegramDecoder {
                    TelegramFields* fields);
 
   const AddressMap& _map;
-  // Parallel to the map's entries: the type (null for none, or one not in
-  // the catalogue), the address in the map's style, and the values of a
-  // one-byte type (null for other types; shared by the entries of a type).
-  std::vector<const DatapointType*> _types;
-  std::vector<const char*> _dpt_sources;  // DptSourceName of each entry
-  std::vector<std::string> _addresses;
-  std::vector<ByteValues*> _byte_values;
-  std::vector<unsigned int> _bits;  // PayloadBits of each entry's type
+  // What a record to an entry takes of it, one piece per entry of the map.
+  struct Entry {
+    std::string_view name;      // the map's
+    std::string address;        // in the map's style
+    const DatapointType* type;  // null for none, or one not in the catalogue
+    const char* dpt_source;     // DptSourceName
+    ByteValues* byte_values;    // of a one-byte type (shared by its entries)
+    unsigned int bits;          // PayloadBits of the type
+    // 1 + the number of a two-byte type among those of the map; 0 for
+    // other types.
+    std::uint32_t word_type;
+  };
+  std::vector<Entry> _entries;
   std::vector<std::unique_ptr<ByteValues>> _byte_types;
-  // Parallel to the entries: 1 + the number of a two-byte type among those
-  // of the map, 0 for other types.
-  std::vector<std::uint32_t> _word_types;
   std::unique_ptr<WordValues> _word_values;  // once one is decoded
   // By raw group address: 1 + the index of its entry, 0 for none; empty
   // for an empty map. A lookup costs less than AddressMap::Find's search

@@ -61,34 +61,31 @@ char* Put(char* p, std::string_view text) {
 }  // namespace
 
 TelegramTextWriter::TelegramTextWriter(const AddressMap& map) {
-  _names.reserve(map.Entries().size());
-  _types.reserve(map.Entries().size());
-  _type_ids.reserve(map.Entries().size());
+  _entries.reserve(map.Entries().size());
   for (const GroupAddressEntry& e : map.Entries()) {
-    _names.push_back(EscapeForTerminal(e.name));
-    const DatapointType* type =
-        e.dpt.empty() ? nullptr : FindDatapointType(e.dpt);
-    _types.push_back(type);
-    _type_ids.push_back(type != nullptr ? type->id : "");
+    Entry entry = {};
+    entry.name = EscapeForTerminal(e.name);
+    entry.type = e.dpt.empty() ? nullptr : FindDatapointType(e.dpt);
+    entry.type_id = entry.type != nullptr ? entry.type->id : "";
     // The columns of a telegram to the entry that do not change: its
     // address as the decoder writes it, each service and the type; the
     // name and the newline.
     const std::string address = FormatGroupAddress(e.raw, map.style);
-    for (const Telegram::Service service : kServices) {
+    for (std::size_t i = 0; i < std::size(kServices); ++i) {
       std::string middle(OrDash(address));
       middle += '\t';
-      middle += ServiceName(service);
+      middle += ServiceName(kServices[i]);
       middle += '\t';
-      middle += type != nullptr ? OrDash(type->id) : std::string_view("-");
+      middle +=
+          entry.type != nullptr ? OrDash(entry.type_id) : std::string_view("-");
       middle += '\t';
-      Middle piece = {};
       if (middle.size() <= Middle::kChars) {
-        std::memcpy(piece.text, middle.data(), middle.size());
-        piece.size = middle.size();
+        std::memcpy(entry.middles[i].text, middle.data(), middle.size());
+        entry.middles[i].size = middle.size();
       }
-      _middles.push_back(piece);
     }
-    _tails.push_back('\t' + std::string(OrDash(_names.back())) + '\n');
+    entry.tail = '\t' + std::string(OrDash(entry.name)) + '\n';
+    _entries.push_back(std::move(entry));
   }
   for (std::size_t i = 0; i < std::size(kServices); ++i) {
     _service_names[i] = ServiceName(kServices[i]);
@@ -111,9 +108,10 @@ bool TelegramTextWriter::AppendUsual(const TelegramFields& f,
   }
   const std::string_view c0 = OrDash(f.time);
   const std::string_view c1 = OrDash(f.source);
-  const Middle& middle = _middles[f.entry * std::size(kServices) + service];
+  const Entry& entry = _entries[f.entry];
+  const Middle& middle = entry.middles[service];
   const std::string_view c5 = OrDash(value);
-  const std::string_view tail = _tails[f.entry];
+  const std::string_view tail = entry.tail;
   const std::size_t size =
       c0.size() + c1.size() + middle.size + c5.size() + tail.size() + 2;
   // The middle is copied whole, its room after the line included.
@@ -137,7 +135,7 @@ void TelegramTextWriter::Append(const TelegramFields& f,
   // for the entry, when nothing else (a secure mark, a count) is to be
   // written.
   if (f.entry != TelegramFields::kNoEntry && f.secure == SecureMark::kNone &&
-      f.count == 0 && f.type == _types[f.entry] && AppendUsual(f, out)) {
+      f.count == 0 && f.type == _entries[f.entry].type && AppendUsual(f, out)) {
     return;
   }
   // The columns are put together in one piece of out, each after its tab:
@@ -178,13 +176,14 @@ void TelegramTextWriter::Append(const TelegramFields& f,
   const std::string_view c3 = OrDash(service);
   std::string_view c4 = "-";
   if (f.type != nullptr) {
-    c4 = OrDash(f.entry != TelegramFields::kNoEntry && f.type == _types[f.entry]
-                    ? _type_ids[f.entry]
+    c4 = OrDash(f.entry != TelegramFields::kNoEntry &&
+                        f.type == _entries[f.entry].type
+                    ? _entries[f.entry].type_id
                     : std::string_view(f.type->id));
   }
   const std::string_view c5 = OrDash(value);
   const std::string_view c6 = f.entry != TelegramFields::kNoEntry
-                                  ? OrDash(_names[f.entry])
+                                  ? OrDash(_entries[f.entry].name)
                                   : std::string_view("-");
   // Seven columns, six tabs, the count and the newline.
   const std::size_t size = c0.size() + c1.size() + c2.size() + c3.size() +

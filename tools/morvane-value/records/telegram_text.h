@@ -36,22 +36,26 @@ class TelegramTextWriter : public TelegramLineWriter {
   // not such a line or too long for the stack.
   bool AppendUsual(const TelegramFields& fields, std::string* out) const;
 
-  std::vector<std::string> _names;  // terminal-safe, parallel to the entries
-  // Parallel to the entries too: the type of each as the decoder finds it
-  // (null for none), and its id, so that a line needs no strlen of it.
-  std::vector<const DatapointType*> _types;
-  std::vector<std::string_view> _type_ids;
-  // Of each entry, for each service (write, response, read, other):
-  // "destination<TAB>service<TAB>type<TAB>", in a piece of a fixed size
-  // that a line takes in one copy of that size (size 0: too long for it,
-  // the line is put together column by column); and "<TAB>name<NL>".
+  // What a line shows of an entry, one piece per entry of the map.
   struct Middle {
     static constexpr std::size_t kChars = 32;
     char text[kChars];
     std::size_t size;
   };
-  std::vector<Middle> _middles;
-  std::vector<std::string> _tails;
+  struct Entry {
+    std::string name;  // terminal-safe
+    // The type as the decoder finds it (null for none), and its id, so
+    // that a line needs no strlen of it.
+    const DatapointType* type;
+    std::string_view type_id;
+    // For each service (write, response, read, other):
+    // "destination<TAB>service<TAB>type<TAB>", in a piece of a fixed size
+    // that a line takes in one copy of that size (size 0: too long for it,
+    // the line is put together column by column); and "<TAB>name<NL>".
+    Middle middles[4];
+    std::string tail;
+  };
+  std::vector<Entry> _entries;         // parallel to the map's
   const char* _service_names[4] = {};  // ServiceName of each, in that order
   mutable std::string _value;          // a value column that is no value's text
   mutable std::string _time;           // a time that needs escapes

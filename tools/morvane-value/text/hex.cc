@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "text/charset.h"
 #include "text/errors.h"
 #include "text/escape.h"
@@ -58,6 +62,42 @@ unsigned int HexPairValue(const char* p) {
              static_cast<unsigned int>(static_cast<unsigned char>(p[1])) << 8];
 }
 
+// Sixteen hex digits at p, without separators, as eight bytes at out;
+// false for any character that is no hex digit (out then unspecified).
+// With SSE2 (every x86-64) all sixteen at once; elsewhere false, and the
+// pairs are read one lookup at a time.
+bool ReadSixteenDigits(const char* p, unsigned char* out) {
+#if defined(__SSE2__)
+  const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // '0'..'9' to 0..9; 'A'..'F' and 'a'..'f' to 0..5 (case folded by bit
+  // 5). Each in range where the unsigned minimum with its top is itself.
+  const __m128i digit = _mm_sub_epi8(text, _mm_set1_epi8('0'));
+  const __m128i letter =
+      _mm_sub_epi8(_mm_or_si128(text, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+  const __m128i is_digit =
+      _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+  const __m128i is_letter =
+      _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
+  if (_mm_movemask_epi8(_mm_or_si128(is_digit, is_letter)) != 0xFFFF) {
+    return false;
+  }
+  const __m128i nibble = _mm_or_si128(
+      _mm_and_si128(is_digit, digit),
+      _mm_and_si128(is_letter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
+  // Each pair is a 16-bit lane, its first digit in the low byte.
+  const __m128i pairs = _mm_or_si128(
+      _mm_slli_epi16(_mm_and_si128(nibble, _mm_set1_epi16(0x00FF)), 4),
+      _mm_srli_epi16(nibble, 8));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
+                   _mm_packus_epi16(pairs, pairs));
+  return true;
+#else
+  (void)p;
+  (void)out;
+  return false;
+#endif
+}
+
 // Appends the bytes of one group of digits (separators already split off).
 void AppendGroup(std::string_view group, std::vector<unsigned char>* bytes) {
   std::string_view digits = group;
@@ -96,8 +136,10 @@ void AppendGroup(std::string_view group, std::vector<unsigned char>* bytes) {
 // (Separator: ' ', '\t' and perhaps ':'), into out; stops before the first
 // that is not. Returns where it stopped; *end: after the last byte.
 template <bool (*Separator)(char)>
-const char* ReadPairs(const char* p, const char* const stop,
-                      unsigned char* const first, unsigned char** end) {
+[[gnu::always_inline]] inline const char* ReadPairs(const char* p,
+                                                    const char* const stop,
+                                                    unsigned char* const first,
+                                                    unsigned char** end) {
   unsigned char* out = first;
   // First at the stride of the first pair, with ("BC 11 00") or without
   // ("BC1100") a separator after each: no step depends on the byte before.
@@ -120,7 +162,12 @@ const char* ReadPairs(const char* p, const char* const stop,
       p += 3;
     }
   } else {
-    // Four pairs at a time, each looked up independently.
+    // Sixteen digits at a time where the machine reads them at once, then
+    // four pairs at a time, each looked up independently.
+    while (stop - p >= 16 && ReadSixteenDigits(p, out)) {
+      out += 8;
+      p += 16;
+    }
     while (stop - p >= 8) {
       unsigned int b[4];
       for (int i = 0; i < 4; ++i) b[i] = HexPairValue(p + 2 * i);

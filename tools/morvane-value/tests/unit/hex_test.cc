@@ -71,6 +71,27 @@ TEST(HexTest, FormsOfPayloads) {
   }
 }
 
+// Long runs of digits are read many at a time: a character that is no hex
+// digit at any place of them, those next to the digits and letters in
+// ASCII and bytes above it included, is found there; each digit of the
+// three ranges reads as itself.
+TEST(HexTest, EveryCharacterInARunOfDigits) {
+  const std::string digits = "0123456789abcdefABCDEF0123456789aBcDeF01";
+  EXPECT_EQ(Read(digits),
+            "01 23 45 67 89 AB CD EF AB CD EF 01 23 45 67 89 AB CD EF 01");
+  for (const char bad :
+       {'/', ':', '@', 'G', '`', 'g', '\x80', '\xC6', '\xFF', '\0', 'x'}) {
+    for (std::size_t at = 0; at < 34; ++at) {
+      std::string text = digits;
+      text[at] = bad;
+      SCOPED_TRACE(at);
+      std::vector<unsigned char> bytes;
+      EXPECT_FALSE(ParseHexPairs(text, &bytes)) << int(bad);
+      EXPECT_EQ(ReadHexPairs(text, &bytes), at - at % 2) << int(bad);
+    }
+  }
+}
+
 // The pairs a text starts with, up to the first character that is not
 // one of them or a single blank after one (a colon included): how many
 // characters they took, and their bytes.
