@@ -237,16 +237,6 @@ std::size_t ReadHexPairs(std::string_view text, unsigned char* out,
   return *size == 0 ? 0 : static_cast<std::size_t>(p - text.data());
 }
 
-std::size_t ReadHexPairs(std::string_view text,
-                         std::vector<unsigned char>* bytes) {
-  bytes->resize(text.size() / 2 + 1);
-  std::size_t size = 0;
-  const std::size_t taken =
-      ReadHexPairs(text, bytes->data(), bytes->size(), &size);
-  bytes->resize(taken == 0 ? 0 : size);
-  return taken;
-}
-
 void ParseHexPayload(std::string_view text, std::vector<unsigned char>* bytes) {
   // The common case first.
   if (ParseHexPairs(text, bytes)) return;

@@ -32,15 +32,11 @@ std::size_t ParseHexPairs(std::string_view text, unsigned char* out,
                           std::size_t capacity);
 
 // The pairs of hex digits text starts with, each followed by at most one
-// space or tab (not a colon), into *bytes; returns how many characters
-// they took, their blanks included; 0, *bytes then unspecified, for none.
-// For hex that text follows on its line. Throws nothing but std::bad_alloc.
-std::size_t ReadHexPairs(std::string_view text,
-                         std::vector<unsigned char>* bytes);
-
-// ReadHexPairs into the capacity bytes at out, *size the bytes read: 0
-// for none, or for text longer than two characters per byte of capacity.
-// Throws nothing.
+// space or tab (not a colon), into the capacity bytes at out, *size the
+// bytes read; returns how many characters they took, their blanks
+// included: 0 for none, or for text longer than two characters per byte
+// of capacity (out then unspecified). For hex that text follows on its
+// line. Throws nothing.
 std::size_t ReadHexPairs(std::string_view text, unsigned char* out,
                          std::size_t capacity, std::size_t* size);
 

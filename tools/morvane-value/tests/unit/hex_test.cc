@@ -87,7 +87,10 @@ TEST(HexTest, EveryCharacterInARunOfDigits) {
       SCOPED_TRACE(at);
       std::vector<unsigned char> bytes;
       EXPECT_FALSE(ParseHexPairs(text, &bytes)) << int(bad);
-      EXPECT_EQ(ReadHexPairs(text, &bytes), at - at % 2) << int(bad);
+      unsigned char read[32];
+      std::size_t size = 0;
+      EXPECT_EQ(ReadHexPairs(text, read, sizeof read, &size), at - at % 2)
+          << int(bad);
     }
   }
 }
@@ -115,12 +118,13 @@ TEST(HexTest, PairsATextStartsWith) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
-    std::vector<unsigned char> bytes = {0xEE};
-    const std::size_t read = ReadHexPairs(c.text, &bytes);
+    unsigned char bytes[32];
+    std::size_t size = 0;
+    const std::size_t read = ReadHexPairs(c.text, bytes, sizeof bytes, &size);
     EXPECT_EQ(read, c.read);
     if (read == 0) continue;
     std::string out;
-    AppendHex(bytes.data(), bytes.size(), &out);
+    AppendHex(bytes, size, &out);
     EXPECT_EQ(out, c.bytes);
   }
 }
