@@ -49,7 +49,7 @@ class InlineBytes {
   // std::length_error, the bytes unchanged.
   void assign(const unsigned char* first, std::size_t size) {
     resize(size);
-    std::memmove(_bytes, first, size);
+    if (size != 0) std::memmove(_bytes, first, size);
   }
 
   // The bytes held become the first size of data(), written there by the
