@@ -24,6 +24,11 @@
 # XML at most 1.3 times; memory flat (within 4 MiB). Exit status 1 when
 # one is missed. --tool measures another build of morvane-value against
 # the same baselines (an older one, for the figures before a change).
+#
+# Each executable runs from --copies N copies of its file (default 3), the
+# fastest of all runs of all copies counting: on a virtual machine the
+# same executable ran up to two fifths slower from one file than another
+# (the pages the file's cache was given), tool and baselines alike.
 import argparse
 import os
 import shutil
@@ -95,6 +100,8 @@ def main():
     parser.add_argument("--large", type=int, default=10_000_000)
     parser.add_argument("--no-memory", action="store_true")
     parser.add_argument("--tool", help="the morvane-value to measure (default: the one built)")
+    parser.add_argument("--copies", type=int, default=3,
+                        help="files each executable runs from, the fastest counts")
     args = parser.parse_args()
     tool, lines, expat = build()
     if args.tool:
@@ -102,22 +109,37 @@ def main():
     ok = True
     with tempfile.TemporaryDirectory() as folder:
         paths = log_throughput.write_inputs(folder, args.telegrams)
+        copies = max(1, args.copies)
+
+        def copied(executable):
+            """The executable's copies, each a file of its own."""
+            made = []
+            for k in range(copies):
+                path = os.path.join(folder, f"{k}-{os.path.basename(executable)}")
+                shutil.copy2(executable, path)
+                made.append(path)
+            return made
+
+        tools, liners, expats = copied(tool), copied(lines), copied(expat)
         cases = []
-        for name, label, baseline in (
-                ("knxd.txt", "knxd text", [lines, "knxd", paths["knxd.txt"]]),
-                ("frames.hex", "frame hex", [lines, "hex", paths["frames.hex"]]),
-                ("ets.xml", "ETS XML", [expat, paths["ets.xml"]])):
-            log = [tool, "log", "--map", paths["map.csv"]]
-            cases.append((name, label, log + [paths[name]], baseline))
-            cases.append((name, label + " --filter",
-                          log + ["--filter", FILTER, paths[name]], baseline))
+        for k in range(copies):
+            for name, label, baseline in (
+                    ("knxd.txt", "knxd text", [liners[k], "knxd", paths["knxd.txt"]]),
+                    ("frames.hex", "frame hex", [liners[k], "hex", paths["frames.hex"]]),
+                    ("ets.xml", "ETS XML", [expats[k], paths["ets.xml"]])):
+                log = [tools[k], "log", "--map", paths["map.csv"]]
+                cases.append((name, label, log + [paths[name]], baseline))
+                cases.append((name, label + " --filter",
+                              log + ["--filter", FILTER, paths[name]], baseline))
         best = {}
         for _ in range(max(1, args.repeat)):
             for name, label, log, baseline in cases:
                 for side, command in (("log", log), ("base", baseline)):
                     key = (label, side)
                     best[key] = min(best.get(key, float("inf")), seconds(command))
-        print(f"{args.telegrams} telegrams, fastest of {args.repeat} runs")
+        cases = cases[:len(cases) // copies]
+        print(f"{args.telegrams} telegrams, fastest of {args.repeat} runs "
+              f"of {copies} copies of each executable")
         print(f"{'case':<22}{'log ms':>9}{'baseline ms':>13}{'ratio':>8}{'target':>8}")
         for name, label, _, _ in cases:
             ratio = best[label, "log"] / best[label, "base"]
