@@ -15,6 +15,7 @@
 #include "telegrams/address.h"
 #include "telegrams/telegram.h"
 #include "text/escape.h"
+#include "text/few_bytes.h"
 
 namespace morvane_value {
 namespace {
@@ -38,24 +39,9 @@ bool IsPlain(std::string_view text) {
   return true;
 }
 
-// Copies text to p and returns its end. A column is mostly a few bytes:
-// copies of a constant size, overlapping in the middle, cost less than a
-// call of memcpy.
+// Copies text to p and returns its end.
 char* Put(char* p, std::string_view text) {
-  const char* from = text.data();
-  const std::size_t n = text.size();
-  if (n >= 8 && n <= 16) {
-    std::memcpy(p, from, 8);
-    std::memcpy(p + n - 8, from + n - 8, 8);
-  } else if (n >= 4 && n < 8) {
-    std::memcpy(p, from, 4);
-    std::memcpy(p + n - 4, from + n - 4, 4);
-  } else if (n < 4) {
-    for (std::size_t i = 0; i < n; ++i) p[i] = from[i];
-  } else {
-    std::memcpy(p, from, n);
-  }
-  return p + n;
+  return static_cast<char*>(CopyFewBytes(p, text.data(), text.size()));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "text/few_bytes.h"
+
 namespace morvane_value {
 
 template <std::size_t Capacity>
@@ -44,12 +46,12 @@ class InlineBytes {
 
   void clear() { _size = 0; }
 
-  // Replaces the bytes with the size bytes at first. More than the
-  // capacity is a fault of the caller, which checks outside input first:
-  // std::length_error, the bytes unchanged.
+  // Replaces the bytes with the size bytes at first (not among them). More
+  // than the capacity is a fault of the caller, which checks outside input
+  // first: std::length_error, the bytes unchanged.
   void assign(const unsigned char* first, std::size_t size) {
     resize(size);
-    if (size != 0) std::memmove(_bytes, first, size);
+    CopyFewBytes(_bytes, first, size);
   }
 
   // The bytes held become the first size of data(), written there by the
