@@ -16,6 +16,8 @@
 namespace morvane_value {
 namespace {
 
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
 enum CemiCode : unsigned char {
   kLDataReq = 0x11,
   kLDataCon = 0x2E,
@@ -56,49 +58,36 @@ void ReadControl(unsigned char control, unsigned char address_type,
   out->extended = extended;
 }
 
-// The bytes xor-ed together, eight at a time: a frame is a few of them,
-// and a loop made for long runs costs more than it saves on so few.
+// The bytes xor-ed together. A frame is a few of them: up to sixteen (a
+// standard frame is 8 to 23) in two words, the second shifted clear of the
+// bytes the first holds; longer ones eight at a time.
 unsigned char XorOf(const unsigned char* bytes, std::size_t size) {
   std::uint64_t wide = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, sizeof word);
-    wide ^= word;
+  if (size >= 8 && size <= 16) {
+    std::uint64_t first, last;
+    std::memcpy(&first, bytes, sizeof first);
+    std::memcpy(&last, bytes + size - 8, sizeof last);
+    // The word's low bytes come first in memory on a little-endian machine,
+    // its high bytes on a big-endian one: shifted out either way.
+    const unsigned int shared = static_cast<unsigned int>(16 - size) * 8;
+    if (shared < 64) {
+      wide = first ^ (kLittleEndian ? last >> shared : last << shared);
+    } else {
+      wide = first;
+    }
+  } else {
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, sizeof word);
+      wide ^= word;
+    }
+    for (; i < size; ++i) wide ^= bytes[i];
   }
   wide ^= wide >> 32;
   wide ^= wide >> 16;
   wide ^= wide >> 8;
-  unsigned char check = static_cast<unsigned char>(wide);
-  // The rest one by one, spelt out: a loop of at most seven is made into
-  // a vector loop that costs more than it saves.
-  const unsigned char* rest = bytes + i;
-  switch (size - i) {
-    case 7:
-      check ^= rest[6];
-      [[fallthrough]];
-    case 6:
-      check ^= rest[5];
-      [[fallthrough]];
-    case 5:
-      check ^= rest[4];
-      [[fallthrough]];
-    case 4:
-      check ^= rest[3];
-      [[fallthrough]];
-    case 3:
-      check ^= rest[2];
-      [[fallthrough]];
-    case 2:
-      check ^= rest[1];
-      [[fallthrough]];
-    case 1:
-      check ^= rest[0];
-      break;
-    default:
-      break;
-  }
-  return check;
+  return static_cast<unsigned char>(wide);
 }
 
 // The addresses and APDU of a frame whose header has been read: apdu_length
