@@ -145,8 +145,10 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
   }
 }
 
-void TelegramDecoder::DecodeValue(const Telegram& t, std::size_t entry,
-                                  TelegramFields* fields) {
+// Inside Decode, its one caller: a call of its own cost every record about
+// 20 instructions (log of frame hex).
+[[gnu::always_inline]] inline void TelegramDecoder::DecodeValue(
+    const Telegram& t, std::size_t entry, TelegramFields* fields) {
   if (fields->type == nullptr) {
     fields->why = TelegramFields::Why::kNoType;
     return;

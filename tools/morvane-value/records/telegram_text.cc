@@ -78,8 +78,10 @@ TelegramTextWriter::TelegramTextWriter(const AddressMap& map) {
   }
 }
 
-bool TelegramTextWriter::AppendUsual(const TelegramFields& f,
-                                     std::string* out) const {
+// Inline in Append, its one caller (a call of its own cost about 25
+// instructions a line).
+inline bool TelegramTextWriter::AppendUsual(const TelegramFields& f,
+                                            std::string* out) const {
   std::size_t service = 0;
   while (service < std::size(kServices) &&
          f.service != _service_names[service]) {
