@@ -36,12 +36,13 @@ class TelegramTextWriter : public TelegramLineWriter {
   // not such a line or too long for the stack.
   bool AppendUsual(const TelegramFields& fields, std::string* out) const;
 
-  // What a line shows of an entry, one piece per entry of the map.
+  // Columns of a fixed room, taken by a line in one copy of that size.
   struct Middle {
     static constexpr std::size_t kChars = 32;
     char text[kChars];
     std::size_t size;
   };
+  // What a line shows of an entry, one piece per entry of the map.
   struct Entry {
     std::string name;  // terminal-safe
     // The type as the decoder finds it (null for none), and its id, so
