@@ -206,28 +206,18 @@ void RecordingReader::Open() {
 
 RecordingReader::~RecordingReader() = default;
 
-bool RecordingReader::Next(RawRecord* record) { return _source->Next(record); }
-
-bool RecordingReader::HasBuffered() const { return _source->HasBuffered(); }
-
 bool RecordingReader::InputWaiting() const { return _input->Waiting(); }
 
-bool RecordingReader::ParseRecord(const RawRecord& record, Frame* frame,
-                                  std::string* error) {
-  if (!record.error.empty()) {
-    *error = record.error;
-    return false;
-  }
-  if (record.whole_telegram) {
-    frame->kind = Frame::Kind::kTelegram;
-    frame->control = {};
-    frame->telegram = record.telegram;
-    return true;
-  }
-  return record.cemi ? ParseCemiFrame(record.bytes.data(), record.bytes.size(),
-                                      frame, error)
-                     : ParseAnyFrame(record.bytes.data(), record.bytes.size(),
-                                     frame, error);
+bool RecordingReader::Fault(const RawRecord& record, std::string* error) {
+  *error = record.error;
+  return false;
+}
+
+bool RecordingReader::WholeTelegram(const RawRecord& record, Frame* frame) {
+  frame->kind = Frame::Kind::kTelegram;
+  frame->control = {};
+  frame->telegram = record.telegram;
+  return true;
 }
 
 }  // namespace morvane_value

@@ -25,7 +25,6 @@
 #include <istream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "telegrams/frame.h"
 #include "telegrams/inline_bytes.h"
@@ -33,8 +32,16 @@
 
 namespace morvane_value {
 
-class RecordSource;
 class RecordingInput;
+struct RawRecord;
+
+// The reader of one recording format (telegrams/recording_format.h).
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+  virtual bool Next(RawRecord* record) = 0;
+  virtual bool HasBuffered() const = 0;
+};
 
 struct RawRecord {
   unsigned long number = 0;  // Telegram element (XML) or line (text), from 1
@@ -61,11 +68,11 @@ class RecordingReader {
   // as a whole cannot be read on (malformed XML, XML in a build without
   // expat, UTF-16, a read that fails), after the good records before the
   // fault.
-  bool Next(RawRecord* record);
+  bool Next(RawRecord* record) { return _source->Next(record); }
 
   // Whether Next has a record (or a whole line) at hand without reading on:
   // when it has none, the caller flushes its output before Next may wait.
-  bool HasBuffered() const;
+  bool HasBuffered() const { return _source->HasBuffered(); }
 
   // Whether the input has more bytes waiting (or its end at hand), so that
   // reading on would not wait: with neither this nor HasBuffered, a caller
@@ -75,9 +82,19 @@ class RecordingReader {
   // The record's frame (for a whole telegram: the telegram, its control
   // fields unknown); false with a message in error.
   static bool ParseRecord(const RawRecord& record, Frame* frame,
-                          std::string* error);
+                          std::string* error) {
+    if (!record.error.empty()) return Fault(record, error);
+    if (record.whole_telegram) return WholeTelegram(record, frame);
+    return record.cemi ? ParseCemiFrame(record.bytes.data(),
+                                        record.bytes.size(), frame, error)
+                       : ParseAnyFrame(record.bytes.data(), record.bytes.size(),
+                                       frame, error);
+  }
 
  private:
+  // ParseRecord of a record that could not be read; of a whole telegram.
+  static bool Fault(const RawRecord& record, std::string* error);
+  static bool WholeTelegram(const RawRecord& record, Frame* frame);
   void Open();
 
   std::unique_ptr<RecordingInput> _input;

@@ -65,13 +65,6 @@ class RecordingInput {
 
 // One recording being read, record by record (RecordingReader's Next and
 // HasBuffered).
-class RecordSource {
- public:
-  virtual ~RecordSource() = default;
-  virtual bool Next(RawRecord* record) = 0;
-  virtual bool HasBuffered() const = 0;
-};
-
 struct RecordingFormat {
   const char* name;
   // Whether a recording whose first character after blanks and a byte-order
