@@ -40,27 +40,19 @@ TelegramRecordWriter::TelegramRecordWriter(const AddressMap& map,
 
 void TelegramRecordWriter::Begin(std::string* out) const { _line->Begin(out); }
 
-bool TelegramRecordWriter::WriteKept(const TelegramRecord& record,
-                                     std::string* out) {
+bool TelegramRecordWriter::KeepLast(const TelegramRecord& record) {
   const Frame& frame = record.frame;
-  const bool group =
-      frame.kind == Frame::Kind::kTelegram && frame.telegram.group;
-  if (_last) {
-    if (!group) return true;
-    // The last value: a read counts, but does not replace a value seen.
-    Last& last = _last_seen[frame.telegram.destination];
-    if (last.count == 0 || !IsRead(record) || IsRead(last.record)) {
-      last.record = record;
-    }
-    ++last.count;
-    _decoder.Decode(record, &_fields);
-  } else {
-    _decoder.Decode(record, &_fields);
-    _line->Append(_fields, out);
+  if (frame.kind != Frame::Kind::kTelegram || !frame.telegram.group) {
+    return true;
   }
-  if (_fields.why != TelegramFields::Why::kDoesNotDecode) return true;
-  ++_not_fitting;
-  return false;
+  // The last value: a read counts, but does not replace a value seen.
+  Last& last = _last_seen[frame.telegram.destination];
+  if (last.count == 0 || !IsRead(record) || IsRead(last.record)) {
+    last.record = record;
+  }
+  ++last.count;
+  _decoder.Decode(record, &_fields);
+  return Fitted();
 }
 
 void TelegramRecordWriter::End(std::string* out) {

@@ -53,7 +53,10 @@ class TelegramRecordWriter {
           _filter.Matches(frame.telegram.destination))) {
       return true;
     }
-    return WriteKept(record, out);
+    if (_last) return KeepLast(record);
+    _decoder.Decode(record, &_fields);
+    _line->Append(_fields, out);
+    return Fitted();
   }
 
   // With last: appends the table, sorted by address. Otherwise nothing.
@@ -63,8 +66,15 @@ class TelegramRecordWriter {
   unsigned long not_fitting() const { return _not_fitting; }
 
  private:
-  // Write of a record the filter keeps.
-  bool WriteKept(const TelegramRecord& record, std::string* out);
+  // Write of a record the filter keeps, with last: into the table.
+  bool KeepLast(const TelegramRecord& record);
+  // Whether the bytes of the record decoded last fit its type; counts those
+  // that do not.
+  bool Fitted() {
+    if (_fields.why != TelegramFields::Why::kDoesNotDecode) return true;
+    ++_not_fitting;
+    return false;
+  }
 
   struct Last {
     TelegramRecord record;
