@@ -26,6 +26,10 @@ constexpr Telegram::Service kServices[] = {
     Telegram::Service::kWrite, Telegram::Service::kResponse,
     Telegram::Service::kRead, Telegram::Service::kOther};
 
+// The longest line put together on the stack before it is appended to the
+// output in one copy (growing the output first would fill it with zeros).
+constexpr std::size_t kStackLine = 512;
+
 std::string_view OrDash(std::string_view text) {
   return text.empty() ? std::string_view("-") : text;
 }
@@ -103,8 +107,8 @@ inline bool TelegramTextWriter::AppendUsual(const TelegramFields& f,
   const std::size_t size =
       c0.size() + c1.size() + middle.size + c5.size() + tail.size() + 2;
   // The middle is copied whole, its room after the line included.
-  char small[512 + Middle::kChars];
-  if (size > 512 || middle.size == 0) return false;
+  char small[kStackLine + Middle::kChars];
+  if (size > kStackLine || middle.size == 0) return false;
   char* p = Put(small, c0);
   *p++ = '\t';
   p = Put(p, c1);
@@ -177,9 +181,7 @@ void TelegramTextWriter::Append(const TelegramFields& f,
   const std::size_t size = c0.size() + c1.size() + c2.size() + c3.size() +
                            c4.size() + c5.size() + c6.size() + 6 + count_size +
                            1;
-  // A line of the usual length is put together on the stack and appended
-  // in one copy: growing out first would fill it with zeros.
-  char small[512];
+  char small[kStackLine];
   const bool on_stack = size <= sizeof small;
   const std::size_t at = out->size();
   if (!on_stack) out->resize(at + size);
