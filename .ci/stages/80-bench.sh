@@ -17,3 +17,8 @@ MORVANE_BENCH_BUILD="$PWD/build/ci-bench-write" bench/write_rates.py --smoke ||
   ci_fail "the write rates benchmark failed to build or run"
 MORVANE_BENCH_BUILD="$PWD/build/ci-bench-monitor" bench/monitor_cpu.py --smoke ||
   ci_fail "the monitor CPU benchmark failed to build or run"
+# Every float's shortest text as std::to_chars writes it (a minute of one
+# core, spread over all of them), in the Release build bench/run made.
+cmake --build build/ci-bench --target float_text_every --parallel >/dev/null &&
+  build/ci-bench/bench/float_text_every ||
+  ci_fail "the shortest text of a float differs from std::to_chars"

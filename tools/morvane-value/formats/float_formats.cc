@@ -17,6 +17,7 @@
 #include "text/errors.h"
 #include "text/escape.h"
 #include "text/numbers.h"
+#include "text/shortest_float.h"
 #include "text/words.h"
 
 namespace morvane_value {
@@ -175,8 +176,11 @@ void Float32Text(const DatapointType& type, const Value& value,
   } else if (std::isinf(x)) {
     out->append(x > 0 ? "inf" : "-inf");
   } else {
-    AppendShortest(x, out);
-    AppendUnit(type, out);
+    char number[kShortestFloatRoom];
+    const char* const end = WriteShortestFloat(x, number);
+    AppendWithUnit(
+        std::string_view(number, static_cast<std::size_t>(end - number)), type,
+        out);
   }
 }
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 //
 // Locale-free number parsing and formatting over std::from_chars and
-// std::to_chars.
+// std::to_chars, a float's shortest text by text/shortest_float.h.
 
 #include "text/numbers.h"
 
@@ -10,6 +10,8 @@
 #include <cmath>
 #include <system_error>
 #include <type_traits>
+
+#include "text/shortest_float.h"
 
 namespace morvane_value {
 namespace {
@@ -115,7 +117,14 @@ void AppendFixedPoint(long long count, int decimals, bool trim,
   out->append(p, end);
 }
 
-void AppendShortest(float value, std::string* out) { AppendChars(value, out); }
+void AppendShortest(float value, std::string* out) {
+  if (!std::isfinite(value)) {
+    AppendChars(value, out);
+    return;
+  }
+  char buffer[kShortestFloatRoom];
+  out->append(buffer, WriteShortestFloat(value, buffer));
+}
 
 void AppendShortest(double value, std::string* out) { AppendChars(value, out); }
 

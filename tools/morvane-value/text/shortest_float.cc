@@ -1,0 +1,293 @@
+// Copyright (c) libmorvaneapi developers.
+// SPDX-License-Identifier: MIT
+//
+// The digits are found as in R. Giulietti's "The Schubfach way to render
+// doubles" (2020), for a float: the float is c * 2^q, every real of its
+// rounding interval reads back as it; scaled by 10^-k so that the interval
+// is between 1 and 10 wide, it holds at most one multiple of ten (a
+// decimal one digit shorter) and at least one integer. The scaled bounds
+// are computed to four times their value from a 64-bit approximation of
+// 10^-k, rounded to odd: the lowest bit tells that the value was not an
+// integer, which keeps every comparison with a multiple of four exact.
+
+#include "text/shortest_float.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace morvane_value {
+namespace {
+
+// --- 10^e as g * 2^r ------------------------------------------------------
+
+// 2^63 <= g < 2^64, g rounded up: exact where 10^e has at most 64
+// significant bits.
+struct Power {
+  std::uint64_t g;
+  int r;
+};
+
+// The e = -k of the largest float (k = 31) and of the least subnormal.
+constexpr int kLeastPower = -31;
+constexpr int kMostPower = 46;
+
+// An unsigned integer of 256 bits, least significant limb first, for the
+// table's arithmetic at compile time.
+struct Wide {
+  std::uint32_t limb[8] = {};
+};
+
+constexpr int BitLength(const Wide& x) {
+  for (int i = 7; i >= 0; --i) {
+    for (int b = 31; b >= 0; --b) {
+      if ((x.limb[i] >> b) & 1u) return i * 32 + b + 1;
+    }
+  }
+  return 0;
+}
+
+constexpr bool Bit(const Wide& x, int n) {
+  return (x.limb[n / 32] >> (n % 32)) & 1u;
+}
+
+constexpr void Multiply(Wide* x, std::uint32_t m) {
+  std::uint64_t carry = 0;
+  for (std::uint32_t& limb : x->limb) {
+    const std::uint64_t product = std::uint64_t{limb} * m + carry;
+    limb = static_cast<std::uint32_t>(product);
+    carry = product >> 32;
+  }
+}
+
+constexpr void Divide(Wide* x, std::uint32_t d) {
+  std::uint64_t rest = 0;
+  for (int i = 7; i >= 0; --i) {
+    const std::uint64_t part = rest << 32 | x->limb[i];
+    x->limb[i] = static_cast<std::uint32_t>(part / d);
+    rest = part % d;
+  }
+}
+
+// The 64 bits of x from bit `low` up, and whether a bit below was set.
+constexpr std::uint64_t Bits64(const Wide& x, int low, bool* below) {
+  std::uint64_t g = 0;
+  for (int n = low + 63; n >= low; --n) {
+    g = g << 1 | (n >= 0 && Bit(x, n) ? 1u : 0u);
+  }
+  for (int n = 0; n < low; ++n) {
+    if (Bit(x, n)) *below = true;
+  }
+  return g;
+}
+
+constexpr Power PowerOfTen(int e) {
+  Wide x;
+  x.limb[0] = 1;
+  if (e >= 0) {
+    for (int i = 0; i < e; ++i) Multiply(&x, 10);
+    const int low = BitLength(x) - 64;
+    bool below = false;
+    const std::uint64_t g = Bits64(x, low, &below);
+    return {g + (below ? 1 : 0), low};
+  }
+  Wide ten;
+  ten.limb[0] = 1;
+  for (int i = 0; i < -e; ++i) Multiply(&ten, 10);
+  // 2^n / 10^-e is between 2^63 and 2^64, never an integer.
+  const int n = 63 + BitLength(ten);
+  x.limb[0] = 0;
+  x.limb[n / 32] = 1u << (n % 32);
+  for (int i = 0; i < -e; ++i) Divide(&x, 10);
+  bool below = false;
+  return {Bits64(x, 0, &below) + 1, -n};
+}
+
+struct PowerTable {
+  Power at[kMostPower - kLeastPower + 1];
+};
+
+constexpr PowerTable MakePowers() {
+  PowerTable table{};
+  for (int e = kLeastPower; e <= kMostPower; ++e) {
+    table.at[e - kLeastPower] = PowerOfTen(e);
+  }
+  return table;
+}
+
+constexpr PowerTable kPowers = MakePowers();
+
+static_assert(kPowers.at[0 - kLeastPower].g == std::uint64_t{1} << 63 &&
+                  kPowers.at[0 - kLeastPower].r == -63,
+              "10^0 is 2^63 * 2^-63");
+static_assert(kPowers.at[1 - kLeastPower].g == std::uint64_t{10} << 60,
+              "10^1 is exact");
+
+// --- the digits -----------------------------------------------------------
+
+// floor(q * log10(2)) and floor(log10(3/4 * 2^q)) for the exponents of a
+// float, -149 <= q <= 104 (arithmetic shift: the floor of a negative).
+constexpr int FloorLog10Pow2(int q) { return (q * 315653) >> 20; }
+constexpr int FloorLog10ThreeQuartersPow2(int q) {
+  return (q * 315653 - 131008) >> 20;
+}
+
+// cx * 2^q * 10^-k from the power g * 2^-shift of 10^-k (cx < 2^27,
+// 60 <= shift <= 64), rounded to odd. The lowest 32 bits of the product
+// are not looked at: the error of g (below one unit) stays in them.
+inline std::uint32_t Scaled(std::uint64_t g, std::uint32_t cx, int shift) {
+  const std::uint64_t low = (g & 0xFFFFFFFFu) * cx;
+  const std::uint64_t high = (g >> 32) * cx + (low >> 32);  // product >> 32
+  const std::uint64_t mask = (std::uint64_t{1} << (shift - 32)) - 1;
+  return static_cast<std::uint32_t>(high >> (shift - 32)) |
+         ((high & mask) != 0 ? 1u : 0u);
+}
+
+struct Decimal {
+  std::uint32_t digits;  // no trailing zero
+  int exponent;          // the value is digits * 10^exponent
+};
+
+Decimal ShortestDecimal(std::uint32_t c, int q, bool wider_below) {
+  const std::uint32_t open = c & 1;  // an odd c: the bounds do not read back
+  const std::uint32_t cb = c << 2;
+  std::uint32_t cbl = cb - 2;
+  int k = FloorLog10Pow2(q);
+  if (wider_below) {  // c = 2^23: the float below is nearer
+    cbl = cb - 1;
+    k = FloorLog10ThreeQuartersPow2(q);
+  }
+  const Power& power = kPowers.at[-k - kLeastPower];
+  const int shift = -(q + power.r);
+  const std::uint32_t vb = Scaled(power.g, cb, shift);
+  const std::uint32_t vbl = Scaled(power.g, cbl, shift);
+  const std::uint32_t vbr = Scaled(power.g, cb + 2, shift);
+  const std::uint32_t s = vb >> 2;
+  Decimal d{s, k};
+  // A multiple of ten inside: the one decimal with a digit fewer.
+  const std::uint32_t below10 = s / 10 * 10;
+  const std::uint32_t above10 = below10 + 10;
+  const bool below10_in = vbl + open <= below10 << 2;
+  const bool above10_in = (above10 << 2) + open <= vbr;
+  if (below10_in != above10_in) {
+    d.digits = below10_in ? below10 : above10;
+  } else {
+    const std::uint32_t t = s + 1;
+    const bool s_in = vbl + open <= s << 2;
+    const bool t_in = (t << 2) + open <= vbr;
+    if (s_in != t_in) {
+      d.digits = s_in ? s : t;
+    } else {  // both inside: the nearer, on a tie the even
+      const std::uint32_t middle = (s + t) << 1;
+      d.digits = vb < middle || (vb == middle && (s & 1) == 0) ? s : t;
+    }
+  }
+  while (d.digits % 10 == 0) {
+    d.digits /= 10;
+    ++d.exponent;
+  }
+  return d;
+}
+
+// --- the text -------------------------------------------------------------
+
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "74757677787980818283848586878889909192939495969798990";
+
+constexpr std::uint32_t kPowersOfTen[] = {1,      10,      100,      1000,
+                                          10000,  100000,  1000000,  10000000,
+                                          100000000, 1000000000};
+
+// The digits of 0 < n < 10^9: about log10(2) times its bits, one more
+// where n reaches the next power of ten.
+int DigitCount(std::uint32_t n) {
+  const int bits = 32 - __builtin_clz(n);
+  const int guess = bits * 1233 >> 12;
+  return guess + (n >= kPowersOfTen[guess] ? 1 : 0);
+}
+
+// The nine digits of n < 10^9, zeros in front, at out (which has room for
+// kDigitRoom: the text is put together from copies of fixed size).
+constexpr int kNine = 9;
+constexpr std::size_t kDigitRoom = 32;
+
+void WriteNineDigits(std::uint32_t n, char* out) {
+  const std::uint32_t top = n / 100000000;
+  const std::uint32_t rest = n % 100000000;
+  const std::uint32_t high = rest / 10000;
+  const std::uint32_t low = rest % 10000;
+  out[0] = static_cast<char>('0' + top);
+  std::memcpy(out + 1, kPairs + 2 * (high / 100), 2);
+  std::memcpy(out + 3, kPairs + 2 * (high % 100), 2);
+  std::memcpy(out + 5, kPairs + 2 * (low / 100), 2);
+  std::memcpy(out + 7, kPairs + 2 * (low % 100), 2);
+}
+
+// The digits of an integer float as printf's "%.0f" writes them, every
+// one exact.
+char* WriteWhole(std::uint64_t whole, char* out) {
+  char digits[20];
+  char* p = digits + sizeof digits;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  const std::size_t size = static_cast<std::size_t>(digits + sizeof digits - p);
+  std::memcpy(out, p, size);
+  return out + size;
+}
+
+}  // namespace
+
+char* WriteShortestFloat(float value, char* out) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (bits >> 31 != 0) *out++ = '-';
+  const std::uint32_t fraction = bits & 0x7FFFFFu;
+  const int biased = static_cast<int>(bits >> 23 & 0xFFu);
+  if (biased == 0 && fraction == 0) {
+    *out++ = '0';
+    return out;
+  }
+  const std::uint32_t c = biased == 0 ? fraction : fraction | 0x800000u;
+  const int q = (biased == 0 ? 1 : biased) - 150;
+  const Decimal d = ShortestDecimal(c, q, biased > 1 && fraction == 0);
+
+  const int n = DigitCount(d.digits);
+  const int lead = d.exponent + n - 1;  // the power of ten of the first digit
+  // A float's exponent has two digits: "e-45" to "e+38".
+  const int scientific = n + (n > 1 ? 1 : 0) + 4;
+  const int plain = d.exponent >= 0 ? n + d.exponent
+                    : lead >= 0     ? n + 1
+                                    : n + 1 - lead;
+  if (plain <= scientific && d.exponent >= 0) {
+    return WriteWhole(q >= 0 ? std::uint64_t{c} << q : std::uint64_t{c} >> -q,
+                      out);
+  }
+  char nine[kDigitRoom] = {};
+  WriteNineDigits(d.digits, nine);
+  const char* const digits = nine + (kNine - n);
+  if (plain <= scientific) {
+    if (lead >= 0) {  // "20.5"
+      std::memcpy(out, digits, 16);
+      out[lead + 1] = '.';
+      std::memcpy(out + lead + 2, digits + lead + 1, 8);
+    } else {  // "0.001"
+      std::memcpy(out, "0.000000", 8);
+      std::memcpy(out + 1 - lead, digits, 16);
+    }
+    return out + plain;
+  }
+  // "1.5e+20"
+  out[0] = digits[0];
+  out[1] = '.';
+  std::memcpy(out + 2, digits + 1, 8);
+  out += n > 1 ? n + 1 : 1;
+  out[0] = 'e';
+  out[1] = lead < 0 ? '-' : '+';
+  std::memcpy(out + 2, kPairs + 2 * (lead < 0 ? -lead : lead), 2);
+  return out + 4;
+}
+
+}  // namespace morvane_value
