@@ -48,7 +48,8 @@ void CompareSlices() {
       const char* const written_end =
           morvane_value::WriteShortestFloat(x, written);
       ++count;
-      const std::size_t size = static_cast<std::size_t>(expected_end - expected);
+      const std::size_t size =
+          static_cast<std::size_t>(expected_end - expected);
       if (size != static_cast<std::size_t>(written_end - written) ||
           std::memcmp(expected, written, size) != 0) {
         if (differing.fetch_add(1) < 10) {

@@ -24,6 +24,7 @@
 #include "telegrams/frame.h"
 #include "telegrams/recording.h"
 #include "text/errors.h"
+#include "text/output_buffer.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ using morvane_fuzz::Hex;
 using morvane_value::AddressMap;
 using morvane_value::DataError;
 using morvane_value::Frame;
+using morvane_value::OutputBuffer;
 using morvane_value::RecordForm;
 using morvane_value::Telegram;
 
@@ -168,9 +170,9 @@ void CheckRecording(const char* data, std::size_t size) {
       record.frame.telegram.destination &= 0x1F;
       // Every telegram is one line, whether its bytes fit or not.
       for (std::size_t i = 0; i < writers.size(); ++i) {
-        std::string line;
+        OutputBuffer line;
         writers[i].Write(record, &line);
-        CheckLine(line, forms[i]);
+        CheckLine(std::string(line.view()), forms[i]);
       }
     }
   } catch (const DataError&) {

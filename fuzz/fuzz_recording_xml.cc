@@ -24,10 +24,12 @@
 #include "records/telegram_output.h"
 #include "telegrams/recording.h"
 #include "text/errors.h"
+#include "text/output_buffer.h"
 
 namespace {
 
 using morvane_value::DataError;
+using morvane_value::OutputBuffer;
 using morvane_value::RawRecord;
 using morvane_value::RecordingReader;
 
@@ -95,8 +97,9 @@ std::string ReadAll(std::istream& in) {
       }
       record.number = raw.number;
       record.time = raw.time;
-      std::string line;
-      writer.Write(record, &line);
+      OutputBuffer written;
+      writer.Write(record, &written);
+      const std::string line(written.view());
       FUZZ_CHECK(!line.empty() && line.back() == '\n' &&
                      !HasControl(line.substr(0, line.size() - 1), true),
                  "bad line %s", line.c_str());

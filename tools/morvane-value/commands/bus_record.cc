@@ -65,7 +65,7 @@ bool BusRecorder::IsResponseTo(std::uint16_t address) const {
 }
 
 bool BusRecorder::Append(std::chrono::system_clock::time_point arrival,
-                         std::string* out) {
+                         OutputBuffer* out) {
   if (!_writer) {
     _writer.emplace(_map, _options);
     _writer->Begin(out);
@@ -75,7 +75,7 @@ bool BusRecorder::Append(std::chrono::system_clock::time_point arrival,
   return _writer->Write(_record, out);
 }
 
-void BusRecorder::End(std::string* out) {
+void BusRecorder::End(OutputBuffer* out) {
   if (!_writer) {
     // No telegram came: the CSV header row all the same.
     _writer.emplace(_map, _options);

@@ -55,10 +55,10 @@ class BusRecorder {
   // Appends the record of the telegram taken, received at arrival, with its
   // newline (the CSV header row before the first). False when its bytes do
   // not fit the type of its address.
-  bool Append(std::chrono::system_clock::time_point arrival, std::string* out);
+  bool Append(std::chrono::system_clock::time_point arrival, OutputBuffer* out);
 
   // Appends what ends the output: the table of last values, with --last.
-  void End(std::string* out);
+  void End(OutputBuffer* out);
 
   // The telegrams appended whose bytes did not fit their address's type.
   unsigned long not_fitting() const {

@@ -27,6 +27,7 @@
 #include "telegrams/recording.h"
 #include "text/errors.h"
 #include "text/escape.h"
+#include "text/output_buffer.h"
 
 namespace morvane_value {
 namespace {
@@ -54,8 +55,9 @@ bool LogRecords(int fd, std::istream& in, const std::string& label,
                 Streams& streams) {
   RawRecord raw;
   TelegramRecord record;
-  std::string line, error;
-  line.reserve(64 * 1024);  // written out at 60000 characters
+  OutputBuffer line;
+  std::string error;
+  line.Reserve(64 * 1024);  // written out at 60000 characters
   bool all_good = true;
   writer.Begin(&line);
   try {
@@ -64,7 +66,7 @@ bool LogRecords(int fd, std::istream& in, const std::string& label,
       record.number = raw.number;
       if (!RecordingReader::ParseRecord(raw, &record.frame, &error) ||
           (opener != nullptr && !opener->Open(&record, &error))) {
-        streams.out << line;
+        streams.out << line.view();
         line.clear();
         streams.out.flush();
         streams.err << "morvane-value: record " << raw.number << ": " << error
@@ -79,19 +81,18 @@ bool LogRecords(int fd, std::istream& in, const std::string& label,
       writer.Write(record, &line);
       if (line.size() > 60000 ||
           (!reader->HasBuffered() && !reader->InputWaiting())) {
-        streams.out.write(line.data(),
-                          static_cast<std::streamsize>(line.size()));
+        streams.out << line.view();
         streams.out.flush();
         line.clear();
       }
     }
   } catch (const DataError& e) {
     // The recording as a whole cannot be read on.
-    streams.out << line;
+    streams.out << line.view();
     throw DataError(label + ": " + e.what());
   }
   writer.End(&line);
-  streams.out << line;
+  streams.out << line.view();
   streams.out.flush();
   const std::string note = NotFittingNote(writer.not_fitting());
   if (!note.empty()) streams.err << "morvane-value: " << note << '\n';

@@ -19,6 +19,7 @@
 #include "telegrams/bus_link.h"
 #include "text/errors.h"
 #include "text/escape.h"
+#include "text/output_buffer.h"
 
 namespace morvane_value {
 namespace {
@@ -49,9 +50,10 @@ Outcome RunMonitor(const Invocation& invocation, Streams& streams) {
     return Outcome::kDone;  // stopped before it was open
   }
   GroupApdu apdu;
-  std::string lines, error;
+  OutputBuffer lines;
+  std::string error;
   const auto write_out = [&] {
-    streams.out << lines;
+    streams.out << lines.view();
     lines.clear();
     streams.out.flush();
   };

@@ -17,6 +17,7 @@
 #include "telegrams/group_apdu.h"
 #include "text/errors.h"
 #include "text/escape.h"
+#include "text/output_buffer.h"
 
 namespace morvane_value {
 
@@ -46,14 +47,15 @@ Outcome RunRead(const Invocation& invocation, Streams& streams) {
     throw stopped();
   }
   GroupApdu apdu;
-  std::string line, error;
+  OutputBuffer line;
+  std::string error;
   for (;;) {
     switch (link->Receive(&apdu, deadline)) {
       case BusLink::Event::kTelegram:
         if (recorder.Take(apdu, &error) && recorder.IsResponseTo(address)) {
           const bool fits =
               recorder.Append(std::chrono::system_clock::now(), &line);
-          streams.out << line;
+          streams.out << line.view();
           if (!fits) {
             throw DataError("the response to the read of " +
                             EscapeForTerminal(address_text) +

@@ -20,14 +20,16 @@ TelegramCsvWriter::TelegramCsvWriter(const AddressMap& map, bool counted)
   }
 }
 
-void TelegramCsvWriter::Begin(std::string* out) const {
-  out->append("time,source,destination,service,dpt,value,name,bytes");
-  if (_counted) out->append(",count");
-  out->append(kCsvRowEnd);
+void TelegramCsvWriter::Begin(OutputBuffer* out) const {
+  out->Append("time,source,destination,service,dpt,value,name,bytes");
+  if (_counted) out->Append(",count");
+  out->Append(kCsvRowEnd);
 }
 
 void TelegramCsvWriter::Append(const TelegramFields& f,
-                               std::string* out) const {
+                               OutputBuffer* row) const {
+  std::string* const out = &_row;
+  out->clear();
   std::string time;
   AppendEscaped(f.time, &time);
   AppendCsvField(time, out);
@@ -58,6 +60,7 @@ void TelegramCsvWriter::Append(const TelegramFields& f,
     AppendInteger(static_cast<long long>(f.count), out);
   }
   out->append(kCsvRowEnd);
+  row->Append(*out);
 }
 
 }  // namespace morvane_value

@@ -24,12 +24,13 @@ class TelegramCsvWriter : public TelegramLineWriter {
   // of a table of last values, with their count.
   TelegramCsvWriter(const AddressMap& map, bool counted);
 
-  void Begin(std::string* out) const override;
-  void Append(const TelegramFields& fields, std::string* out) const override;
+  void Begin(OutputBuffer* out) const override;
+  void Append(const TelegramFields& fields, OutputBuffer* out) const override;
 
  private:
   std::vector<std::string> _names;  // terminal-safe, parallel to the entries
   bool _counted;
+  mutable std::string _row;  // the row put together, reused
 };
 
 }  // namespace morvane_value

@@ -20,8 +20,9 @@ TelegramJsonWriter::TelegramJsonWriter(const AddressMap& map) {
 }
 
 void TelegramJsonWriter::Append(const TelegramFields& f,
-                                std::string* out) const {
-  JsonObject object(out);
+                                OutputBuffer* out) const {
+  _line.clear();
+  JsonObject object(&_line);
   object.StringOrNull("time", f.time);
   if (f.telegram) {
     object.String("source", f.source).String("destination", f.destination);
@@ -73,7 +74,8 @@ void TelegramJsonWriter::Append(const TelegramFields& f,
   }
   if (f.count != 0) object.Integer("count", static_cast<long long>(f.count));
   object.Close();
-  out->push_back('\n');
+  _line.push_back('\n');
+  out->Append(_line);
 }
 
 }  // namespace morvane_value

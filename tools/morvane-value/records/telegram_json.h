@@ -28,9 +28,10 @@ class TelegramJsonWriter : public TelegramLineWriter {
   // The fields written must come from a decoder of map.
   explicit TelegramJsonWriter(const AddressMap& map);
 
-  void Append(const TelegramFields& fields, std::string* out) const override;
+  void Append(const TelegramFields& fields, OutputBuffer* out) const override;
 
  private:
+  mutable std::string _line;  // the line put together, reused
   // JSON strings, "null" for an empty name; parallel to the entries.
   std::vector<std::string> _names;
 };

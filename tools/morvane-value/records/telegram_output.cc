@@ -38,7 +38,7 @@ TelegramRecordWriter::TelegramRecordWriter(const AddressMap& map,
       _filter(options.filter),
       _last(options.last) {}
 
-void TelegramRecordWriter::Begin(std::string* out) const { _line->Begin(out); }
+void TelegramRecordWriter::Begin(OutputBuffer* out) const { _line->Begin(out); }
 
 bool TelegramRecordWriter::KeepLast(const TelegramRecord& record) {
   const Frame& frame = record.frame;
@@ -55,7 +55,7 @@ bool TelegramRecordWriter::KeepLast(const TelegramRecord& record) {
   return Fitted();
 }
 
-void TelegramRecordWriter::End(std::string* out) {
+void TelegramRecordWriter::End(OutputBuffer* out) {
   for (const auto& [address, last] : _last_seen) {
     _decoder.Decode(last.record, &_fields);
     _fields.count = last.count;

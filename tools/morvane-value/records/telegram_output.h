@@ -40,12 +40,12 @@ class TelegramRecordWriter {
   TelegramRecordWriter(const AddressMap& map, const RecordOptions& options);
 
   // Appends what stands before the first record (the CSV header row).
-  void Begin(std::string* out) const;
+  void Begin(OutputBuffer* out) const;
 
   // Appends the line of record, with its newline, unless the filter leaves
   // it out or a table of last values is being made. False when the
   // telegram's bytes do not fit the type of its address.
-  bool Write(const TelegramRecord& record, std::string* out) {
+  bool Write(const TelegramRecord& record, OutputBuffer* out) {
     // The filter inline: a record it leaves out stops here.
     const Frame& frame = record.frame;
     if (!_filter.MatchesAll() &&
@@ -60,7 +60,7 @@ class TelegramRecordWriter {
   }
 
   // With last: appends the table, sorted by address. Otherwise nothing.
-  void End(std::string* out);
+  void End(OutputBuffer* out);
 
   // The telegrams written whose bytes did not fit their address's type.
   unsigned long not_fitting() const { return _not_fitting; }

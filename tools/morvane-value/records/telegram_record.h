@@ -27,6 +27,7 @@
 #include "projects/address_map.h"
 #include "telegrams/address.h"
 #include "telegrams/frame.h"
+#include "text/output_buffer.h"
 
 namespace morvane_value {
 
@@ -196,10 +197,11 @@ class TelegramLineWriter {
   virtual ~TelegramLineWriter() = default;
 
   // Appends what stands before the first line (a CSV header row).
-  virtual void Begin(std::string* /*out*/) const {}
+  virtual void Begin(OutputBuffer* /*out*/) const {}
 
   // Appends the line of fields, with its newline.
-  virtual void Append(const TelegramFields& fields, std::string* out) const = 0;
+  virtual void Append(const TelegramFields& fields,
+                      OutputBuffer* out) const = 0;
 };
 
 }  // namespace morvane_value

@@ -26,10 +26,6 @@ constexpr Telegram::Service kServices[] = {
     Telegram::Service::kWrite, Telegram::Service::kResponse,
     Telegram::Service::kRead, Telegram::Service::kOther};
 
-// The longest line put together on the stack before it is appended to the
-// output in one copy (growing the output first would fill it with zeros).
-constexpr std::size_t kStackLine = 512;
-
 std::string_view OrDash(std::string_view text) {
   return text.empty() ? std::string_view("-") : text;
 }
@@ -85,7 +81,7 @@ TelegramTextWriter::TelegramTextWriter(const AddressMap& map) {
 // Inline in Append, its one caller (a call of its own cost about 25
 // instructions a line).
 inline bool TelegramTextWriter::AppendUsual(const TelegramFields& f,
-                                            std::string* out) const {
+                                            OutputBuffer* out) const {
   std::size_t service = 0;
   while (service < std::size(kServices) &&
          f.service != _service_names[service]) {
@@ -106,10 +102,9 @@ inline bool TelegramTextWriter::AppendUsual(const TelegramFields& f,
   const std::string_view tail = entry.tail;
   const std::size_t size =
       c0.size() + c1.size() + middle.size + c5.size() + tail.size() + 2;
-  // The middle is copied whole, its room after the line included.
-  char small[kStackLine + Middle::kChars];
-  if (size > kStackLine || middle.size == 0) return false;
-  char* p = Put(small, c0);
+  if (middle.size == 0) return false;
+  // Written in place; the middle is copied whole, into room after the line.
+  char* p = Put(out->Room(size + Middle::kChars), c0);
   *p++ = '\t';
   p = Put(p, c1);
   *p++ = '\t';
@@ -117,12 +112,12 @@ inline bool TelegramTextWriter::AppendUsual(const TelegramFields& f,
   p += middle.size;
   p = Put(p, c5);
   Put(p, tail);
-  out->append(small, size);
+  out->Add(size);
   return true;
 }
 
 void TelegramTextWriter::Append(const TelegramFields& f,
-                                std::string* out) const {
+                                OutputBuffer* out) const {
   // A telegram to an address of the map, as most are: the columns made
   // for the entry, when nothing else (a secure mark, a count) is to be
   // written.
@@ -130,9 +125,8 @@ void TelegramTextWriter::Append(const TelegramFields& f,
       f.count == 0 && f.type == _entries[f.entry].type && AppendUsual(f, out)) {
     return;
   }
-  // The columns are put together in one piece of out, each after its tab:
-  // one growth of out and a copy per column. A time is printable ASCII as
-  // a rule, which needs no escape.
+  // The columns are written in place, each after its tab: a copy per
+  // column. A time is printable ASCII as a rule, which needs no escape.
   std::string_view time = f.time;
   if (!IsPlain(time)) {
     _time.clear();
@@ -181,12 +175,7 @@ void TelegramTextWriter::Append(const TelegramFields& f,
   const std::size_t size = c0.size() + c1.size() + c2.size() + c3.size() +
                            c4.size() + c5.size() + c6.size() + 6 + count_size +
                            1;
-  char small[kStackLine];
-  const bool on_stack = size <= sizeof small;
-  const std::size_t at = out->size();
-  if (!on_stack) out->resize(at + size);
-  char* const first = on_stack ? small : &(*out)[at];
-  char* p = Put(first, c0);
+  char* p = Put(out->Room(size), c0);
   *p++ = '\t';
   p = Put(p, c1);
   *p++ = '\t';
@@ -201,7 +190,7 @@ void TelegramTextWriter::Append(const TelegramFields& f,
   p = Put(p, c6);
   p = Put(p, std::string_view(count, count_size));
   *p = '\n';
-  if (on_stack) out->append(small, size);
+  out->Add(size);
 }
 
 }  // namespace morvane_value

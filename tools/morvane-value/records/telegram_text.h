@@ -28,13 +28,13 @@ class TelegramTextWriter : public TelegramLineWriter {
   // entry's destination as the map's style has it).
   explicit TelegramTextWriter(const AddressMap& map);
 
-  void Append(const TelegramFields& fields, std::string* out) const override;
+  void Append(const TelegramFields& fields, OutputBuffer* out) const override;
 
  private:
   // Appends the line of a telegram to an entry (no secure mark, no count)
   // from the pieces made for the entry; false, out unchanged, when it is
-  // not such a line or too long for the stack.
-  bool AppendUsual(const TelegramFields& fields, std::string* out) const;
+  // not such a line.
+  bool AppendUsual(const TelegramFields& fields, OutputBuffer* out) const;
 
   // Columns of a fixed room, taken by a line in one copy of that size.
   struct Middle {

@@ -163,7 +163,16 @@ template <bool (*Separator)(char)>
     }
   } else {
     // Sixteen digits at a time where the machine reads them at once, then
-    // four pairs at a time, each looked up independently.
+    // four pairs at a time, each looked up independently. Up to 32 digits
+    // to the end, as a frame's are, in two reads of sixteen, the second
+    // ending at the end (the digits both read give the same bytes).
+    const std::ptrdiff_t left = stop - p;
+    if (left >= 16 && left <= 32 && left % 2 == 0 &&
+        ReadSixteenDigits(p, out) &&
+        ReadSixteenDigits(stop - 16, out + (left - 16) / 2)) {
+      *end = out + left / 2;
+      return stop;
+    }
     while (stop - p >= 16 && ReadSixteenDigits(p, out)) {
       out += 8;
       p += 16;

@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace morvane_value {
 namespace {
 
@@ -195,9 +199,8 @@ constexpr char kPairs[] =
     "37383940414243444546474849505152535455565758596061626364656667686970717273"
     "74757677787980818283848586878889909192939495969798990";
 
-constexpr std::uint32_t kPowersOfTen[] = {1,      10,      100,      1000,
-                                          10000,  100000,  1000000,  10000000,
-                                          100000000, 1000000000};
+constexpr std::uint32_t kPowersOfTen[] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
 // The digits of 0 < n < 10^9: about log10(2) times its bits, one more
 // where n reaches the next power of ten.
@@ -208,20 +211,44 @@ int DigitCount(std::uint32_t n) {
 }
 
 // The nine digits of n < 10^9, zeros in front, at out (which has room for
-// kDigitRoom: the text is put together from copies of fixed size).
+// kDigitRoom: the text is put together from copies of fixed size). The
+// digits are put together in two words and stored at once: copies read
+// them back right away, which waits for every store it spans.
 constexpr int kNine = 9;
 constexpr std::size_t kDigitRoom = 32;
+
+std::uint64_t PairAt(std::uint32_t pair) {
+  std::uint16_t chars = 0;
+  std::memcpy(&chars, kPairs + 2 * pair, 2);
+  return chars;
+}
 
 void WriteNineDigits(std::uint32_t n, char* out) {
   const std::uint32_t top = n / 100000000;
   const std::uint32_t rest = n % 100000000;
   const std::uint32_t high = rest / 10000;
   const std::uint32_t low = rest % 10000;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // The first character in the lowest byte.
+  const std::uint64_t first = (0x30u + top) | PairAt(high / 100) << 8 |
+                              PairAt(high % 100) << 24 |
+                              PairAt(low / 100) << 40 | PairAt(low % 100) << 56;
+  const std::uint64_t last = PairAt(low % 100) >> 8;
+#if defined(__SSE2__)
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_set_epi64x(static_cast<long long>(last),
+                                  static_cast<long long>(first)));
+#else
+  std::memcpy(out, &first, 8);
+  std::memcpy(out + 8, &last, 8);
+#endif
+#else
   out[0] = static_cast<char>('0' + top);
   std::memcpy(out + 1, kPairs + 2 * (high / 100), 2);
   std::memcpy(out + 3, kPairs + 2 * (high % 100), 2);
   std::memcpy(out + 5, kPairs + 2 * (low / 100), 2);
   std::memcpy(out + 7, kPairs + 2 * (low % 100), 2);
+#endif
 }
 
 // The digits of an integer float as printf's "%.0f" writes them, every

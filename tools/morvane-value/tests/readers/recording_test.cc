@@ -595,17 +595,17 @@ TEST_F(TelegramRecordTest, Lines) {
   RecordOptions json_options;
   json_options.form = RecordForm::kJson;
   TelegramRecordWriter text(map, RecordOptions()), json(map, json_options);
-  std::string out;
+  OutputBuffer out;
   text.Write(Write(0x0A05, {0x0C, 0x1A}, false), &out);
   text.Write(Write(0x0A04, {1}, true), &out);
   text.Write(Write(0x0A06, {1}, false), &out);
-  EXPECT_EQ(out,
+  EXPECT_EQ(out.view(),
             "-\t1.1.4\t1/2/5\twrite\t9.001\t21.00 °C\tLiving\\troom \\x1B[31m\n"
             "-\t1.1.4\t1/2/4\twrite\t1.001\ton\t-\n"
             "-\t1.1.4\t1/2/6\twrite\t-\t01\tunknown\n");
   out.clear();
   json.Write(Write(0x0A05, {0x0C, 0x1A}, false), &out);
-  EXPECT_EQ(out,
+  EXPECT_EQ(out.view(),
             "{\"time\":null,\"source\":\"1.1.4\",\"destination\":\"1/2/5\","
             "\"service\":\"write\",\"dpt\":\"9.001\",\"dpt_source\":\"map\","
             "\"value\":21.0,\"text\":\"21.00 °C\","
@@ -633,9 +633,9 @@ TEST_F(TelegramRecordTest, TimeColumn) {
   for (const auto& c : kCases) {
     TelegramRecord r = Write(0x0A04, {1}, true);
     r.time = c.time;
-    std::string out;
+    OutputBuffer out;
     writer.Write(r, &out);
-    EXPECT_EQ(out,
+    EXPECT_EQ(out.view(),
               std::string(c.column) + "\t1.1.4\t1/2/4\twrite\t1.001\ton\t-\n");
   }
 }
@@ -646,7 +646,7 @@ TEST_F(TelegramRecordTest, OneByteValuesSeenAgain) {
   map.Add({0x0A07, "1.002", DptSource::kMap, ""});
   map.Add({0x0A08, "17.001", DptSource::kMap, ""});
   TelegramRecordWriter writer(map, RecordOptions());
-  std::string out;
+  OutputBuffer out;
   for (int round = 0; round < 2; ++round) {
     writer.Write(Write(0x0A04, {1}, true), &out);
     writer.Write(Write(0x0A07, {1}, true), &out);
@@ -664,7 +664,7 @@ TEST_F(TelegramRecordTest, OneByteValuesSeenAgain) {
   const std::string refused =
       "-\t1.1.4\t1/2/8\twrite\t17.001\t40 (does not fit 17.001: value 64 is "
       "out of range for 17.001 (0 to 63))\t-\n";
-  EXPECT_EQ(out, once + refused + refused + once + refused + refused);
+  EXPECT_EQ(out.view(), once + refused + refused + once + refused + refused);
   EXPECT_EQ(writer.not_fitting(), 4u);
 }
 
@@ -701,10 +701,11 @@ TEST_F(TelegramRecordTest, ValueThatDoesNotFitTheType) {
   TelegramRecordWriter writer(map, RecordOptions());
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.value);
-    std::string out;
+    OutputBuffer out;
     EXPECT_FALSE(writer.Write(Write(c.destination, c.data, c.in_apci), &out));
-    EXPECT_NE(out.find(std::string("\t") + c.value + "\t"), std::string::npos)
-        << out;
+    EXPECT_NE(out.view().find(std::string("\t") + c.value + "\t"),
+              std::string_view::npos)
+        << out.view();
   }
   EXPECT_EQ(writer.not_fitting(), 5u);
 }

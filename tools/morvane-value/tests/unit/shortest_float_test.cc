@@ -67,8 +67,8 @@ TEST(ShortestFloatTest, Forms) {
 
 TEST(ShortestFloatTest, EveryExponentAsToChars) {
   static const std::uint32_t kFractions[] = {
-      0, 1, 2, 3, 5, 0x123456, 0x3FFFFF, 0x400000, 0x6AAAAA, 0x7FFFFE,
-      0x7FFFFF};
+      0,        1,        2,        3,        5,       0x123456,
+      0x3FFFFF, 0x400000, 0x6AAAAA, 0x7FFFFE, 0x7FFFFF};
   for (std::uint32_t exponent = 0; exponent < 255; ++exponent) {
     for (const std::uint32_t fraction : kFractions) {
       for (const std::uint32_t sign : {0u, 1u}) {

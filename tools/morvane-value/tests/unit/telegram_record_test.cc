@@ -351,9 +351,10 @@ TEST(TelegramRecordTest, LinesOfEachForm) {
       RecordOptions options;
       options.form = forms[i];
       TelegramRecordWriter writer(map, options);
-      std::string out = "before\n";
+      OutputBuffer out;
+      out.Append("before\n");
       writer.Write(c.record, &out);
-      EXPECT_EQ(out, "before\n" + expected[i]);
+      EXPECT_EQ(out.view(), "before\n" + expected[i]);
     }
   }
 }
@@ -365,7 +366,7 @@ TEST(TelegramRecordTest, TelegramsThatDoNotFitAreCounted) {
   RecordOptions options;
   options.form = RecordForm::kCsv;
   TelegramRecordWriter writer(map, options);
-  std::string out;
+  OutputBuffer out;
   writer.Begin(&out);
   EXPECT_TRUE(writer.Write(MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A}), &out));
   EXPECT_FALSE(writer.Write(MakeTelegram(kWrite, 0x0A05, {0x0C}), &out));
@@ -378,9 +379,10 @@ TEST(TelegramRecordTest, TelegramsThatDoNotFitAreCounted) {
   EXPECT_EQ(NotFittingNote(1),
             "1 telegram did not fit the type of its address");
   EXPECT_EQ(NotFittingNote(0), "");
-  EXPECT_EQ(out.substr(0, out.find('\n') + 1),
+  const std::string_view text = out.view();
+  EXPECT_EQ(text.substr(0, text.find('\n') + 1),
             "time,source,destination,service,dpt,value,name,bytes\r\n");
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
 }
 
 // --filter keeps the telegrams to its addresses, and --last writes one
@@ -390,13 +392,14 @@ TEST(TelegramRecordTest, FilterAndLastValues) {
   RecordOptions options;
   options.filter = AddressFilter("1/2/4-5", AddressStyle::kThreeLevel);
   TelegramRecordWriter filtered(map, options);
-  std::string out;
+  OutputBuffer out;
   filtered.Write(MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A}), &out);
   filtered.Write(MakeTelegram(kWrite, 0x0A06, {1}), &out);
   filtered.Write(MakeOther(Frame::Kind::kAcknowledge, "ack"), &out);
   filtered.Write(MakeTelegram(kWrite, 0x0A05, {0x0C, 0x1A}, false, false),
                  &out);
-  EXPECT_EQ(out, "-\t1.1.4\t1/2/5\twrite\t9.001\t21.00 °C\tLiving room\n");
+  EXPECT_EQ(out.view(),
+            "-\t1.1.4\t1/2/5\twrite\t9.001\t21.00 °C\tLiving room\n");
 
   options.filter = AddressFilter();
   options.last = true;
@@ -411,9 +414,9 @@ TEST(TelegramRecordTest, FilterAndLastValues) {
   // A read counts, but the value stays the last one seen.
   last.Write(MakeTelegram(Telegram::Service::kRead, 0x0A05, {}), &out);
   last.Write(MakeOther(Frame::Kind::kAcknowledge, "ack"), &out);
-  EXPECT_EQ(out, "");
+  EXPECT_EQ(out.view(), "");
   last.End(&out);
-  EXPECT_EQ(out,
+  EXPECT_EQ(out.view(),
             "-\t1.1.4\t1/2/4\tread\t1.001\t-\t-\t1\n"
             "2026-12-24T10:00:00.000+01:00\t1.1.4\t1/2/5\twrite\t9.001\t"
             "21.02 °C\tLiving room\t3\n"
