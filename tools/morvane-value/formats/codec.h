@@ -53,6 +53,12 @@ Value ParseValue(const DatapointType& type, std::string_view text);
 void AppendValueText(const DatapointType& type, const Value& value,
                      std::string* out);
 
+// A 14.x value's text as AppendValueText writes it, at out, which has room
+// for Float32TextRoom(type) characters; returns its end. A recording's
+// decoder writes one for every 14.x telegram.
+std::size_t Float32TextRoom(const DatapointType& type);
+char* WriteFloat32Text(const DatapointType& type, float value, char* out);
+
 // Appends the value as JSON.
 void AppendValueJson(const DatapointType& type, const Value& value,
                      std::string* out);

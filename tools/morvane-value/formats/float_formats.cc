@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formats/codec.h"
 #include "formats/families.h"
 #include "formats/format_helpers.h"
 #include "text/errors.h"
@@ -160,28 +161,11 @@ void EncodeFloat32(const DatapointType&, const Value& value,
 
 void Float32Text(const DatapointType& type, const Value& value,
                  std::string* out) {
-  const float x = std::get<Float32Value>(value).number;
-  if (std::isnan(x)) {
-    const std::uint32_t bits = BitsOf(x);
-    if (bits == kDefaultNan) {
-      out->append("nan");
-    } else {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out->append("nan(0x");
-      for (int shift = 28; shift >= 0; shift -= 4) {
-        out->push_back(kHex[(bits >> shift) & 0x0F]);
-      }
-      out->push_back(')');
-    }
-  } else if (std::isinf(x)) {
-    out->append(x > 0 ? "inf" : "-inf");
-  } else {
-    char number[kShortestFloatRoom];
-    const char* const end = WriteShortestFloat(x, number);
-    AppendWithUnit(
-        std::string_view(number, static_cast<std::size_t>(end - number)), type,
-        out);
-  }
+  const std::size_t at = out->size();
+  out->resize(at + Float32TextRoom(type));
+  char* const end =
+      WriteFloat32Text(type, std::get<Float32Value>(value).number, &(*out)[at]);
+  out->resize(static_cast<std::size_t>(end - out->data()));
 }
 
 Value ParseFloat32(const DatapointType& type, std::string_view text) {
@@ -221,6 +205,41 @@ Value DecodeFloat16Bytes(const DatapointType& type, const unsigned char* data) {
 
 Value DecodeFloat32Bytes(const DatapointType&, const unsigned char* data) {
   return Float32Value{Float32Of(data)};
+}
+
+std::size_t Float32TextRoom(const DatapointType& type) {
+  // The number (or "nan(0x7FC5AAA2)"), a blank and the unit.
+  return kShortestFloatRoom + 1 + std::strlen(type.unit);
+}
+
+char* WriteFloat32Text(const DatapointType& type, float x, char* out) {
+  if (std::isnan(x)) {
+    const std::uint32_t bits = BitsOf(x);
+    if (bits == kDefaultNan) {
+      std::memcpy(out, "nan", 3);
+      return out + 3;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::memcpy(out, "nan(0x", 6);
+    for (int shift = 28; shift >= 0; shift -= 4) {
+      out[6 + (28 - shift) / 4] = kHex[(bits >> shift) & 0x0F];
+    }
+    out[14] = ')';
+    return out + 15;
+  }
+  if (std::isinf(x)) {
+    const std::string_view text = x > 0 ? "inf" : "-inf";
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
+  char* p = WriteShortestFloat(x, out);
+  if (*type.unit != '\0') {
+    const std::size_t unit = std::strlen(type.unit);
+    *p++ = ' ';
+    std::memcpy(p, type.unit, unit);
+    p += unit;
+  }
+  return p;
 }
 
 const FormatRow kFloat16Format = {Format::kFloat16, 16,          DecodeFloat16,

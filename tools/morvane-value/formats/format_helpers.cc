@@ -6,7 +6,6 @@
 #include "formats/format_helpers.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "text/errors.h"
 #include "text/escape.h"
@@ -67,21 +66,6 @@ void AppendUnit(const DatapointType& type, std::string* out) {
     out->push_back(' ');
     out->append(type.unit);
   }
-}
-
-void AppendWithUnit(std::string_view number, const DatapointType& type,
-                    std::string* out) {
-  const std::size_t unit = std::strlen(type.unit);
-  char text[64];
-  if (unit == 0 || number.size() + 1 + unit > sizeof text) {
-    out->append(number);
-    AppendUnit(type, out);
-    return;
-  }
-  std::memcpy(text, number.data(), number.size());
-  text[number.size()] = ' ';
-  std::memcpy(text + number.size() + 1, type.unit, unit);
-  out->append(text, number.size() + 1 + unit);
 }
 
 std::string_view StripUnit(std::string_view text, std::string_view unit) {

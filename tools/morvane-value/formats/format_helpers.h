@@ -18,10 +18,6 @@ namespace morvane_value {
 // Appends " unit" when the type has a unit.
 void AppendUnit(const DatapointType& type, std::string* out);
 
-// Appends number and " unit" when the type has a unit, in one piece.
-void AppendWithUnit(std::string_view number, const DatapointType& type,
-                    std::string* out);
-
 // text trimmed of blanks and of a trailing unit of the type ("21.00 °C",
 // "21°C" and "21" all give "21").
 std::string_view StripUnit(std::string_view text, std::string_view unit);

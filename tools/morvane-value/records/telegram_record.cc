@@ -82,6 +82,9 @@ TelegramDecoder::TelegramDecoder(const AddressMap& map) : _map(map) {
       entry.word_type =
           word_types.emplace(entry.type, word_types.size() + 1).first->second;
     }
+    entry.float_text = entry.type != nullptr &&
+                       entry.type->format == Format::kFloat32 &&
+                       Float32TextRoom(*entry.type) <= sizeof _float_text;
     _entries.push_back(std::move(entry));
     // The map holds one entry per address.
     _by_address[e.raw] = static_cast<std::uint32_t>(i + 1);
@@ -187,6 +190,15 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
       }
       fields->value = &known.value[slot];
       fields->text = known.text[slot];
+    } else if (e.float_text) {
+      // Straight into a buffer of its own: a meter's or a sensor's value
+      // differs from one telegram to the next.
+      _value = _payloads.Decode(type, t.data.data(), t.data.size());
+      const char* const end = WriteFloat32Text(
+          type, std::get<Float32Value>(_value).number, _float_text);
+      fields->value = &_value;
+      fields->text = std::string_view(
+          _float_text, static_cast<std::size_t>(end - _float_text));
     } else {
       _value = _payloads.Decode(type, t.data.data(), t.data.size());
       _text.clear();

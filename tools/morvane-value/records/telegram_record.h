@@ -166,6 +166,8 @@ class TelegramDecoder {
     // 1 + the number of a two-byte type among those of the map; 0 for
     // other types.
     std::uint32_t word_type;
+    // A 14.x type whose text fits _float_text: written there.
+    bool float_text;
   };
   std::vector<Entry> _entries;
   std::vector<std::unique_ptr<ByteValues>> _byte_types;
@@ -189,6 +191,7 @@ class TelegramDecoder {
   std::string _group;                         // a group address not in the map
   Value _value;
   std::string _text;
+  char _float_text[64];  // a 14.x value's text, unit included
 };
 
 // The line of one record in one form of output.
