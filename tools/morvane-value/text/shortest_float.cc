@@ -147,7 +147,7 @@ inline std::uint32_t Scaled(std::uint64_t g, std::uint32_t cx, int shift) {
 }
 
 struct Decimal {
-  std::uint32_t digits;  // no trailing zero
+  std::uint32_t digits;  // below 10^9, trailing zeros and all
   int exponent;          // the value is digits * 10^exponent
 };
 
@@ -185,10 +185,6 @@ Decimal ShortestDecimal(std::uint32_t c, int q, bool wider_below) {
       d.digits = vb < middle || (vb == middle && (s & 1) == 0) ? s : t;
     }
   }
-  while (d.digits % 10 == 0) {
-    d.digits /= 10;
-    ++d.exponent;
-  }
   return d;
 }
 
@@ -199,55 +195,47 @@ constexpr char kPairs[] =
     "37383940414243444546474849505152535455565758596061626364656667686970717273"
     "74757677787980818283848586878889909192939495969798990";
 
-constexpr std::uint32_t kPowersOfTen[] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-
-// The digits of 0 < n < 10^9: about log10(2) times its bits, one more
-// where n reaches the next power of ten.
-int DigitCount(std::uint32_t n) {
-  const int bits = 32 - __builtin_clz(n);
-  const int guess = bits * 1233 >> 12;
-  return guess + (n >= kPowersOfTen[guess] ? 1 : 0);
-}
-
-// The nine digits of n < 10^9, zeros in front, at out (which has room for
-// kDigitRoom: the text is put together from copies of fixed size). The
-// digits are put together in two words and stored at once: copies read
-// them back right away, which waits for every store it spans.
-constexpr int kNine = 9;
-constexpr std::size_t kDigitRoom = 32;
+// The nine digits of n < 10^9, zeros in front, as characters in two
+// words: the first in the lowest byte of low, the ninth in high.
+struct NineDigits {
+  std::uint64_t low, high;
+};
 
 std::uint64_t PairAt(std::uint32_t pair) {
-  std::uint16_t chars = 0;
-  std::memcpy(&chars, kPairs + 2 * pair, 2);
-  return chars;
+  return static_cast<unsigned char>(kPairs[2 * pair]) |
+         static_cast<unsigned int>(
+             static_cast<unsigned char>(kPairs[2 * pair + 1]))
+             << 8;
 }
 
-void WriteNineDigits(std::uint32_t n, char* out) {
+NineDigits DigitsOf(std::uint32_t n) {
   const std::uint32_t top = n / 100000000;
   const std::uint32_t rest = n % 100000000;
   const std::uint32_t high = rest / 10000;
   const std::uint32_t low = rest % 10000;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  // The first character in the lowest byte.
-  const std::uint64_t first = (0x30u + top) | PairAt(high / 100) << 8 |
-                              PairAt(high % 100) << 24 |
-                              PairAt(low / 100) << 40 | PairAt(low % 100) << 56;
-  const std::uint64_t last = PairAt(low % 100) >> 8;
+  return {(0x30u + top) | PairAt(high / 100) << 8 | PairAt(high % 100) << 24 |
+              PairAt(low / 100) << 40 | PairAt(low % 100) << 56,
+          PairAt(low % 100) >> 8};
+}
+
+// The digits at out, which has room for kDigitRoom, in one store where the
+// machine has one of sixteen bytes: the text is put together from copies
+// of them right away, and a copy that spans several stores waits for each.
+constexpr std::size_t kDigitRoom = 32;
+
+void StoreDigits(const NineDigits& digits, char* out) {
 #if defined(__SSE2__)
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                   _mm_set_epi64x(static_cast<long long>(last),
-                                  static_cast<long long>(first)));
+                   _mm_set_epi64x(static_cast<long long>(digits.high),
+                                  static_cast<long long>(digits.low)));
+#elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(out, &digits.low, 8);
+  std::memcpy(out + 8, &digits.high, 8);
 #else
-  std::memcpy(out, &first, 8);
-  std::memcpy(out + 8, &last, 8);
-#endif
-#else
-  out[0] = static_cast<char>('0' + top);
-  std::memcpy(out + 1, kPairs + 2 * (high / 100), 2);
-  std::memcpy(out + 3, kPairs + 2 * (high % 100), 2);
-  std::memcpy(out + 5, kPairs + 2 * (low / 100), 2);
-  std::memcpy(out + 7, kPairs + 2 * (low % 100), 2);
+  for (int i = 0; i < 8; ++i) {
+    out[i] = static_cast<char>(digits.low >> (8 * i));
+    out[8 + i] = static_cast<char>(digits.high >> (8 * i));
+  }
 #endif
 }
 
@@ -281,20 +269,27 @@ char* WriteShortestFloat(float value, char* out) {
   const int q = (biased == 0 ? 1 : biased) - 150;
   const Decimal d = ShortestDecimal(c, q, biased > 1 && fraction == 0);
 
-  const int n = DigitCount(d.digits);
-  const int lead = d.exponent + n - 1;  // the power of ten of the first digit
+  // The zeros in front and at the end, from the characters that are '0'.
+  const NineDigits nine = DigitsOf(d.digits);
+  const std::uint64_t marks = nine.low ^ 0x3030303030303030u;  // 0: a '0'
+  const int leading = marks != 0 ? __builtin_ctzll(marks) / 8 : 8;
+  const int trailing =
+      (nine.high & 0xFFu) != '0' ? 0 : __builtin_clzll(marks) / 8 + 1;
+  const int n = 9 - leading - trailing;
+  const int exponent = d.exponent + trailing;
+  const int lead = exponent + n - 1;  // the power of ten of the first digit
   // A float's exponent has two digits: "e-45" to "e+38".
   const int scientific = n + (n > 1 ? 1 : 0) + 4;
-  const int plain = d.exponent >= 0 ? n + d.exponent
-                    : lead >= 0     ? n + 1
-                                    : n + 1 - lead;
-  if (plain <= scientific && d.exponent >= 0) {
+  const int plain = exponent >= 0 ? n + exponent
+                    : lead >= 0   ? n + 1
+                                  : n + 1 - lead;
+  if (plain <= scientific && exponent >= 0) {
     return WriteWhole(q >= 0 ? std::uint64_t{c} << q : std::uint64_t{c} >> -q,
                       out);
   }
-  char nine[kDigitRoom] = {};
-  WriteNineDigits(d.digits, nine);
-  const char* const digits = nine + (kNine - n);
+  char stored[kDigitRoom] = {};
+  StoreDigits(nine, stored);
+  const char* const digits = stored + leading;
   if (plain <= scientific) {
     if (lead >= 0) {  // "20.5"
       std::memcpy(out, digits, 16);
