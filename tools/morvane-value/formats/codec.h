@@ -55,9 +55,11 @@ void AppendValueText(const DatapointType& type, const Value& value,
 
 // A 14.x value's text as AppendValueText writes it, at out, which has room
 // for Float32TextRoom(type) characters; returns its end. A recording's
-// decoder writes one for every 14.x telegram.
+// decoder writes one for every 14.x telegram, its float taken from the
+// payload's four bytes (its size checked) with Float32Of.
 std::size_t Float32TextRoom(const DatapointType& type);
 char* WriteFloat32Text(const DatapointType& type, float value, char* out);
+float Float32Of(const unsigned char* data);
 
 // Appends the value as JSON.
 void AppendValueJson(const DatapointType& type, const Value& value,

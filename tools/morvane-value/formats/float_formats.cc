@@ -140,14 +140,6 @@ bool ParseNanBits(std::string_view text, float* x) {
   return std::isnan(*x);
 }
 
-// The single whose bit pattern the four bytes are, most significant
-// first.
-float Float32Of(const unsigned char* data) {
-  return FloatOf(static_cast<std::uint32_t>(data[0]) << 24 |
-                 static_cast<std::uint32_t>(data[1]) << 16 |
-                 static_cast<std::uint32_t>(data[2]) << 8 | data[3]);
-}
-
 Value DecodeFloat32(const DatapointType&, const GroupValue& group) {
   unsigned char bytes[4];
   group.GetRawData().GetBinaryData(bytes, 0, 4);
@@ -201,6 +193,14 @@ void Float32Json(const DatapointType&, const Value& value, std::string* out) {
 
 Value DecodeFloat16Bytes(const DatapointType& type, const unsigned char* data) {
   return Float16FromHundredths(type, Float16Hundredths(data));
+}
+
+// The single whose bit pattern the four bytes are, most significant
+// first.
+float Float32Of(const unsigned char* data) {
+  return FloatOf(static_cast<std::uint32_t>(data[0]) << 24 |
+                 static_cast<std::uint32_t>(data[1]) << 16 |
+                 static_cast<std::uint32_t>(data[2]) << 8 | data[3]);
 }
 
 Value DecodeFloat32Bytes(const DatapointType&, const unsigned char* data) {

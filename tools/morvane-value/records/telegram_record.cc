@@ -192,10 +192,11 @@ void TelegramDecoder::Decode(const TelegramRecord& record,
       fields->text = known.text[slot];
     } else if (e.float_text) {
       // Straight into a buffer of its own: a meter's or a sensor's value
-      // differs from one telegram to the next.
-      _value = _payloads.Decode(type, t.data.data(), t.data.size());
-      const char* const end = WriteFloat32Text(
-          type, std::get<Float32Value>(_value).number, _float_text);
+      // differs from one telegram to the next. The text first, from the
+      // float in a register: the value is stored aside.
+      const float x = Float32Of(t.data.data());
+      const char* const end = WriteFloat32Text(type, x, _float_text);
+      _value = Float32Value{x};
       fields->value = &_value;
       fields->text = std::string_view(
           _float_text, static_cast<std::size_t>(end - _float_text));
