@@ -17,6 +17,7 @@
 #include "text/errors.h"
 #include "text/escape.h"
 #include "text/words.h"
+#include "text/zeroed_table.h"
 
 namespace morvane_value {
 namespace {
@@ -196,7 +197,7 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label,
   AddressMap map;
   // The line of each address seen so far (0: none), for the warnings about
   // an address given twice.
-  std::vector<std::uint32_t> line_of;
+  ZeroedTable<std::uint32_t> line_of;  // by address, once one is read
   unsigned long twice = 0;
   bool style_known = false;
   bool first = true;
@@ -267,7 +268,8 @@ AddressMap ReadCsvMap(std::istream& in, const std::string& label,
         break;
       }
     }
-    if (line_of.empty()) line_of.assign(std::size_t{1} << 16, 0);
+    if (line_of.empty())
+      line_of = ZeroedTable<std::uint32_t>(std::size_t{1} << 16);
     if (line_of[entry.raw] != 0 && warnings != nullptr &&
         ++twice <= kMaxMapWarnings) {
       warnings->push_back(

@@ -53,7 +53,8 @@ void CheckValueSize(const Telegram& t, const DatapointType& type,
 TelegramDecoder::TelegramDecoder(const AddressMap& map) : _map(map) {
   const std::vector<GroupAddressEntry>& entries = map.Entries();
   _entries.reserve(entries.size());
-  if (!entries.empty()) _by_address.assign(std::size_t{1} << 16, 0);
+  if (!entries.empty())
+    _by_address = ZeroedTable<std::uint32_t>(std::size_t{1} << 16);
   std::unordered_map<const DatapointType*, std::uint32_t> word_types;
   for (const Telegram::Service service :
        {Telegram::Service::kRead, Telegram::Service::kResponse,

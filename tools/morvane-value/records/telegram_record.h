@@ -28,6 +28,7 @@
 #include "telegrams/address.h"
 #include "telegrams/frame.h"
 #include "text/output_buffer.h"
+#include "text/zeroed_table.h"
 
 namespace morvane_value {
 
@@ -175,7 +176,7 @@ class TelegramDecoder {
   // By raw group address: 1 + the index of its entry, 0 for none; empty
   // for an empty map. A lookup costs less than AddressMap::Find's search
   // in a map of many addresses.
-  std::vector<std::uint32_t> _by_address;
+  ZeroedTable<std::uint32_t> _by_address;
   PayloadReader _payloads;
   const char* _service_names[4] = {};  // ServiceName, by Telegram::Service
   // The text of the sources seen last, a slot for each low byte of an
