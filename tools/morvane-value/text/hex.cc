@@ -62,12 +62,11 @@ unsigned int HexPairValue(const char* p) {
              static_cast<unsigned int>(static_cast<unsigned char>(p[1])) << 8];
 }
 
-// Sixteen hex digits at p, without separators, as eight bytes at out;
-// false for any character that is no hex digit (out then unspecified).
-// With SSE2 (every x86-64) all sixteen at once; elsewhere false, and the
-// pairs are read one lookup at a time.
-bool ReadSixteenDigits(const char* p, unsigned char* out) {
 #if defined(__SSE2__)
+// Sixteen hex digits at p, without separators, as eight bytes in the low
+// half of *bytes; false for any character that is no hex digit.
+[[gnu::always_inline]] inline bool SixteenDigits(const char* p,
+                                                 __m128i* bytes) {
   const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   // '0'..'9' to 0..9; 'A'..'F' and 'a'..'f' to 0..5 (case folded by bit
   // 5). Each in range where the unsigned minimum with its top is itself.
@@ -88,11 +87,51 @@ bool ReadSixteenDigits(const char* p, unsigned char* out) {
   const __m128i pairs = _mm_or_si128(
       _mm_slli_epi16(_mm_and_si128(nibble, _mm_set1_epi16(0x00FF)), 4),
       _mm_srli_epi16(nibble, 8));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
-                   _mm_packus_epi16(pairs, pairs));
+  *bytes = _mm_packus_epi16(pairs, pairs);
+  return true;
+}
+#endif
+
+// Sixteen hex digits at p, without separators, as eight bytes at out;
+// false for any character that is no hex digit (out then unspecified).
+// With SSE2 (every x86-64) all sixteen at once; elsewhere false, and the
+// pairs are read one lookup at a time.
+bool ReadSixteenDigits(const char* p, unsigned char* out) {
+#if defined(__SSE2__)
+  __m128i bytes;
+  if (!SixteenDigits(p, &bytes)) return false;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
   return true;
 #else
   (void)p;
+  (void)out;
+  return false;
+#endif
+}
+
+// 18 to 32 hex digits without separators, as a frame's are, as 9 to 16
+// bytes at out, which has room for 16: two reads of sixteen, the second
+// ending at the end, and one store of all the bytes. A frame's reader
+// loads them right away, in words that a store of its own each would
+// only partly hold (such a load waits until the stores reach the cache).
+// False without SSE2, or for any character that is no hex digit.
+[[gnu::always_inline]] inline bool ReadFrameDigits(const char* p,
+                                                   std::size_t digits,
+                                                   unsigned char* out) {
+#if defined(__SSE2__)
+  __m128i first, last;
+  if (!SixteenDigits(p, &first) || !SixteenDigits(p + digits - 16, &last)) {
+    return false;
+  }
+  // The last eight bytes end at byte digits / 2: shifted down to the
+  // bytes after the first eight, they are the high half.
+  const __m128i shared = _mm_cvtsi32_si128(static_cast<int>(128 - 4 * digits));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_unpacklo_epi64(first, _mm_srl_epi64(last, shared)));
+  return true;
+#else
+  (void)p;
+  (void)digits;
   (void)out;
   return false;
 #endif
@@ -133,12 +172,14 @@ void AppendGroup(std::string_view group, std::vector<unsigned char>* bytes) {
 }
 
 // Reads pairs of digits from p on, each followed by at most one separator
-// (Separator: ' ', '\t' and perhaps ':'), into out; stops before the first
-// that is not. Returns where it stopped; *end: after the last byte.
+// (Separator: ' ', '\t' and perhaps ':'), into out (room bytes, at least
+// a byte per two characters); stops before the first that is not. Returns
+// where it stopped; *end: after the last byte.
 template <bool (*Separator)(char)>
 [[gnu::always_inline]] inline const char* ReadPairs(const char* p,
                                                     const char* const stop,
                                                     unsigned char* const first,
+                                                    std::size_t room,
                                                     unsigned char** end) {
   unsigned char* out = first;
   // First at the stride of the first pair, with ("BC 11 00") or without
@@ -163,13 +204,11 @@ template <bool (*Separator)(char)>
     }
   } else {
     // Sixteen digits at a time where the machine reads them at once, then
-    // four pairs at a time, each looked up independently. Up to 32 digits
-    // to the end, as a frame's are, in two reads of sixteen, the second
-    // ending at the end (the digits both read give the same bytes).
+    // four pairs at a time, each looked up independently; a frame's 18 to
+    // 32 digits at once.
     const std::ptrdiff_t left = stop - p;
-    if (left >= 16 && left <= 32 && left % 2 == 0 &&
-        ReadSixteenDigits(p, out) &&
-        ReadSixteenDigits(stop - 16, out + (left - 16) / 2)) {
+    if (left > 16 && left <= 32 && left % 2 == 0 && room >= 16 &&
+        ReadFrameDigits(p, static_cast<std::size_t>(left), out)) {
       *end = out + left / 2;
       return stop;
     }
@@ -222,7 +261,8 @@ std::size_t ParseHexPairs(std::string_view text, unsigned char* out,
   }
   unsigned char* end = out;
   const char* const stop = text.data() + text.size();
-  if (ReadPairs<IsSeparator>(text.data(), stop, out, &end) != stop) return 0;
+  if (ReadPairs<IsSeparator>(text.data(), stop, out, capacity, &end) != stop)
+    return 0;
   return static_cast<std::size_t>(end - out);
 }
 
@@ -240,8 +280,8 @@ std::size_t ReadHexPairs(std::string_view text, unsigned char* out,
     return 0;
   }
   unsigned char* end = out;
-  const char* p =
-      ReadPairs<IsBlank>(text.data(), text.data() + text.size(), out, &end);
+  const char* p = ReadPairs<IsBlank>(text.data(), text.data() + text.size(),
+                                     out, capacity, &end);
   *size = static_cast<std::size_t>(end - out);
   return *size == 0 ? 0 : static_cast<std::size_t>(p - text.data());
 }
