@@ -44,6 +44,13 @@ std::unique_ptr<RecordingReader> OpenReader(int fd, std::istream& in) {
                  : std::make_unique<RecordingReader>(in);
 }
 
+// Records read and parsed ahead of their writing, a few at a time: the
+// reading of one and the writing of another then run side by side in the
+// processor (log of frame hex about a twentieth faster with 8 than with
+// one at a time, bench/log_baselines.py). No more are read ahead than the
+// input holds at hand, so that a live pipe sees each line at once.
+constexpr std::size_t kReadAhead = 8;
+
 // Decodes every record of the recording (read from fd, or from in when fd
 // is -1); returns whether all were good. A telegram whose bytes do not fit
 // its address's type is a record like any other, counted in one note at
@@ -54,40 +61,59 @@ bool LogRecords(int fd, std::istream& in, const std::string& label,
                 TelegramRecordWriter& writer, SecureRecordOpener* opener,
                 Streams& streams) {
   RawRecord raw;
-  TelegramRecord record;
+  TelegramRecord ahead[kReadAhead];
+  std::size_t held = 0;  // records of ahead read, not yet written
   OutputBuffer line;
   std::string error;
   line.Reserve(64 * 1024);  // written out at 60000 characters
   bool all_good = true;
+  const auto write_held = [&] {
+    for (std::size_t i = 0; i < held; ++i) writer.Write(ahead[i], &line);
+    held = 0;
+  };
   writer.Begin(&line);
   try {
     const std::unique_ptr<RecordingReader> reader = OpenReader(fd, in);
-    while (reader->Next(&raw)) {
-      record.number = raw.number;
-      if (!RecordingReader::ParseRecord(raw, &record.frame, &error) ||
-          (opener != nullptr && !opener->Open(&record, &error))) {
-        streams.out << line.view();
-        line.clear();
-        streams.out.flush();
-        streams.err << "morvane-value: record " << raw.number << ": " << error
-                    << '\n';
-        all_good = false;
-        continue;
+    for (;;) {
+      const bool more = reader->Next(&raw);
+      if (more) {
+        TelegramRecord& record = ahead[held];
+        record.number = raw.number;
+        if (!RecordingReader::ParseRecord(raw, &record.frame, &error) ||
+            (opener != nullptr && !opener->Open(&record, &error))) {
+          write_held();
+          streams.out << line.view();
+          line.clear();
+          streams.out.flush();
+          streams.err << "morvane-value: record " << raw.number << ": " << error
+                      << '\n';
+          all_good = false;
+          continue;
+        }
+        // Both buffers kept for the next; most recordings have no time.
+        if (!raw.time.empty() || !record.time.empty()) {
+          record.time.swap(raw.time);
+        }
+        ++held;
+        if (held < kReadAhead &&
+            (reader->NeverWaits() || reader->HasBuffered())) {
+          continue;
+        }
       }
-      // Both buffers kept for the next; most recordings have no time.
-      if (!raw.time.empty() || !record.time.empty()) {
-        record.time.swap(raw.time);
-      }
-      writer.Write(record, &line);
+      write_held();
+      if (!more) break;
       if (line.size() > 60000 ||
-          (!reader->HasBuffered() && !reader->InputWaiting())) {
+          (!reader->NeverWaits() && !reader->HasBuffered() &&
+           !reader->InputWaiting())) {
         streams.out << line.view();
         streams.out.flush();
         line.clear();
       }
     }
   } catch (const DataError& e) {
-    // The recording as a whole cannot be read on.
+    // The recording as a whole cannot be read on: the records before the
+    // fault first.
+    write_held();
     streams.out << line.view();
     throw DataError(label + ": " + e.what());
   }

@@ -7,6 +7,7 @@
 #include "telegrams/recording.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,6 +176,8 @@ RecordingReader::RecordingReader(std::istream& in)
 
 RecordingReader::RecordingReader(int fd)
     : _input(std::make_unique<RecordingInput>(fd)) {
+  struct stat status;
+  _never_waits = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
   Open();
 }
 

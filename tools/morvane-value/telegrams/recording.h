@@ -79,6 +79,10 @@ class RecordingReader {
   // flushes its output.
   bool InputWaiting() const;
 
+  // Whether reading never waits, as from a regular file: a caller need not
+  // ask the two above before each record.
+  bool NeverWaits() const { return _never_waits; }
+
   // The record's frame (for a whole telegram: the telegram, its control
   // fields unknown); false with a message in error.
   static bool ParseRecord(const RawRecord& record, Frame* frame,
@@ -99,6 +103,7 @@ class RecordingReader {
 
   std::unique_ptr<RecordingInput> _input;
   std::unique_ptr<RecordSource> _source;  // of the format told apart
+  bool _never_waits = false;
 };
 
 }  // namespace morvane_value
