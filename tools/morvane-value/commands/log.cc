@@ -44,10 +44,11 @@ std::unique_ptr<RecordingReader> OpenReader(int fd, std::istream& in) {
                  : std::make_unique<RecordingReader>(in);
 }
 
-// Records read and parsed ahead of their writing, a few at a time: the
-// reading of one and the writing of another then run side by side in the
-// processor (log of frame hex about a twentieth faster with 8 than with
-// one at a time, bench/log_baselines.py). No more are read ahead than the
+// Records taken a few at a time in three steps: their lines (or elements)
+// and bytes read, then parsed, then written. Each step's records then run
+// side by side in the processor, none waiting for what the one before has
+// only just stored (log of frame hex about a tenth faster with 8 than one
+// at a time, bench/log_baselines.py). No more are read ahead than the
 // input holds at hand, so that a live pipe sees each line at once.
 constexpr std::size_t kReadAhead = 8;
 
@@ -60,9 +61,9 @@ constexpr std::size_t kReadAhead = 8;
 bool LogRecords(int fd, std::istream& in, const std::string& label,
                 TelegramRecordWriter& writer, SecureRecordOpener* opener,
                 Streams& streams) {
-  RawRecord raw;
+  RawRecord raws[kReadAhead];
   TelegramRecord ahead[kReadAhead];
-  std::size_t held = 0;  // records of ahead read, not yet written
+  std::size_t held = 0;  // records of ahead parsed, not yet written
   OutputBuffer line;
   std::string error;
   line.Reserve(64 * 1024);  // written out at 60000 characters
@@ -75,8 +76,22 @@ bool LogRecords(int fd, std::istream& in, const std::string& label,
   try {
     const std::unique_ptr<RecordingReader> reader = OpenReader(fd, in);
     for (;;) {
-      const bool more = reader->Next(&raw);
-      if (more) {
+      std::size_t read = 0;
+      bool more = true;
+      std::string fault;  // why the recording cannot be read on
+      while (read < kReadAhead) {
+        try {
+          more = reader->Next(&raws[read]);
+        } catch (const DataError& e) {
+          fault = e.what();  // after the records read before it
+          more = false;
+        }
+        if (!more) break;
+        ++read;
+        if (!reader->NeverWaits() && !reader->HasBuffered()) break;
+      }
+      for (std::size_t i = 0; i < read; ++i) {
+        RawRecord& raw = raws[i];
         TelegramRecord& record = ahead[held];
         record.number = raw.number;
         if (!RecordingReader::ParseRecord(raw, &record.frame, &error) ||
@@ -95,12 +110,9 @@ bool LogRecords(int fd, std::istream& in, const std::string& label,
           record.time.swap(raw.time);
         }
         ++held;
-        if (held < kReadAhead &&
-            (reader->NeverWaits() || reader->HasBuffered())) {
-          continue;
-        }
       }
       write_held();
+      if (!fault.empty()) throw DataError(fault);
       if (!more) break;
       if (line.size() > 60000 ||
           (!reader->NeverWaits() && !reader->HasBuffered() &&
@@ -111,9 +123,7 @@ bool LogRecords(int fd, std::istream& in, const std::string& label,
       }
     }
   } catch (const DataError& e) {
-    // The recording as a whole cannot be read on: the records before the
-    // fault first.
-    write_held();
+    // The recording as a whole cannot be read on.
     streams.out << line.view();
     throw DataError(label + ": " + e.what());
   }
