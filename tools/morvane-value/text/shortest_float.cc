@@ -209,10 +209,10 @@ std::uint64_t PairAt(std::uint32_t pair) {
 }
 
 NineDigits DigitsOf(std::uint32_t n) {
+  // Each group from n itself, not one from the other: side by side.
   const std::uint32_t top = n / 100000000;
-  const std::uint32_t rest = n % 100000000;
-  const std::uint32_t high = rest / 10000;
-  const std::uint32_t low = rest % 10000;
+  const std::uint32_t high = n / 10000 % 10000;
+  const std::uint32_t low = n % 10000;
   return {(0x30u + top) | PairAt(high / 100) << 8 | PairAt(high % 100) << 24 |
               PairAt(low / 100) << 40 | PairAt(low % 100) << 56,
           PairAt(low % 100) >> 8};
