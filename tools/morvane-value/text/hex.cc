@@ -255,12 +255,17 @@ std::size_t ParseHexPairs(std::string_view text, unsigned char* out,
   // Every recording's hex and decode's usual payloads take it; without it
   // log reads knxd text about 1.5 times as slowly (bench/recording_bench.cc,
   // ParseHex* and Read*).
-  if (text.empty() || text.size() / 2 > capacity ||
-      HexDigitValue(text[0]) < 0) {
+  // A frame's digits without separators first, as a line of frame hex is.
+  const std::size_t size = text.size();
+  if (size > 16 && size <= 32 && size % 2 == 0 && capacity >= 16 &&
+      ReadFrameDigits(text.data(), size, out)) {
+    return size / 2;
+  }
+  if (text.empty() || size / 2 > capacity || HexDigitValue(text[0]) < 0) {
     return 0;
   }
   unsigned char* end = out;
-  const char* const stop = text.data() + text.size();
+  const char* const stop = text.data() + size;
   if (ReadPairs<IsSeparator>(text.data(), stop, out, capacity, &end) != stop)
     return 0;
   return static_cast<std::size_t>(end - out);
