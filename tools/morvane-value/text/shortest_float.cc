@@ -135,15 +135,46 @@ constexpr int FloorLog10ThreeQuartersPow2(int q) {
   return (q * 315653 - 131008) >> 20;
 }
 
-// cx * 2^q * 10^-k from the power g * 2^-shift of 10^-k (cx < 2^27,
-// 60 <= shift <= 64), rounded to odd. The lowest 32 bits of the product
-// are not looked at: the error of g (below one unit) stays in them.
-inline std::uint32_t Scaled(std::uint64_t g, std::uint32_t cx, int shift) {
-  const std::uint64_t low = (g & 0xFFFFFFFFu) * cx;
-  const std::uint64_t high = (g >> 32) * cx + (low >> 32);  // product >> 32
-  const std::uint64_t mask = (std::uint64_t{1} << (shift - 32)) - 1;
-  return static_cast<std::uint32_t>(high >> (shift - 32)) |
-         ((high & mask) != 0 ? 1u : 0u);
+// How a float of exponent q is scaled: k, and 10^-k * 2^q as g * 2^-shift
+// (60 <= shift <= 64), with the shift's part past 32 bits and its mask.
+struct Scale {
+  std::uint64_t g;
+  std::uint64_t mask;  // (1 << (shift - 32)) - 1
+  int shift;           // shift - 32
+  int k;
+};
+
+constexpr Scale ScaleOf(int q, int k) {
+  const Power& power = kPowers.at[-k - kLeastPower];
+  const int shift = -(q + power.r) - 32;
+  return {power.g, (std::uint64_t{1} << shift) - 1, shift, k};
+}
+
+// The scale of each biased exponent (the float next below a power of two,
+// its interval wider below, computes its own): looked up at once.
+struct ScaleTable {
+  Scale at[256];
+};
+
+constexpr ScaleTable MakeScales() {
+  ScaleTable table{};
+  for (int biased = 0; biased < 256; ++biased) {
+    const int q = (biased == 0 ? 1 : biased) - 150;
+    table.at[biased] = ScaleOf(q, FloorLog10Pow2(q));
+  }
+  return table;
+}
+
+constexpr ScaleTable kScales = MakeScales();
+
+// cx * 2^q * 10^-k, scaled as scale says (cx < 2^27), rounded to odd. The
+// lowest 32 bits of the product are not looked at: the error of g (below
+// one unit) stays in them.
+inline std::uint32_t Scaled(const Scale& scale, std::uint32_t cx) {
+  const std::uint64_t low = (scale.g & 0xFFFFFFFFu) * cx;
+  const std::uint64_t high = (scale.g >> 32) * cx + (low >> 32);  // >> 32
+  return static_cast<std::uint32_t>(high >> scale.shift) |
+         ((high & scale.mask) != 0 ? 1u : 0u);
 }
 
 struct Decimal {
@@ -151,22 +182,16 @@ struct Decimal {
   int exponent;          // the value is digits * 10^exponent
 };
 
-Decimal ShortestDecimal(std::uint32_t c, int q, bool wider_below) {
+// wider_below: c = 2^23, the float below is nearer than the one above.
+Decimal ShortestDecimal(std::uint32_t c, const Scale& scale, bool wider_below) {
   const std::uint32_t open = c & 1;  // an odd c: the bounds do not read back
   const std::uint32_t cb = c << 2;
-  std::uint32_t cbl = cb - 2;
-  int k = FloorLog10Pow2(q);
-  if (wider_below) {  // c = 2^23: the float below is nearer
-    cbl = cb - 1;
-    k = FloorLog10ThreeQuartersPow2(q);
-  }
-  const Power& power = kPowers.at[-k - kLeastPower];
-  const int shift = -(q + power.r);
-  const std::uint32_t vb = Scaled(power.g, cb, shift);
-  const std::uint32_t vbl = Scaled(power.g, cbl, shift);
-  const std::uint32_t vbr = Scaled(power.g, cb + 2, shift);
+  const std::uint32_t cbl = cb - (wider_below ? 1 : 2);
+  const std::uint32_t vb = Scaled(scale, cb);
+  const std::uint32_t vbl = Scaled(scale, cbl);
+  const std::uint32_t vbr = Scaled(scale, cb + 2);
   const std::uint32_t s = vb >> 2;
-  Decimal d{s, k};
+  Decimal d{s, scale.k};
   // A multiple of ten inside: the one decimal with a digit fewer.
   const std::uint32_t below10 = s / 10 * 10;
   const std::uint32_t above10 = below10 + 10;
@@ -267,7 +292,12 @@ char* WriteShortestFloat(float value, char* out) {
   }
   const std::uint32_t c = biased == 0 ? fraction : fraction | 0x800000u;
   const int q = (biased == 0 ? 1 : biased) - 150;
-  const Decimal d = ShortestDecimal(c, q, biased > 1 && fraction == 0);
+  const bool wider_below = biased > 1 && fraction == 0;
+  const Decimal d =
+      ShortestDecimal(c,
+                      wider_below ? ScaleOf(q, FloorLog10ThreeQuartersPow2(q))
+                                  : kScales.at[biased],
+                      wider_below);
 
   // The zeros in front and at the end, from the characters that are '0'.
   const NineDigits nine = DigitsOf(d.digits);
