@@ -172,14 +172,12 @@ void AppendGroup(std::string_view group, std::vector<unsigned char>* bytes) {
 }
 
 // Reads pairs of digits from p on, each followed by at most one separator
-// (Separator: ' ', '\t' and perhaps ':'), into out (room bytes, at least
-// a byte per two characters); stops before the first that is not. Returns
-// where it stopped; *end: after the last byte.
+// (Separator: ' ', '\t' and perhaps ':'), into out; stops before the first
+// that is not. Returns where it stopped; *end: after the last byte.
 template <bool (*Separator)(char)>
 [[gnu::always_inline]] inline const char* ReadPairs(const char* p,
                                                     const char* const stop,
                                                     unsigned char* const first,
-                                                    std::size_t room,
                                                     unsigned char** end) {
   unsigned char* out = first;
   // First at the stride of the first pair, with ("BC 11 00") or without
@@ -204,14 +202,7 @@ template <bool (*Separator)(char)>
     }
   } else {
     // Sixteen digits at a time where the machine reads them at once, then
-    // four pairs at a time, each looked up independently; a frame's 18 to
-    // 32 digits at once.
-    const std::ptrdiff_t left = stop - p;
-    if (left > 16 && left <= 32 && left % 2 == 0 && room >= 16 &&
-        ReadFrameDigits(p, static_cast<std::size_t>(left), out)) {
-      *end = out + left / 2;
-      return stop;
-    }
+    // four pairs at a time, each looked up independently.
     while (stop - p >= 16 && ReadSixteenDigits(p, out)) {
       out += 8;
       p += 16;
@@ -266,8 +257,7 @@ std::size_t ParseHexPairs(std::string_view text, unsigned char* out,
   }
   unsigned char* end = out;
   const char* const stop = text.data() + size;
-  if (ReadPairs<IsSeparator>(text.data(), stop, out, capacity, &end) != stop)
-    return 0;
+  if (ReadPairs<IsSeparator>(text.data(), stop, out, &end) != stop) return 0;
   return static_cast<std::size_t>(end - out);
 }
 
@@ -285,8 +275,8 @@ std::size_t ReadHexPairs(std::string_view text, unsigned char* out,
     return 0;
   }
   unsigned char* end = out;
-  const char* p = ReadPairs<IsBlank>(text.data(), text.data() + text.size(),
-                                     out, capacity, &end);
+  const char* p =
+      ReadPairs<IsBlank>(text.data(), text.data() + text.size(), out, &end);
   *size = static_cast<std::size_t>(end - out);
   return *size == 0 ? 0 : static_cast<std::size_t>(p - text.data());
 }
