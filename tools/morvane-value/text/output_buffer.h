@@ -41,7 +41,6 @@ class OutputBuffer {
 
   std::string_view view() const { return {_data.get(), _size}; }
   std::size_t size() const { return _size; }
-  bool empty() const { return _size == 0; }
   void clear() { _size = 0; }
 
  private:
